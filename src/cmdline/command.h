@@ -1,0 +1,270 @@
+// Declarations of a command-line grammar: commands, their arguments and argument groups.
+// These are plain values built afresh for every parse; every text is a view of a
+// string literal (or other storage that outlives the parse) and is never copied.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace cmdline {
+
+/// How the words given to an argument are converted.
+enum class ValueType : std::uint8_t {
+  Text,  ///< valid UTF-8, taken unchanged (std::string)
+  U64,   ///< ASCII decimal digits, 0 to 2^64-1 (std::uint64_t)
+  U32,   ///< ASCII decimal digits, 0 to 2^32-1 (std::uint32_t)
+  Path,  ///< any non-empty bytes (std::filesystem::path)
+  Flag,  ///< no value: true when present, false when absent (bool)
+};
+
+/// What each occurrence of an argument does to its values.
+enum class Action : std::uint8_t {
+  Store,    ///< the one value given; a second occurrence is refused
+  Append,   ///< each value given is appended, in command-line order
+  SetTrue,  ///< a flag: true when present; a second occurrence is refused
+};
+
+/// One argument: a positional (no names), an option (a name and a value) or a flag
+/// (a name, action SetTrue, no value). Setters return *this for chaining.
+class Arg {
+ public:
+  constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
+
+  /// Name shown for the value in help and usage (`ID` in `<ID>`).
+  constexpr Arg& value_name(std::string_view v) noexcept {
+    value_name_ = v;
+    return *this;
+  }
+  /// A required argument that is missing refuses the parse.
+  constexpr Arg& required(bool v = true) noexcept {
+    required_ = v;
+    return *this;
+  }
+  /// The conversion of the argument's words; Flag also makes the action SetTrue.
+  constexpr Arg& value_type(ValueType v) noexcept {
+    type_ = v;
+    if (v == ValueType::Flag) action_ = Action::SetTrue;
+    return *this;
+  }
+  /// What an occurrence does; SetTrue also makes the value type Flag.
+  constexpr Arg& action(Action v) noexcept {
+    action_ = v;
+    if (v == Action::SetTrue) type_ = ValueType::Flag;
+    return *this;
+  }
+  /// One-line help text.
+  constexpr Arg& help(std::string_view v) noexcept {
+    help_ = v;
+    return *this;
+  }
+  /// Help text shown by `--help` instead of the one-line text.
+  constexpr Arg& long_help(std::string_view v) noexcept {
+    long_help_ = v;
+    return *this;
+  }
+  /// Long option name, written `--name`; makes the argument an option or flag.
+  constexpr Arg& long_name(std::string_view v) noexcept {
+    long_name_ = v;
+    return *this;
+  }
+  /// Short option name, written `-c`; makes the argument an option or flag.
+  constexpr Arg& short_name(char v) noexcept {
+    short_name_ = v;
+    return *this;
+  }
+  /// Text taken, and converted by the value type, when the argument is omitted.
+  constexpr Arg& default_value(std::string_view v) noexcept {
+    default_value_ = v;
+    has_default_ = true;
+    return *this;
+  }
+  /// Ids of arguments of the same command that may not be given with this one.
+  constexpr Arg& conflicts_with(std::span<const std::string_view> ids) noexcept {
+    conflicts_ = ids;
+    return *this;
+  }
+  /// One or more values per occurrence (positional lists) instead of exactly one.
+  constexpr Arg& multiple_values(bool v = true) noexcept {
+    multiple_values_ = v;
+    return *this;
+  }
+  /// Once the first value is read, every remaining word is a value of this argument.
+  constexpr Arg& trailing(bool v = true) noexcept {
+    trailing_ = v;
+    return *this;
+  }
+  /// Left out of help.
+  constexpr Arg& hidden(bool v = true) noexcept {
+    hidden_ = v;
+    return *this;
+  }
+
+  [[nodiscard]] constexpr std::string_view id() const noexcept { return id_; }
+  [[nodiscard]] constexpr std::string_view get_value_name() const noexcept { return value_name_; }
+  [[nodiscard]] constexpr bool is_required() const noexcept { return required_; }
+  [[nodiscard]] constexpr ValueType get_value_type() const noexcept { return type_; }
+  [[nodiscard]] constexpr Action get_action() const noexcept { return action_; }
+  [[nodiscard]] constexpr std::string_view get_help() const noexcept { return help_; }
+  [[nodiscard]] constexpr std::string_view get_long_help() const noexcept { return long_help_; }
+  [[nodiscard]] constexpr std::string_view get_long_name() const noexcept { return long_name_; }
+  [[nodiscard]] constexpr char get_short_name() const noexcept { return short_name_; }
+  [[nodiscard]] constexpr bool has_default() const noexcept { return has_default_; }
+  [[nodiscard]] constexpr std::string_view get_default() const noexcept { return default_value_; }
+  [[nodiscard]] constexpr std::span<const std::string_view> get_conflicts() const noexcept { return conflicts_; }
+  [[nodiscard]] constexpr bool takes_multiple_values() const noexcept { return multiple_values_; }
+  [[nodiscard]] constexpr bool is_trailing() const noexcept { return trailing_; }
+  [[nodiscard]] constexpr bool is_hidden() const noexcept { return hidden_; }
+  /// No long or short name: the argument takes words by position.
+  [[nodiscard]] constexpr bool is_positional() const noexcept { return long_name_.empty() && short_name_ == 0; }
+  /// A named argument that takes no value.
+  [[nodiscard]] constexpr bool is_flag() const noexcept { return action_ == Action::SetTrue; }
+
+ private:
+  std::string_view id_;
+  std::string_view value_name_;
+  std::string_view help_;
+  std::string_view long_help_;
+  std::string_view long_name_;
+  std::string_view default_value_;
+  std::span<const std::string_view> conflicts_;
+  char short_name_ = 0;
+  ValueType type_ = ValueType::Text;
+  Action action_ = Action::Store;
+  bool required_ = false;
+  bool has_default_ = false;
+  bool multiple_values_ = false;
+  bool trailing_ = false;
+  bool hidden_ = false;
+};
+
+/// A named set of a command's arguments; it can require one of them, or forbid several together.
+class ArgGroup {
+ public:
+  constexpr explicit ArgGroup(std::string_view id) noexcept : id_(id) {}
+
+  /// Ids of the member arguments.
+  constexpr ArgGroup& members(std::span<const std::string_view> ids) noexcept {
+    members_ = ids;
+    return *this;
+  }
+  /// Whether several members may be given together (when false, a second is a conflict).
+  constexpr ArgGroup& multiple(bool v = true) noexcept {
+    multiple_ = v;
+    return *this;
+  }
+  /// Whether at least one member must be given.
+  constexpr ArgGroup& required(bool v = true) noexcept {
+    required_ = v;
+    return *this;
+  }
+
+  [[nodiscard]] constexpr std::string_view id() const noexcept { return id_; }
+  [[nodiscard]] constexpr std::span<const std::string_view> get_members() const noexcept { return members_; }
+  [[nodiscard]] constexpr bool is_multiple() const noexcept { return multiple_; }
+  [[nodiscard]] constexpr bool is_required() const noexcept { return required_; }
+
+ private:
+  std::string_view id_;
+  std::span<const std::string_view> members_;
+  bool multiple_ = false;
+  bool required_ = false;
+};
+
+/// A command: its word, texts, settings, arguments and commands of its own.
+class Command {
+ public:
+  explicit Command(std::string_view name) noexcept : name_(name) {}
+
+  /// One-line description: the parent's list of commands and the head of the help.
+  Command& about(std::string_view v) noexcept {
+    about_ = v;
+    return *this;
+  }
+  /// Description shown by `--help` instead of the one-line text.
+  Command& long_about(std::string_view v) noexcept {
+    long_about_ = v;
+    return *this;
+  }
+  /// Version text; enables `-V`/`--version` on this command only.
+  Command& version(std::string_view v) noexcept {
+    version_ = v;
+    return *this;
+  }
+  /// Parses like any other command but is left out of the parent's list.
+  Command& hidden(bool v = true) noexcept {
+    hidden_ = v;
+    return *this;
+  }
+  /// Further words that select this command; never shown in help.
+  Command& aliases(std::span<const std::string_view> v) noexcept {
+    aliases_ = v;
+    return *this;
+  }
+  /// A parse that matches this command must match one of its commands too.
+  Command& subcommand_required(bool v = true) noexcept {
+    subcommand_required_ = v;
+    return *this;
+  }
+  /// Nothing after the command's word refuses the parse with this command's help.
+  Command& help_when_bare(bool v = true) noexcept {
+    help_when_bare_ = v;
+    return *this;
+  }
+  /// The command's argument group.
+  Command& group(ArgGroup v) noexcept {
+    group_ = v;
+    has_group_ = true;
+    return *this;
+  }
+  /// Appends an argument; declaration order is positional order and help order.
+  Command& arg(const Arg& v) {
+    args_.push_back(v);
+    return *this;
+  }
+  /// Appends a command of this command's own; declaration order is help order.
+  Command& subcommand(Command v) {
+    subcommands_.push_back(std::move(v));
+    return *this;
+  }
+  /// Room for this many arguments and commands, so that building allocates once each.
+  Command& reserve(std::size_t args, std::size_t subcommands) {
+    args_.reserve(args);
+    subcommands_.reserve(subcommands);
+    return *this;
+  }
+
+  [[nodiscard]] std::string_view name() const noexcept { return name_; }
+  [[nodiscard]] std::string_view get_about() const noexcept { return about_; }
+  [[nodiscard]] std::string_view get_long_about() const noexcept { return long_about_; }
+  [[nodiscard]] std::string_view get_version() const noexcept { return version_; }
+  [[nodiscard]] bool is_hidden() const noexcept { return hidden_; }
+  [[nodiscard]] std::span<const std::string_view> get_aliases() const noexcept { return aliases_; }
+  [[nodiscard]] bool is_subcommand_required() const noexcept { return subcommand_required_; }
+  [[nodiscard]] bool is_help_when_bare() const noexcept { return help_when_bare_; }
+  /// The argument group, or nullptr when none was declared.
+  [[nodiscard]] const ArgGroup* get_group() const noexcept { return has_group_ ? &group_ : nullptr; }
+  [[nodiscard]] std::span<const Arg> get_args() const noexcept { return args_; }
+  [[nodiscard]] std::span<const Command> get_subcommands() const noexcept { return subcommands_; }
+  /// The argument with this id, or nullptr.
+  [[nodiscard]] const Arg* find_arg(std::string_view id) const noexcept;
+  /// The command selected by this exact word (declared word or alias), or nullptr.
+  [[nodiscard]] const Command* find_subcommand(std::string_view word) const noexcept;
+
+ private:
+  std::string_view name_;
+  std::string_view about_;
+  std::string_view long_about_;
+  std::string_view version_;
+  std::span<const std::string_view> aliases_;
+  ArgGroup group_{""};
+  std::vector<Arg> args_;
+  std::vector<Command> subcommands_;
+  bool has_group_ = false;
+  bool hidden_ = false;
+  bool subcommand_required_ = false;
+  bool help_when_bare_ = false;
+};
+
+}  // namespace cmdline

@@ -1,0 +1,19 @@
+// The parse entry of the engine: an argument vector against a command tree.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "command.h"
+#include "error.h"
+#include "matches.h"
+
+namespace cmdline {
+
+/// Reads `arguments` against `command`. The first element is the program name and is
+/// not read. Returns the matches, or the ParseError (already completed) that refuses
+/// the line; help and version requests come back as errors of the display kinds.
+/// Never prints, never exits, never throws for anything a user can type.
+[[nodiscard]] Result<Matches> parse(const Command& command, std::span<const std::string> arguments);
+
+}  // namespace cmdline

@@ -1,0 +1,22 @@
+// Help, usage and version text rendered from the declarations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "command.h"
+
+namespace cmdline {
+
+/// The help of `command`: about, usage, then Commands, Arguments and Options,
+/// wrapped at 100 columns. `path` is the words leading to the command ("quib live");
+/// empty means the command's own name. `long_form` uses long about and long help.
+[[nodiscard]] std::string render_help(const Command& command, std::string_view path = {}, bool long_form = false);
+
+/// "Usage: " and the command's synopsis, without a line break.
+[[nodiscard]] std::string render_usage(const Command& command, std::string_view path = {});
+
+/// The name, a space, the version and a line break ("quib 1.10.23\n").
+[[nodiscard]] std::string render_version(const Command& command);
+
+}  // namespace cmdline
