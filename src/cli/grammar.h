@@ -1,0 +1,38 @@
+// The quib grammar's entry points: the command tree, the parse entry and the
+// extraction of the typed record from the engine's matches.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "cmdline/command.h"
+#include "cmdline/error.h"
+#include "cmdline/matches.h"
+
+namespace cli {
+
+/// A newly built root command `quib` with all 45 commands; every call builds a new tree.
+[[nodiscard]] cmdline::Command root_command();
+
+/// True when `word` is one of the 29 top-level command words (aliases are not).
+[[nodiscard]] bool has_command(std::string_view word) noexcept;
+
+/// Builds a record from one level of matches: `Cli`, `Commands` or `LiveCommands`.
+/// Errors are plain (not completed against a command).
+template <class T>
+[[nodiscard]] cmdline::Result<T> from_matches(cmdline::Matches& matches);
+
+template <>
+[[nodiscard]] cmdline::Result<Cli> from_matches<Cli>(cmdline::Matches& matches);
+template <>
+[[nodiscard]] cmdline::Result<Commands> from_matches<Commands>(cmdline::Matches& matches);
+template <>
+[[nodiscard]] cmdline::Result<LiveCommands> from_matches<LiveCommands>(cmdline::Matches& matches);
+
+/// Parses a quib command line; the first element is the program name. Returns the
+/// record, or the parse error (help and version requests included). Never prints.
+[[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments);
+
+}  // namespace cli

@@ -1,0 +1,117 @@
+// The one-line text form of quib records and of their field values, used in failure
+// messages: `Ring { target: "target", from: None }`.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/describe.h"
+
+namespace cli {
+
+/// Writes a value's text form; one specialization per value type.
+template <class T>
+struct TextForm;
+
+/// A type with a text form.
+template <class T>
+concept HasTextForm = requires(std::string& out, const T& v) {
+  TextForm<T>::write(out, v);
+};
+
+/// Writes `text` in double quotes with the escapes of the text form.
+void write_quoted(std::string& out, std::string_view text);
+
+template <>
+struct TextForm<std::string> {
+  static void write(std::string& out, const std::string& v) { write_quoted(out, v); }
+};
+template <>
+struct TextForm<bool> {
+  static void write(std::string& out, bool v) { out += v ? "true" : "false"; }
+};
+template <>
+struct TextForm<std::uint64_t> {
+  static void write(std::string& out, std::uint64_t v);
+};
+template <>
+struct TextForm<std::uint32_t> {
+  static void write(std::string& out, std::uint32_t v) { TextForm<std::uint64_t>::write(out, v); }
+};
+/// A path is written like a text; bytes that are not valid UTF-8 are written as `\xHH`.
+template <>
+struct TextForm<std::filesystem::path> {
+  static void write(std::string& out, const std::filesystem::path& v);
+};
+template <HasTextForm T>
+struct TextForm<std::optional<T>> {
+  static void write(std::string& out, const std::optional<T>& v) {
+    if (!v) {
+      out += "None";
+      return;
+    }
+    out += "Some(";
+    TextForm<T>::write(out, *v);
+    out += ')';
+  }
+};
+template <HasTextForm T>
+struct TextForm<std::vector<T>> {
+  static void write(std::string& out, const std::vector<T>& v) {
+    out += '[';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i > 0) out += ", ";
+      TextForm<T>::write(out, v[i]);
+    }
+    out += ']';
+  }
+};
+/// A command: its name alone, or `Name { field: value, ... }`.
+template <Described T>
+struct TextForm<T> {
+  static void write(std::string& out, const T& v) {
+    out += T::name;
+    if constexpr (field_count < T >> 0) {
+      out += " { ";
+      bool first = true;
+      for_each_field<T>([&](const auto& field) {
+        if (!first) out += ", ";
+        first = false;
+        out += field.name;
+        out += ": ";
+        using M = typename std::remove_cvref_t<decltype(field)>::Member;
+        TextForm<M>::write(out, v.*field.member);
+      });
+      out += " }";
+    }
+  }
+};
+/// A command set: the text form of the command it holds.
+template <class... Ts>
+struct TextForm<std::variant<Ts...>> {
+  static void write(std::string& out, const std::variant<Ts...>& v) {
+    std::visit([&](const auto& alt) { TextForm<std::remove_cvref_t<decltype(alt)>>::write(out, alt); }, v);
+  }
+};
+
+/// Appends the text form of `value` to `out`.
+template <HasTextForm T>
+void write_text_form(std::string& out, const T& value) {
+  TextForm<T>::write(out, value);
+}
+
+/// The text form of `value`: a command set, a command or a single field value.
+template <HasTextForm T>
+[[nodiscard]] std::string text_form(const T& value) {
+  std::string out;
+  TextForm<T>::write(out, value);
+  return out;
+}
+
+}  // namespace cli
