@@ -12,6 +12,10 @@
 
 namespace cmdline {
 
+namespace detail {
+struct MatchesBuilder;
+}  // namespace detail
+
 /// Values by argument id (converted, in command-line order, defaults filled, flags
 /// false when absent) and the chosen command with its own matches. Taking moves a
 /// value out. Asking for an undeclared id or for another type than the declared one
@@ -64,6 +68,9 @@ class Matches {
   void reserve(std::size_t ids, std::size_t values);
 
  private:
+  // The parser declares and fills slots by position, without looking ids up.
+  friend struct detail::MatchesBuilder;
+
   struct Slot {
     std::string_view id;
     ValueType type;

@@ -1,0 +1,23 @@
+// Look-ups on declared commands: short linear scans, as a command has few arguments
+// and commands and is built afresh for every parse.
+#include "cmdline/command.h"
+
+#include <algorithm>
+
+namespace cmdline {
+
+const Arg* Command::find_arg(std::string_view id) const noexcept {
+  const auto it = std::find_if(args_.begin(), args_.end(), [id](const Arg& a) { return a.id() == id; });
+  return it == args_.end() ? nullptr : &*it;
+}
+
+const Command* Command::find_subcommand(std::string_view word) const noexcept {
+  for (const Command& c : subcommands_) {
+    if (c.name() == word) return &c;
+    const auto aliases = c.get_aliases();
+    if (std::find(aliases.begin(), aliases.end(), word) != aliases.end()) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,31 @@
+// UTF-8 checks for the parser: strict validation of words and a lossy copy for quoting
+// words in messages, which must stay valid UTF-8 whatever the user typed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cmdline::detail {
+
+/// Length of the sequence starting at `bytes[at]` and whether it is well formed. For an
+/// ill-formed one, the length is that of its maximal subpart (at least one byte).
+struct Utf8Step {
+  std::size_t length;
+  bool valid;
+};
+
+/// Reads one sequence at `at` (which must be < bytes.size()).
+[[nodiscard]] Utf8Step utf8_step(std::string_view bytes, std::size_t at) noexcept;
+
+/// True when `bytes` is well-formed UTF-8: no overlongs, surrogates, code points above
+/// U+10FFFF or truncated sequences.
+[[nodiscard]] bool is_valid_utf8(std::string_view bytes) noexcept;
+
+/// Appends `bytes`, each maximal ill-formed subpart replaced by U+FFFD.
+void append_lossy(std::string& out, std::string_view bytes);
+
+/// Number of code points of valid UTF-8 text: its width in columns for help layout.
+[[nodiscard]] std::size_t text_width(std::string_view text) noexcept;
+
+}  // namespace cmdline::detail

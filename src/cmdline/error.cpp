@@ -1,0 +1,72 @@
+// Error kinds by name, completion of plain errors and the one-line text form.
+#include "cmdline/error.h"
+
+#include "cmdline/command.h"
+#include "cmdline/detail/format.h"
+
+namespace cmdline {
+
+std::string_view kind_name(ErrorKind kind) noexcept {
+  switch (kind) {
+    case ErrorKind::InvalidSubcommand:
+      return "InvalidSubcommand";
+    case ErrorKind::UnknownArgument:
+      return "UnknownArgument";
+    case ErrorKind::MissingRequiredArgument:
+      return "MissingRequiredArgument";
+    case ErrorKind::MissingSubcommand:
+      return "MissingSubcommand";
+    case ErrorKind::InvalidValue:
+      return "InvalidValue";
+    case ErrorKind::ValueValidation:
+      return "ValueValidation";
+    case ErrorKind::InvalidUtf8:
+      return "InvalidUtf8";
+    case ErrorKind::ArgumentConflict:
+      return "ArgumentConflict";
+    case ErrorKind::DisplayHelp:
+      return "DisplayHelp";
+    case ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand:
+      return "DisplayHelpOnMissingArgumentOrSubcommand";
+    case ErrorKind::DisplayVersion:
+      return "DisplayVersion";
+  }
+  return "Unknown";
+}
+
+ParseError& ParseError::complete(const Command& command, std::string_view path) {
+  if (completed_) return *this;
+  message_ = detail::render_error(message_, {}, command, path);
+  completed_ = true;
+  return *this;
+}
+
+std::string ParseError::text_form() const {
+  std::string_view message = message_;
+  if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  std::string out(kind_name(kind_));
+  out += ": ";
+  out.reserve(out.size() + message.size());
+  for (const char c : message) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,537 @@
+// Reading an argument vector against a command tree, one command level at a time.
+#include "cmdline/parse.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "cmdline/detail/convert.h"
+#include "cmdline/detail/format.h"
+#include "cmdline/detail/matches_builder.h"
+#include "cmdline/detail/utf8.h"
+#include "cmdline/render.h"
+
+namespace cmdline {
+namespace {
+
+using detail::MatchesBuilder;
+
+constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+/// A matched command and the level above it: the path of words ("quib live start") is
+/// rebuilt from this chain only when a message needs it, never on the success path.
+struct Level {
+  const Command* command;
+  const Level* parent;
+};
+
+void append_path(std::string& out, const Level& level) {
+  if (level.parent != nullptr) {
+    append_path(out, *level.parent);
+    out += ' ';
+  }
+  out += level.command->name();
+}
+
+std::string path_of(const Level& level) {
+  std::string out;
+  append_path(out, level);
+  return out;
+}
+
+/// What is known of one argument of the level being read. Duplicates, conflicts and
+/// missing arguments are decided from these flags, never by searching earlier words.
+struct ArgState {
+  std::size_t first = 0;  ///< index of the word of its first occurrence
+  bool seen = false;
+};
+
+/// A word read as an option: it begins with a hyphen and is not a lone "-".
+bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word[0] == '-'; }
+
+char fold(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+}
+
+/// Edit distance that counts a swap of two neighbours as one edit, ignoring case.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1);
+  std::vector<std::size_t> prev(b.size() + 1);
+  std::vector<std::size_t> cur(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1;
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
+      if (i > 1 && j > 1 && fold(a[i - 1]) == fold(b[j - 2]) && fold(a[i - 2]) == fold(b[j - 1])) {
+        cur[j] = std::min(cur[j], before[j - 2] + 1);
+      }
+    }
+    std::swap(before, prev);
+    std::swap(prev, cur);
+  }
+  return prev[b.size()];
+}
+
+/// How close `candidate` is to what was typed (lower is closer), or none when it is
+/// too far to be worth suggesting. Short words need closer matches, so that "x" does
+/// not suggest "ls".
+std::size_t closeness(std::string_view typed, std::string_view candidate) {
+  if (typed.empty() || candidate.empty()) return none;
+  if (equal_ignoring_case(typed, candidate)) return 0;
+  if (candidate.starts_with(typed)) return 1;
+  const std::size_t gap =
+      typed.size() > candidate.size() ? typed.size() - candidate.size() : candidate.size() - typed.size();
+  if (gap > 2) return none;  // the distance is at least the gap; skips long words cheaply
+  const std::size_t d = edit_distance(typed, candidate);
+  return d <= 2 && 2 * d < candidate.size() ? d : none;
+}
+
+/// Keeps the closest candidate; earlier candidates win ties.
+struct Suggestion {
+  std::string_view word;
+  std::size_t score = none;
+  void offer(std::string_view typed, std::string_view candidate) {
+    const std::size_t s = closeness(typed, candidate);
+    if (s < score) {
+      score = s;
+      word = candidate;
+    }
+  }
+};
+
+/// "a similar subcommand exists: 'x'" for the closest visible command word, or empty.
+std::string subcommand_tip(const Command& command, std::string_view typed) {
+  if (command.get_subcommands().empty()) return {};
+  Suggestion best;
+  for (const Command& c : command.get_subcommands()) {
+    if (!c.is_hidden()) best.offer(typed, c.name());
+  }
+  best.offer(typed, "help");
+  if (best.score == none) return {};
+  std::string tip = "a similar subcommand exists: '";
+  tip += best.word;
+  tip += '\'';
+  return tip;
+}
+
+/// Reads the words of one command level into its matches, and descends into the
+/// chosen command.
+class LevelReader {
+ public:
+  LevelReader(std::span<const std::string> words, const Level& level, std::vector<ArgState>& state) noexcept
+      : words_(words), level_(level), command_(*level.command), args_(command_.get_args()), state_(state) {}
+
+  Result<Matches> read(std::size_t start) {
+    if (command_.is_help_when_bare() && start >= words_.size()) {
+      return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
+                                  render_help(command_, path_of(level_)));
+    }
+    // Every argument is declared, so that an absent one reads as nullopt.
+    matches_.reserve(args_.size(), args_.size());
+    for (const Arg& a : args_) MatchesBuilder::add_slot(matches_, a.id(), a.get_value_type());
+    state_.assign(args_.size(), ArgState{});
+    next_pos_ = next_positional(0);
+    const bool has_subcommands = !command_.get_subcommands().empty();
+    bool options_ended = false;
+    bool trailing = false;
+
+    for (at_ = start; at_ < words_.size(); ++at_) {
+      const std::string_view word = words_[at_];
+      if (trailing) {
+        if (auto fault = store(next_pos_, word)) return std::move(*fault);
+        continue;
+      }
+      if (!options_ended && is_hyphen_word(word)) {
+        if (word == "--") {
+          options_ended = true;
+          continue;
+        }
+        if (auto fault = word[1] == '-' ? read_long() : read_short()) return std::move(*fault);
+        continue;
+      }
+      if (has_subcommands && !options_ended) {
+        if (const Command* sub = command_.find_subcommand(word)) return descend(*sub);
+        if (word == "help") return help_command(at_ + 1);
+      }
+      if (next_pos_ >= args_.size()) return stray(word, has_subcommands && !options_ended);
+      const Arg& arg = args_[next_pos_];
+      mark_seen(next_pos_);
+      if (auto fault = store(next_pos_, word)) return std::move(*fault);
+      if (arg.is_trailing()) {
+        trailing = true;
+      } else if (!arg.takes_multiple_values()) {
+        next_pos_ = next_positional(next_pos_ + 1);
+      }
+    }
+    if (auto fault = finish(false)) return std::move(*fault);
+    return std::move(matches_);
+  }
+
+ private:
+  using Fault = std::optional<ParseError>;
+
+  [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, std::string_view tip = {}) const {
+    return ParseError::rendered(kind, detail::render_error(message, tip, command_, path_of(level_)));
+  }
+
+  [[nodiscard]] std::size_t next_positional(std::size_t from) const noexcept {
+    while (from < args_.size() && !args_[from].is_positional()) ++from;
+    return from;
+  }
+
+  [[nodiscard]] std::size_t index_of(std::string_view id) const noexcept {
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+      if (args_[i].id() == id) return i;
+    }
+    return none;
+  }
+
+  void mark_seen(std::size_t arg) noexcept {
+    ArgState& st = state_[arg];
+    if (!st.seen) {
+      st.seen = true;
+      st.first = at_;
+    }
+  }
+
+  /// Converts `word` for argument `arg` and stores it.
+  Fault store(std::size_t arg, std::string_view word) {
+    const Arg& a = args_[arg];
+    detail::Conversion c = detail::convert(a.get_value_type(), word);
+    if (c.fault == detail::ConvertFault::None) {
+      MatchesBuilder::push(matches_, static_cast<std::uint16_t>(arg), std::move(c.value));
+      return std::nullopt;
+    }
+    std::string message;
+    switch (c.fault) {
+      case detail::ConvertFault::InvalidUtf8:
+        message = "invalid UTF-8 was detected in one or more arguments";
+        break;
+      case detail::ConvertFault::EmptyValue:
+        message = "a value is required for '" + detail::arg_label(a) + "' but none was supplied";
+        break;
+      default:
+        message = "invalid value ";
+        detail::append_quoted(message, word);
+        message += " for '" + detail::arg_label(a) + "': ";
+        message += detail::fault_reason(c.fault);
+        break;
+    }
+    return fail(detail::fault_kind(c.fault), message);
+  }
+
+  /// One occurrence of the named argument `arg` at the current word, with the value
+  /// written in the same word (after '=' or the short letter), if any.
+  Fault occurrence(std::size_t arg, std::optional<std::string_view> attached) {
+    const Arg& a = args_[arg];
+    if (state_[arg].seen && a.get_action() != Action::Append) {
+      return fail(ErrorKind::ArgumentConflict,
+                  "the argument '" + detail::arg_label(a) + "' cannot be used multiple times");
+    }
+    mark_seen(arg);
+    if (a.is_flag()) {
+      if (attached) return unexpected_value(detail::arg_label(a), *attached);
+      MatchesBuilder::push(matches_, static_cast<std::uint16_t>(arg), Value(std::in_place_type<bool>, true));
+      return std::nullopt;
+    }
+    std::string_view value;
+    if (attached) {
+      value = *attached;
+    } else {
+      // A hyphen word is never taken as a value: "--timeout --once" is a forgotten value,
+      // not a timeout of "--once".
+      if (at_ + 1 >= words_.size() || is_hyphen_word(words_[at_ + 1])) {
+        return fail(ErrorKind::InvalidValue,
+                    "a value is required for '" + detail::arg_label(a) + "' but none was supplied");
+      }
+      value = words_[++at_];
+    }
+    return store(arg, value);
+  }
+
+  [[nodiscard]] ParseError unexpected_value(std::string_view label, std::string_view value) const {
+    std::string message = "unexpected value ";
+    detail::append_quoted(message, value);
+    message += " for '";
+    message += label;
+    message += "' found; no more were expected";
+    return fail(ErrorKind::InvalidValue, message);
+  }
+
+  /// The built-in help or version flag: it ends the parse at once.
+  [[nodiscard]] ParseError builtin(ErrorKind kind, std::string_view label, std::optional<std::string_view> attached,
+                                   bool long_form) const {
+    if (attached) return unexpected_value(label, *attached);
+    if (kind == ErrorKind::DisplayVersion) return ParseError::rendered(kind, render_version(command_));
+    return ParseError::rendered(kind, render_help(command_, path_of(level_), long_form));
+  }
+
+  /// A word beginning with "--": a long option or flag, possibly with "=value".
+  Fault read_long() {
+    const std::string_view word = words_[at_];
+    const std::string_view body = word.substr(2);
+    const std::size_t eq = body.find('=');
+    const std::string_view name = body.substr(0, eq);
+    std::optional<std::string_view> attached;
+    if (eq != std::string_view::npos) attached = body.substr(eq + 1);
+    for (std::size_t i = 0; i < args_.size(); ++i) {
+      const std::string_view long_name = args_[i].get_long_name();
+      if (!long_name.empty() && long_name == name) return occurrence(i, attached);
+    }
+    const detail::BuiltinNames names = detail::builtin_names(command_);
+    if (names.help_long && name == "help") return builtin(ErrorKind::DisplayHelp, "--help", attached, true);
+    if (names.version_long && name == "version") {
+      return builtin(ErrorKind::DisplayVersion, "--version", attached, true);
+    }
+    return unknown(word.substr(0, 2 + name.size()), name);
+  }
+
+  /// A word beginning with one hyphen: short flags, possibly grouped ("-vq"), the last
+  /// of which may be an option whose value is the rest of the word ("-mhi", "-m=hi").
+  Fault read_short() {
+    const std::string_view word = words_[at_];
+    for (std::size_t k = 1; k < word.size(); ++k) {
+      const char c = word[k];
+      // "-f=x" gives the flag f the value "x", which a flag refuses.
+      std::optional<std::string_view> after_eq;
+      if (k + 1 < word.size() && word[k + 1] == '=') after_eq = word.substr(k + 2);
+      std::size_t found = none;
+      for (std::size_t i = 0; i < args_.size() && found == none; ++i) {
+        if (args_[i].get_short_name() != 0 && args_[i].get_short_name() == c) found = i;
+      }
+      if (found != none) {
+        if (args_[found].is_flag()) {
+          if (auto fault = occurrence(found, after_eq)) return fault;
+          continue;
+        }
+        std::string_view rest = word.substr(k + 1);
+        if (rest.empty()) return occurrence(found, std::nullopt);
+        if (rest.front() == '=') rest.remove_prefix(1);
+        return occurrence(found, rest);
+      }
+      const detail::BuiltinNames names = detail::builtin_names(command_);
+      if (names.help_short && c == 'h') return builtin(ErrorKind::DisplayHelp, "-h", after_eq, false);
+      if (names.version_short && c == 'V') return builtin(ErrorKind::DisplayVersion, "-V", after_eq, false);
+      std::string written = "-";
+      written += word.substr(k, detail::utf8_step(word, k).length);
+      return unknown(written, {});
+    }
+    return std::nullopt;
+  }
+
+  /// An option name that the command does not declare. `long_name` (without "--") is
+  /// compared with the declared long names for a suggestion.
+  [[nodiscard]] ParseError unknown(std::string_view written, std::string_view long_name) const {
+    std::string message = "unexpected argument ";
+    detail::append_quoted(message, written);
+    message += " found";
+    std::string tip;
+    if (!long_name.empty()) {
+      Suggestion best;
+      for (const Arg& a : args_) {
+        if (!a.is_positional() && !a.is_hidden()) best.offer(long_name, a.get_long_name());
+      }
+      const detail::BuiltinNames names = detail::builtin_names(command_);
+      if (names.help_long) best.offer(long_name, "help");
+      if (names.version_long) best.offer(long_name, "version");
+      if (best.score != none) {
+        tip = "a similar argument exists: '--";
+        tip += best.word;
+        tip += '\'';
+      }
+    }
+    if (tip.empty() && next_pos_ < args_.size()) {
+      const std::string_view word = words_[at_];
+      tip = "to pass ";
+      detail::append_quoted(tip, word);
+      tip += " as a value, use '-- ";
+      detail::append_lossy(tip, word);
+      tip += '\'';
+    }
+    return fail(ErrorKind::UnknownArgument, message, tip);
+  }
+
+  /// A plain word for which no positional is left.
+  [[nodiscard]] ParseError stray(std::string_view word, bool command_position) const {
+    std::string message = command_position ? "unrecognized subcommand " : "unexpected argument ";
+    detail::append_quoted(message, word);
+    if (command_position) return fail(ErrorKind::InvalidSubcommand, message, subcommand_tip(command_, word));
+    message += " found";
+    return fail(ErrorKind::UnknownArgument, message);
+  }
+
+  /// The built-in `help` command: the words after it name the command whose help is
+  /// wanted; hidden commands and aliases resolve too.
+  [[nodiscard]] ParseError help_command(std::size_t start) const {
+    const Command* target = &command_;
+    std::string path = path_of(level_);
+    for (std::size_t j = start; j < words_.size(); ++j) {
+      const std::string_view word = words_[j];
+      if (const Command* sub = target->find_subcommand(word)) {
+        target = sub;
+        path += ' ';
+        path += sub->name();
+        continue;
+      }
+      if (word == "help" && !target->get_subcommands().empty()) {
+        path += " help";
+        return ParseError::rendered(ErrorKind::DisplayHelp,
+                                    render_help(detail::help_command_declaration(), path, true));
+      }
+      std::string message = "unrecognized subcommand ";
+      detail::append_quoted(message, word);
+      return ParseError::rendered(ErrorKind::InvalidSubcommand,
+                                  detail::render_error(message, subcommand_tip(*target, word), *target, path));
+    }
+    return ParseError::rendered(ErrorKind::DisplayHelp, render_help(*target, path, true));
+  }
+
+  /// Reads the chosen command's words after this level's checks.
+  Result<Matches> descend(const Command& sub) {
+    if (auto fault = finish(true)) return std::move(*fault);
+    const Level child{&sub, &level_};
+    LevelReader reader(words_, child, state_);
+    Result<Matches> r = reader.read(at_ + 1);
+    if (!r) return std::move(r).error();
+    matches_.set_subcommand(sub.name(), std::move(r).value());
+    return std::move(matches_);
+  }
+
+  /// The checks once this level's words are used up: conflicts, then required
+  /// arguments, then the missing command; then defaults are filled.
+  Fault finish(bool subcommand_chosen) {
+    if (auto fault = check_conflicts()) return fault;
+    if (auto fault = check_required()) return fault;
+    if (!subcommand_chosen && command_.is_subcommand_required()) {
+      std::string message =
+          "'" + path_of(level_) + "' requires a subcommand but one was not provided\n  [subcommands: ";
+      for (const Command& c : command_.get_subcommands()) {
+        if (c.is_hidden()) continue;
+        message += c.name();
+        message += ", ";
+      }
+      message += "help]";
+      return fail(ErrorKind::MissingSubcommand, message);
+    }
+    fill_defaults();
+    return std::nullopt;
+  }
+
+  /// Of all pairs that may not stand together, the one completed first from the left
+  /// is reported, naming its later word first.
+  Fault check_conflicts() const {
+    std::size_t at = none;
+    std::size_t earlier = 0;
+    std::size_t later = 0;
+    const auto consider = [&](std::size_t a, std::size_t b) {
+      if (state_[b].first < state_[a].first || (state_[b].first == state_[a].first && b < a)) std::swap(a, b);
+      if (state_[b].first < at) {
+        at = state_[b].first;
+        earlier = a;
+        later = b;
+      }
+    };
+    for (std::size_t a = 0; a < args_.size(); ++a) {
+      if (!state_[a].seen) continue;
+      for (const std::string_view id : args_[a].get_conflicts()) {
+        const std::size_t b = index_of(id);
+        if (b != none && b != a && state_[b].seen) consider(a, b);
+      }
+    }
+    if (const ArgGroup* group = command_.get_group(); group != nullptr && !group->is_multiple()) {
+      std::size_t first = none;
+      std::size_t second = none;
+      for (const std::string_view id : group->get_members()) {
+        const std::size_t m = index_of(id);
+        if (m == none || !state_[m].seen || m == first || m == second) continue;
+        if (first == none || state_[m].first < state_[first].first) {
+          second = first;
+          first = m;
+        } else if (second == none || state_[m].first < state_[second].first) {
+          second = m;
+        }
+      }
+      if (second != none) consider(first, second);
+    }
+    if (at == none) return std::nullopt;
+    return fail(ErrorKind::ArgumentConflict, "the argument '" + detail::arg_label(args_[later]) +
+                                                 "' cannot be used with '" + detail::arg_label(args_[earlier]) + "'");
+  }
+
+  Fault check_required() const {
+    std::string missing;
+    for (std::size_t a = 0; a < args_.size(); ++a) {
+      if (!args_[a].is_required() || state_[a].seen) continue;
+      missing += "\n  ";
+      missing += detail::arg_label(args_[a]);
+    }
+    if (const ArgGroup* group = command_.get_group(); group != nullptr && group->is_required()) {
+      const auto members = group->get_members();
+      const bool any = std::any_of(members.begin(), members.end(), [&](std::string_view id) {
+        const std::size_t m = index_of(id);
+        return m != none && state_[m].seen;
+      });
+      if (!any && !members.empty()) {
+        missing += "\n  <";
+        bool first = true;
+        for (const std::string_view id : members) {
+          const std::size_t m = index_of(id);
+          if (m == none) continue;
+          if (!first) missing += '|';
+          first = false;
+          missing += detail::arg_label(args_[m]);
+        }
+        missing += '>';
+      }
+    }
+    if (missing.empty()) return std::nullopt;
+    return fail(ErrorKind::MissingRequiredArgument, "the following required arguments were not provided:" + missing);
+  }
+
+  /// Absent flags are false; absent arguments with a default take it, converted. A
+  /// default its type refuses is a bug of the grammar, not of the command line.
+  void fill_defaults() {
+    for (std::size_t a = 0; a < args_.size(); ++a) {
+      if (state_[a].seen) continue;
+      const Arg& arg = args_[a];
+      if (arg.is_flag()) {
+        MatchesBuilder::push(matches_, static_cast<std::uint16_t>(a), Value(std::in_place_type<bool>, false));
+      } else if (arg.has_default()) {
+        detail::Conversion c = detail::convert(arg.get_value_type(), arg.get_default());
+        if (c.fault != detail::ConvertFault::None) {
+          throw std::logic_error("default '" + std::string(arg.get_default()) + "' of argument '" +
+                                 std::string(arg.id()) + "' is not a valid " +
+                                 std::string(type_name(arg.get_value_type())));
+        }
+        MatchesBuilder::push(matches_, static_cast<std::uint16_t>(a), std::move(c.value));
+      }
+    }
+  }
+
+  std::span<const std::string> words_;
+  const Level& level_;
+  const Command& command_;
+  std::span<const Arg> args_;
+  std::vector<ArgState>& state_;
+  Matches matches_;
+  std::size_t next_pos_ = 0;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+Result<Matches> parse(const Command& command, std::span<const std::string> arguments) {
+  std::vector<ArgState> state;
+  const Level root{&command, nullptr};
+  LevelReader reader(arguments, root, state);
+  return reader.read(1);
+}
+
+}  // namespace cmdline
