@@ -1,0 +1,61 @@
+#include "cli_parse/checks.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "cli/grammar.h"
+
+namespace suite {
+
+void fail(const std::string& message, CheckSite where) { throw CaseFailure(message, where); }
+
+cmdline::Result<cli::Cli> parse(std::initializer_list<std::string_view> argv) {
+  const std::vector<std::string> arguments(argv.begin(), argv.end());
+  return cli::parse_args(arguments);
+}
+
+cli::Commands take_command(cmdline::Result<cli::Cli> result, CheckSite where) {
+  if (!result) fail("the parse result was an error where a record was expected: " + result.error().text_form(), where);
+  if (!result->command) fail("missing command: a value was required where none was present", where);
+  return *std::move(result->command);
+}
+
+cli::Commands parse_command(std::initializer_list<std::string_view> argv, CheckSite where) {
+  return take_command(parse(argv), where);
+}
+
+void run_case(void (*body)()) {
+  try {
+    body();
+  } catch (const CaseFailure& failure) {
+    // Reported at the failed check rather than here, so the report points into the case.
+    GTEST_FAIL_AT(failure.where().file, failure.where().line) << failure.what();
+  }
+}
+
+void expect_true(bool condition, std::string_view check, CheckSite where) {
+  if (!condition) fail("assertion failed: " + std::string(check), where);
+}
+
+namespace detail {
+
+std::string equality_report(std::string_view left, std::string_view right) {
+  std::string out = "assertion `left == right` failed\n  left: ";
+  out += left;
+  out += "\n right: ";
+  out += right;
+  return out;
+}
+
+std::string variant_mismatch(std::string_view lead, const cli::Commands& command) {
+  std::string out(lead);
+  cli::write_text_form(out, command);
+  return out;
+}
+
+}  // namespace detail
+
+}  // namespace suite
