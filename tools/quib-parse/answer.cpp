@@ -1,0 +1,166 @@
+#include "answer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/text_form.h"
+#include "json_form.h"
+
+namespace inspect {
+
+namespace {
+
+/// Collects the strings of a one-level JSON array and stops at the first other value,
+/// without building a document: a batch line costs one pass over its bytes.
+class WordCollector {
+ public:
+  using Json = nlohmann::json;
+
+  explicit WordCollector(std::vector<std::string>& words) : words_(words) {}
+
+  [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
+
+  bool null() { return refuse("null"); }
+  bool boolean(bool /*unused*/) { return refuse("a boolean"); }
+  bool number_integer(Json::number_integer_t /*unused*/) { return refuse("a number"); }
+  bool number_unsigned(Json::number_unsigned_t /*unused*/) { return refuse("a number"); }
+  bool number_float(Json::number_float_t /*unused*/, const Json::string_t& /*unused*/) { return refuse("a number"); }
+  bool binary(Json::binary_t& /*unused*/) { return refuse("binary data"); }
+  bool string(Json::string_t& s) {
+    if (depth_ != 1) return refuse("a string");
+    words_.push_back(std::move(s));
+    ++count_;
+    return true;
+  }
+  bool start_object(std::size_t /*unused*/) { return refuse("an object"); }
+  // Objects are refused at their start, so no key or object end is ever reached.
+  bool key(Json::string_t& /*unused*/) { return false; }
+  bool end_object() { return false; }
+  bool start_array(std::size_t /*unused*/) {
+    if (depth_ != 0) return refuse("an array");
+    ++depth_;
+    return true;
+  }
+  bool end_array() {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t /*unused*/, const std::string& /*unused*/, const Json::exception& error) {
+    // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and what.
+    std::string_view what = error.what();
+    if (const auto tag_end = what.find("] "); what.starts_with('[') && tag_end != std::string_view::npos) {
+      what.remove_prefix(tag_end + 2);
+    }
+    problem_ = "not JSON: ";
+    problem_ += what;
+    return false;
+  }
+
+ private:
+  bool refuse(std::string_view what) {
+    if (depth_ == 0) {
+      problem_ = "expected a JSON array of strings, got ";
+      problem_ += what;
+    } else {
+      problem_ = "element ";
+      problem_ += std::to_string(count_ + 1);
+      problem_ += " is ";
+      problem_ += what;
+      problem_ += ", not a string";
+    }
+    return false;
+  }
+
+  std::vector<std::string>& words_;
+  std::string problem_;
+  std::size_t count_ = 0;  // strings read so far
+  int depth_ = 0;
+};
+
+}  // namespace
+
+bool is_report(cmdline::ErrorKind kind) noexcept {
+  return kind == cmdline::ErrorKind::DisplayHelp || kind == cmdline::ErrorKind::DisplayVersion;
+}
+
+int exit_status(const cmdline::Result<cli::Cli>& result) noexcept {
+  return result.has_value() || is_report(result.error().kind()) ? 0 : 2;
+}
+
+void write_record_text(std::string& out, const cli::Cli& record) {
+  if (record.command) cli::write_text_form(out, *record.command);
+}
+
+void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result) {
+  if (result.has_value()) {
+    std::string text;
+    write_record_text(text, *result);
+    out += R"({"ok":true,"text":)";
+    write_json_string(out, text);
+    out += R"(,"record":)";
+    write_json_form(out, result->command);
+    out += '}';
+  } else {
+    out += R"({"ok":false,"kind":)";
+    write_json_string(out, cmdline::kind_name(result.error().kind()));
+    out += R"(,"message":)";
+    write_json_string(out, result.error().message());
+    out += '}';
+  }
+}
+
+void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result) {
+  if (result.has_value()) {
+    write_record_text(out, *result);
+  } else {
+    out += result.error().text_form();
+  }
+}
+
+void write_json_bad_input(std::string& out, std::string_view problem) {
+  out += R"({"ok":false,"kind":)";
+  write_json_string(out, bad_input_kind);
+  out += R"(,"message":)";
+  write_json_string(out, problem);
+  out += '}';
+}
+
+void write_text_bad_input(std::string& out, std::string_view problem) {
+  out += bad_input_kind;
+  out += ": ";
+  // The problem may quote the line's bytes; escape as a refusal's one-line form does.
+  for (const char c : problem) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+}
+
+bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+std::string read_words(std::string_view line, std::vector<std::string>& words) {
+  WordCollector collector(words);
+  if (nlohmann::json::sax_parse(line.data(), line.data() + line.size(), &collector)) return {};
+  return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
+}
+
+}  // namespace inspect

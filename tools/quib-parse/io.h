@@ -1,0 +1,64 @@
+// Plain buffered reading and writing on file descriptors, so that the inspector sees
+// every read or write failure (a closed pipe, a full disk) and can say so.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inspect {
+
+/// Reads a file descriptor line by line through one growing buffer.
+class LineReader {
+ public:
+  /// Reads `fd`, which stays open and owned by the caller.
+  explicit LineReader(int fd) : fd_(fd), buffer_(std::size_t{1} << 16) {}
+
+  /// The next line without its line feed (a last line without one counts too). The view
+  /// lasts until the next call. Nothing at the end of the input or after a read error.
+  [[nodiscard]] std::optional<std::string_view> next();
+
+  /// The errno of a failed read; 0 when every read succeeded.
+  [[nodiscard]] int error() const noexcept { return error_; }
+
+ private:
+  /// Reads more bytes after the pending ones; false at end of input or on error.
+  bool fill();
+
+  int fd_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // first pending byte
+  std::size_t end_ = 0;    // one past the last byte read
+  bool at_end_ = false;
+  int error_ = 0;
+};
+
+/// Collects output in a string and writes it to a file descriptor in large pieces.
+class Output {
+ public:
+  /// Writes to `fd`, which stays open and owned by the caller.
+  explicit Output(int fd) : fd_(fd) { text_.reserve(flush_at + flush_at / 2); }
+
+  /// The pending text; append to it, then call `flush_if_full`.
+  [[nodiscard]] std::string& text() noexcept { return text_; }
+
+  /// Writes the pending text once it is large enough; false after a write error.
+  bool flush_if_full() { return text_.size() < flush_at ? error_ == 0 : flush(); }
+
+  /// Writes all pending text; false on a write error (and ever after).
+  bool flush();
+
+  /// The errno of a failed write; 0 when every write succeeded.
+  [[nodiscard]] int error() const noexcept { return error_; }
+
+ private:
+  static constexpr std::size_t flush_at = std::size_t{1} << 16;
+
+  int fd_;
+  std::string text_;
+  int error_ = 0;
+};
+
+}  // namespace inspect

@@ -1,0 +1,115 @@
+// The JSON form of quib records, beside their text form: one writer per value type, and
+// commands walked through their field descriptions, so no field name is written twice.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/describe.h"
+
+namespace inspect {
+
+/// Writes a value's JSON form; one specialization per value type.
+template <class T>
+struct JsonForm;
+
+/// A type with a JSON form.
+template <class T>
+concept HasJsonForm = requires(std::string& out, const T& v) {
+  JsonForm<T>::write(out, v);
+};
+
+/// Writes `bytes` as a JSON string. Bytes that are not part of well-formed UTF-8 are
+/// written as U+FFFD, one per byte, so the output is always valid JSON.
+void write_json_string(std::string& out, std::string_view bytes);
+
+template <>
+struct JsonForm<std::string> {
+  static void write(std::string& out, const std::string& v) { write_json_string(out, v); }
+};
+template <>
+struct JsonForm<bool> {
+  static void write(std::string& out, bool v) { out += v ? "true" : "false"; }
+};
+/// Integers are written in full; a JSON reader that keeps 64-bit integers reads them exactly.
+template <>
+struct JsonForm<std::uint64_t> {
+  static void write(std::string& out, std::uint64_t v);
+};
+template <>
+struct JsonForm<std::uint32_t> {
+  static void write(std::string& out, std::uint32_t v) { JsonForm<std::uint64_t>::write(out, v); }
+};
+/// A path is a string of its bytes as given; any bytes that are not UTF-8 become U+FFFD.
+template <>
+struct JsonForm<std::filesystem::path> {
+  static void write(std::string& out, const std::filesystem::path& v) { write_json_string(out, v.native()); }
+};
+/// An absent value is null.
+template <HasJsonForm T>
+struct JsonForm<std::optional<T>> {
+  static void write(std::string& out, const std::optional<T>& v) {
+    if (v) {
+      JsonForm<T>::write(out, *v);
+    } else {
+      out += "null";
+    }
+  }
+};
+template <HasJsonForm T>
+struct JsonForm<std::vector<T>> {
+  static void write(std::string& out, const std::vector<T>& v) {
+    out += '[';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i > 0) out += ',';
+      JsonForm<T>::write(out, v[i]);
+    }
+    out += ']';
+  }
+};
+/// A command: `{"variant":"Name","field":value,...}`, the fields in declaration order.
+template <cli::Described T>
+struct JsonForm<T> {
+  static void write(std::string& out, const T& v) {
+    out += R"({"variant":)";
+    write_json_string(out, T::name);
+    cli::for_each_field<T>([&](const auto& field) {
+      out += ',';
+      write_json_string(out, field.name);
+      out += ':';
+      using M = typename std::remove_cvref_t<decltype(field)>::Member;
+      JsonForm<M>::write(out, v.*field.member);
+    });
+    out += '}';
+  }
+};
+/// A command set: the JSON form of the command it holds.
+template <class... Ts>
+struct JsonForm<std::variant<Ts...>> {
+  static void write(std::string& out, const std::variant<Ts...>& v) {
+    std::visit([&](const auto& alt) { JsonForm<std::remove_cvref_t<decltype(alt)>>::write(out, alt); }, v);
+  }
+};
+
+/// Appends the JSON form of `value` to `out`.
+template <HasJsonForm T>
+void write_json_form(std::string& out, const T& value) {
+  JsonForm<T>::write(out, value);
+}
+
+/// The JSON form of `value` (one line): a command set, a command or a single field value.
+template <HasJsonForm T>
+[[nodiscard]] std::string json_form(const T& value) {
+  std::string out;
+  JsonForm<T>::write(out, value);
+  return out;
+}
+
+}  // namespace inspect
