@@ -1,0 +1,31 @@
+# Installs the grammar as the CMake package `quibGrammar`, so that another project can
+# `find_package(quibGrammar)` and link `quib::cli` (which brings `quib::cmdline`).
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(quib_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quibGrammar)
+
+# Consumers write quib::cmdline, not quib::quib_cmdline.
+set_target_properties(quib_cmdline PROPERTIES EXPORT_NAME cmdline)
+
+install(TARGETS quib_cmdline quib_cli EXPORT quibGrammarTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The targets name `include` as their installed include directory, and the headers
+# include each other as "cmdline/..." and "cli/...", so the two trees go right under it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli FILES_MATCHING PATTERN "*.h")
+install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir})
+
+# quib_cli links ICU's common library privately; being a static archive, it passes that
+# link on to whoever links it, so the package looks ICU up too. ICU's symbols carry its
+# major version, so the consumer needs the major version built against.
+string(REGEX MATCH "^[0-9]+" QUIB_ICU_MAJOR "${ICU_VERSION}")
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quibGrammarConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/quibGrammarConfig.cmake INSTALL_DESTINATION ${quib_package_dir})
+# A minor version may change the grammar; patch versions keep it.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.cmake VERSION ${PROJECT_VERSION}
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/quibGrammarConfig.cmake ${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.cmake
+        DESTINATION ${quib_package_dir})
+
+# The inspector, for trying the installed grammar by hand.
+install(TARGETS quib-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
