@@ -1,0 +1,476 @@
+// The built quib-parse, run as a subprocess: what goes to standard output and standard
+// error, and the exit status, in single mode, with --json and with --batch.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+
+namespace {
+
+using nlohmann::ordered_json;
+
+/// Where the inspector's standard output goes.
+enum class Sink : std::uint8_t {
+  Pipe,        ///< read back by the test
+  DevFull,     ///< every write fails with ENOSPC
+  ClosedPipe,  ///< a pipe nobody reads: every write fails with EPIPE
+};
+
+/// What one run of the inspector gave.
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;  ///< the exit status, or 128 + the signal that ended it
+};
+
+/// A pipe whose ends close themselves. A socket pair stands in for the pipe when the
+/// test writes to it, so that writing after the child has gone fails with EPIPE
+/// (MSG_NOSIGNAL) instead of raising SIGPIPE in the test.
+class Pipe {
+ public:
+  enum class Kind : std::uint8_t { Pipe, Socket };
+
+  explicit Pipe(Kind kind = Kind::Pipe) {
+    const int made = kind == Kind::Pipe ? ::pipe2(fds_.data(), O_CLOEXEC)
+                                        : ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_.data());
+    if (made != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  ~Pipe() {
+    close_read();
+    close_write();
+  }
+  [[nodiscard]] int read_end() const { return fds_[0]; }
+  [[nodiscard]] int write_end() const { return fds_[1]; }
+  void close_read() { close_end(0); }
+  void close_write() { close_end(1); }
+
+ private:
+  void close_end(std::size_t i) {
+    if (fds_.at(i) >= 0) ::close(fds_.at(i));
+    fds_.at(i) = -1;
+  }
+  std::array<int, 2> fds_{-1, -1};
+};
+
+/// Runs quib-parse with `args`, feeding `input` on standard input (or opening
+/// `stdin_path` instead) and sending standard output to `sink`.
+Outcome run_inspector(const std::vector<std::string>& args, std::string_view input = {}, Sink sink = Sink::Pipe,
+                      const char* stdin_path = nullptr) {
+  Pipe in(Pipe::Kind::Socket);
+  Pipe out;
+  Pipe err;
+  if (sink == Sink::ClosedPipe) out.close_read();
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdin_path != nullptr) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdin_path, O_RDONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in.read_end(), STDIN_FILENO);
+  }
+  if (sink == Sink::DevFull) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out.write_end(), STDOUT_FILENO);
+  }
+  posix_spawn_file_actions_adddup2(&actions, err.write_end(), STDERR_FILENO);
+
+  // The child starts with SIGPIPE at its default, whatever this process does with it,
+  // so a closed pipe tests the inspector's own handling.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> argv_strings{QUIB_PARSE_PATH};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : argv_strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, QUIB_PARSE_PATH, &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+  in.close_read();
+  out.close_write();
+  err.close_write();
+  if (stdin_path != nullptr) in.close_write();
+
+  // Write and read at once, so that neither side waits on a full pipe.
+  Outcome run;
+  std::size_t written = 0;
+  if (input.empty()) in.close_write();
+  std::array<char, 1 << 16> chunk{};
+  while (true) {
+    std::array<pollfd, 3> fds{pollfd{in.write_end(), POLLOUT, 0}, pollfd{out.read_end(), POLLIN, 0},
+                              pollfd{err.read_end(), POLLIN, 0}};
+    if (fds[0].fd < 0 && fds[1].fd < 0 && fds[2].fd < 0) break;
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    if (fds[0].revents != 0) {
+      const ssize_t n =
+          ::send(in.write_end(), input.data() + written, input.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      const bool stopped = n < 0 && errno != EAGAIN && errno != EINTR;  // the child stopped reading
+      if (stopped || written == input.size()) in.close_write();
+    }
+    const auto drain = [&](const pollfd& fd, Pipe& pipe, std::string& text) {
+      if (fd.revents == 0) return;
+      const ssize_t n = ::read(pipe.read_end(), chunk.data(), chunk.size());
+      if (n > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(n));
+      } else {
+        pipe.close_read();
+      }
+    };
+    drain(fds[1], out, run.out);
+    drain(fds[2], err, run.err);
+  }
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return run;
+}
+
+/// The lines of `text`, each without its line feed; the text must end with one.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "last line has no line feed: " << text.substr(begin);
+      lines.push_back(text.substr(begin));
+      break;
+    }
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return lines;
+}
+
+/// The keys of a JSON object, in order.
+std::vector<std::string> keys_of(const ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+const std::vector<std::string> record_keys{"ok", "text", "record"};
+const std::vector<std::string> refusal_keys{"ok", "kind", "message"};
+
+TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
+  struct Row {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string out;  // expected standard output; empty means nothing
+    std::string err;  // a text standard error holds; empty means nothing at all
+    int status;
+    bool whole_out = true;  // `out` is all of standard output, not just part of it
+  };
+  const std::vector<Row> rows = {
+      {"record", {"setup", "A"}, "Setup { id: \"A\", mode: \"listen\" }\n", "", 0},
+      {"nested live record",
+       {"live", "start", "waffle", "--period", "600"},
+       "Live { command: Start { id: \"waffle\", period: Some(600) } }\n",
+       "",
+       0},
+      {"hidden alias",
+       {"deliver", "t"},
+       "Send { target: \"t\", from: None, reply_to: None, deferred: false }\n",
+       "",
+       0},
+      {"empty word", {"setup", ""}, "Setup { id: \"\", mode: \"listen\" }\n", "", 0},
+      {"bytes that are not UTF-8 reach a path unchanged",
+       {"new-alarm", "s", "1", "--message-file",
+        "a\xFF"
+        "b"},
+       "NewAlarm { self_id: \"s\", time_spec: \"1\", message_file: Some(\"a\\xFFb\"), message: [] }\n",
+       "",
+       0},
+      {"help command", {"help"}, "Usage: quib", "", 0, false},
+      {"--help after the first word belongs to quib", {"setup", "--help"}, "Register a perch", "", 0, false},
+      {"quib's version after --", {"--", "--version"}, "quib 1.10.23\n", "", 0},
+      {"quib's short version flag after --", {"--", "-V"}, "quib 1.10.23\n", "", 0},
+      {"bare", {}, "", "Usage: quib", 2},
+      {"only --", {"--"}, "", "Usage: quib", 2},
+      {"unknown command", {"foobar"}, "", "foobar", 2},
+      {"missing argument", {"setup"}, "", "Usage: quib setup", 2},
+      {"--json after the first word belongs to quib", {"setup", "A", "--json"}, "", "--json", 2},
+      {"-- ends the inspector's options", {"--", "--json"}, "", "--json", 2},
+      {"a second -- belongs to quib", {"--", "--", "setup"}, "", "Usage: quib", 2},
+      {"the inspector's own help", {"--help"}, "Usage: quib-parse [OPTIONS] [WORD]...", "", 0, false},
+      {"the inspector's own version", {"-V"}, "quib-parse 1.10.23\n", "", 0},
+      {"an own option twice", {"--json", "--json"}, "", "--json", 2},
+      {"--batch with words", {"--batch", "setup", "A"}, "", "--batch", 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome run = run_inspector(row.args);
+    EXPECT_EQ(run.status, row.status);
+    if (row.whole_out || row.out.empty()) {
+      EXPECT_EQ(run.out, row.out);
+    } else {
+      EXPECT_NE(run.out.find(row.out), std::string::npos) << run.out;
+    }
+    if (row.err.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST(InspectorTest, JsonRecordIsOneObjectWithTextAndRecord) {
+  struct Row {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string record;  // the expected "record" value, as JSON
+  };
+  const std::vector<Row> rows = {
+      {"live command nested",
+       {"live", "start", "waffle", "--period", "600"},
+       R"({"variant":"Live","command":{"variant":"Start","id":"waffle","period":600}})"},
+      {"largest 64-bit integer exact, defaults, null and booleans",
+       {"poll", "x", "--pulse-interval", "18446744073709551615", "--live"},
+       R"({"variant":"Poll","id":"x","mode":"listen","setup":false,"live":true,"psyche":false,"timeout":500,)"
+       R"("session_id":null,"pulse_interval":18446744073709551615,"once":false})"},
+      {"largest 32-bit integer",
+       {"_psyche-wrapper", "s", "0", "4294967295", "n"},
+       R"({"variant":"PsycheWrapper","self_id":"s","period":0,"gen":4294967295,"session_name":"n"})"},
+      {"list and absent path",
+       {"new-alarm", "s", "600", "extra", "work", "done"},
+       R"({"variant":"NewAlarm","self_id":"s","time_spec":"600","message_file":null,"message":["extra","work","done"]})"},
+      {"empty list",
+       {"live", "context-save", "s"},
+       R"({"variant":"Live","command":{"variant":"ContextSave","self_id":"s","summary":[]}})"},
+      {"path that is not UTF-8: one U+FFFD per bad byte",
+       {"new-alarm", "s", "1", "--message-file",
+        "a\xFF\xFE"
+        "b"},
+       R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":"a\ufffd\ufffdb","message":[]})"},
+      {"text with escapes",
+       {"send", "t\"\\\t\n\x01", "é"},
+       R"({"variant":"Send","target":"t\"\\\t\n\u0001","from":"é","reply_to":null,"deferred":false})"},
+      {"no fields", {"whoami"}, R"({"variant":"Whoami"})"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{"--json"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const Outcome run = run_inspector(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const auto lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 1U) << run.out;
+    const auto answer = ordered_json::parse(lines[0]);
+    EXPECT_EQ(keys_of(answer), record_keys);
+    EXPECT_EQ(answer.at("ok"), true);
+    // Comparing ordered values compares key order too; integers compare exactly.
+    EXPECT_EQ(answer.at("record"), ordered_json::parse(row.record)) << lines[0];
+    // The text is the one single mode prints.
+    EXPECT_EQ(answer.at("text").get<std::string>() + "\n", run_inspector(row.args).out);
+  }
+}
+
+TEST(InspectorTest, JsonRefusalNamesKindAndMessage) {
+  struct Row {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string_view kind;
+    std::string_view message_has;
+    int status;
+  };
+  const std::vector<Row> rows = {
+      {"bare", {}, "DisplayHelpOnMissingArgumentOrSubcommand", "Usage: quib", 2},
+      {"help", {"--", "--help"}, "DisplayHelp", "Usage: quib", 0},
+      {"help command", {"help", "live"}, "DisplayHelp", "Usage: quib live", 0},
+      {"version", {"--", "--version"}, "DisplayVersion", "1.10.23", 0},
+      {"unknown command", {"foobar"}, "InvalidSubcommand", "foobar", 2},
+      {"missing argument", {"setup"}, "MissingRequiredArgument", "<ID>", 2},
+      {"bare live", {"live"}, "DisplayHelpOnMissingArgumentOrSubcommand", "Usage: quib live", 2},
+      {"value of the wrong type", {"live", "pulse-wait", "soon"}, "ValueValidation", "soon", 2},
+      {"own options end at --", {"--", "--json"}, "UnknownArgument", "--json", 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{"--json"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const Outcome run = run_inspector(args);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.err, "");
+    const auto lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 1U) << run.out;
+    const auto answer = ordered_json::parse(lines[0]);
+    EXPECT_EQ(keys_of(answer), refusal_keys);
+    EXPECT_EQ(answer.at("ok"), false);
+    EXPECT_EQ(answer.at("kind"), row.kind);
+    EXPECT_NE(answer.at("message").get<std::string>().find(row.message_has), std::string::npos) << lines[0];
+  }
+}
+
+TEST(InspectorTest, BatchAnswersEveryLineInOrder) {
+  const std::string input =
+      "[\"setup\",\"A\"]\n"
+      "\n"
+      "  \t \r\n"
+      "not json\n"
+      "{\"words\":[\"setup\"]}\n"
+      "[\"setup\", 1]\n"
+      "[\"live\",\"list-psyches\"]\n"
+      "[\"foobar\"]\n"
+      "[\"--version\"]\n"
+      "[]";  // the last line has no line feed
+  struct Expected {
+    bool ok;
+    std::string_view kind_or_variant;
+  };
+  const std::vector<Expected> expected = {
+      {true, "Setup"},
+      {false, "BadInput"},
+      {false, "BadInput"},
+      {false, "BadInput"},
+      {true, "Live"},
+      {false, "InvalidSubcommand"},
+      {false, "DisplayVersion"},
+      {false, "DisplayHelpOnMissingArgumentOrSubcommand"},
+  };
+  const Outcome run = run_inspector({"--batch", "--json"}, input);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), expected.size()) << run.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const auto answer = ordered_json::parse(lines[i]);
+    EXPECT_EQ(answer.at("ok"), expected[i].ok);
+    if (expected[i].ok) {
+      EXPECT_EQ(keys_of(answer), record_keys);
+      EXPECT_EQ(answer.at("record").at("variant"), expected[i].kind_or_variant);
+    } else {
+      EXPECT_EQ(keys_of(answer), refusal_keys);
+      EXPECT_EQ(answer.at("kind"), expected[i].kind_or_variant);
+      EXPECT_FALSE(answer.at("message").get<std::string>().empty());
+    }
+  }
+}
+
+TEST(InspectorTest, BatchAnswerIsTheSingleModeAnswer) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"send", "--deferred", "t", "f"}, {"live", "signoff", "id", "--message", "done"}, {"ring"}, {"help"}};
+  std::string input;
+  for (const auto& words : command_lines) input += ordered_json(words).dump() + "\n";
+  const Outcome batch = run_inspector({"--json", "--batch"}, input);
+  EXPECT_EQ(batch.status, 0);
+  const auto lines = lines_of(batch.out);
+  ASSERT_EQ(lines.size(), command_lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    std::vector<std::string> args{"--json"};
+    args.insert(args.end(), command_lines[i].begin(), command_lines[i].end());
+    EXPECT_EQ(lines[i] + "\n", run_inspector(args).out);
+  }
+}
+
+TEST(InspectorTest, BatchWithoutJsonWritesOneTextLineEach) {
+  const Outcome run = run_inspector({"--batch"}, "[\"setup\",\"A\"]\nnope\n\n[\"foobar\"]\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 3U) << run.out;
+  EXPECT_EQ(lines[0], R"(Setup { id: "A", mode: "listen" })");
+  EXPECT_TRUE(lines[1].starts_with("BadInput: not JSON")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("InvalidSubcommand: ")) << lines[2];
+}
+
+TEST(InspectorTest, BatchHandlesManyLinesAndLongLines) {
+  // More output than one write and lines that straddle the reader's buffer.
+  constexpr std::size_t count = 20000;
+  const std::string long_id(200000, 'x');  // longer than the reader's first buffer
+  std::string input;
+  for (std::size_t i = 0; i < count; ++i) input += "[\"setup\",\"id" + std::to_string(i) + "\"]\n";
+  input += "[\"setup\",\"" + long_id + "\"]\n";
+  const Outcome run = run_inspector({"--batch"}, input);
+  EXPECT_EQ(run.status, 0);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), count + 1);
+  for (const std::size_t i : {std::size_t{0}, std::size_t{4321}, count - 1}) {
+    EXPECT_EQ(lines[i], "Setup { id: \"id" + std::to_string(i) + "\", mode: \"listen\" }");
+  }
+  EXPECT_EQ(lines[count], "Setup { id: \"" + long_id + "\", mode: \"listen\" }");
+}
+
+TEST(InspectorTest, EmptyBatchAnswersNothing) {
+  const Outcome run = run_inspector({"--batch", "--json"}, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(InspectorTest, ReadAndWriteFailuresExitWithOne) {
+  struct Row {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string input;
+    Sink sink;
+    const char* stdin_path;
+    std::string_view err_has;
+  };
+  std::string many_lines;
+  for (int i = 0; i < 50000; ++i) many_lines += "[\"whoami\"]\n";
+  const std::vector<Row> rows = {
+      {"record to a full disk", {"setup", "A"}, "", Sink::DevFull, nullptr, "cannot write standard output"},
+      {"JSON to a full disk", {"--json", "foobar"}, "", Sink::DevFull, nullptr, "cannot write standard output"},
+      {"help to a full disk", {"help"}, "", Sink::DevFull, nullptr, "cannot write standard output"},
+      {"own help to a full disk", {"--help"}, "", Sink::DevFull, nullptr, "cannot write standard output"},
+      {"batch to a full disk",
+       {"--batch", "--json"},
+       "[\"whoami\"]\n",
+       Sink::DevFull,
+       nullptr,
+       "cannot write standard output"},
+      {"batch to a closed pipe",
+       {"--batch", "--json"},
+       many_lines,
+       Sink::ClosedPipe,
+       nullptr,
+       "cannot write standard output"},
+      {"batch reading a directory", {"--batch", "--json"}, "", Sink::Pipe, "/", "cannot read standard input"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome run = run_inspector(row.args, row.input, row.sink, row.stdin_path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The inspector's JSON form and answers, on hand-built records and errors: exact output,
+// and output that a JSON reader reads back to the same values.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "answer.h"
+#include "cli/commands.h"
+#include "cli/text_form.h"
+#include "cmdline/error.h"
+#include "json_form.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
+
+/// U+FFFD as UTF-8.
+const std::string fffd = "\xEF\xBF\xBD";
+
+TEST(JsonFormTest, CommandsAreObjectsInFieldOrder) {
+  struct Row {
+    std::string_view name;
+    cli::Commands value;
+    std::string json;
+  };
+  const std::vector<Row> rows = {
+      {"no fields", cli::Whoami{}, R"({"variant":"Whoami"})"},
+      {"texts", cli::Setup{.id = "testid", .mode = "listen"}, R"({"variant":"Setup","id":"testid","mode":"listen"})"},
+      {"optional text and flag", cli::Send{.target = "t", .from = "f", .reply_to = std::nullopt, .deferred = true},
+       R"({"variant":"Send","target":"t","from":"f","reply_to":null,"deferred":true})"},
+      {"integers and absent optional integer",
+       cli::Poll{.id = "myid", .mode = "listen", .timeout = 500, .pulse_interval = std::nullopt},
+       R"({"variant":"Poll","id":"myid","mode":"listen","setup":false,"live":false,"psyche":false,)"
+       R"("timeout":500,"session_id":null,"pulse_interval":null,"once":false})"},
+      {"largest integers", cli::PsycheWrapper{.self_id = "s", .period = u64_max, .gen = u32_max, .session_name = ""},
+       R"({"variant":"PsycheWrapper","self_id":"s","period":18446744073709551615,"gen":4294967295,)"
+       R"("session_name":""})"},
+      {"zero", cli::PsycheWrapper{.self_id = "s", .period = 0, .gen = 0, .session_name = "x"},
+       R"({"variant":"PsycheWrapper","self_id":"s","period":0,"gen":0,"session_name":"x"})"},
+      {"path and list",
+       cli::NewAlarm{.self_id = "s", .time_spec = "600", .message_file = "/tmp/m", .message = {"extra", "work"}},
+       R"({"variant":"NewAlarm","self_id":"s","time_spec":"600","message_file":"/tmp/m","message":["extra","work"]})"},
+      {"absent path and empty list", cli::NewAlarm{.self_id = "s", .time_spec = "1"},
+       R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":null,"message":[]})"},
+      {"path with bytes that are not UTF-8, one U+FFFD each",
+       cli::NewAlarm{.self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xFF\xC3(b\xE2\x82")},
+       R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":"a)" + fffd + fffd + "(b" + fffd + fffd +
+           R"(","message":[]})"},
+      {"live command nested", cli::Live{.command = cli::live::Start{.id = "waffle", .period = 600}},
+       R"({"variant":"Live","command":{"variant":"Start","id":"waffle","period":600}})"},
+      {"live command without fields", cli::Live{.command = cli::live::ListPsyches{}},
+       R"({"variant":"Live","command":{"variant":"ListPsyches"}})"},
+      {"live variant sharing a name, with its own field",
+       cli::Live{.command = cli::live::Signoff{.id = "myid", .has_psyche = std::nullopt, .message = "done"}},
+       R"({"variant":"Live","command":{"variant":"Signoff","id":"myid","has_psyche":null,"message":"done"}})"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string json = inspect::json_form(row.value);
+    EXPECT_EQ(json, row.json);
+    EXPECT_TRUE(ordered_json::accept(json)) << json;
+  }
+}
+
+TEST(JsonFormTest, StringsAreEscapedAndReadBackUnchanged) {
+  struct Row {
+    std::string_view name;
+    std::string text;
+    std::string json;
+  };
+  const std::vector<Row> rows = {
+      {"empty", "", R"("")"},
+      {"quote and backslash", R"(a"b\c)", R"("a\"b\\c")"},
+      {"short escapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {"other controls as \\u00XX", std::string("\x00\x01\x1b\x1f", 4), R"("\u0000\u0001\u001b\u001f")"},
+      {"DEL and single quote unchanged", "\x7f'", "\"\x7f'\""},
+      {"non-ASCII unchanged", "é中😀\u0301", "\"é中😀\u0301\""},
+      {"slash unchanged", "a/b", R"("a/b")"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string out;
+    inspect::write_json_string(out, row.text);
+    EXPECT_EQ(out, row.json);
+    const auto back = ordered_json::parse(out);
+    EXPECT_EQ(back.get<std::string>(), row.text);
+  }
+}
+
+TEST(JsonFormTest, BytesThatAreNotUtf8BecomeOneReplacementEach) {
+  struct Row {
+    std::string_view name;
+    std::string bytes;
+    std::string text;  // the string a JSON reader reads back
+  };
+  const std::vector<Row> rows = {
+      {"lone continuation byte", "a\x80z", "a" + fffd + "z"},
+      {"invalid lead bytes", "\xC0\xC1\xF5\xFF", fffd + fffd + fffd + fffd},
+      {"overlong two-byte form of '/'", "\xC0\xAF", fffd + fffd},
+      {"overlong three-byte form", "\xE0\x80\xAF", fffd + fffd + fffd},
+      {"surrogate U+D800", "\xED\xA0\x80", fffd + fffd + fffd},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+      {"truncated at the end", "x\xE2\x82", "x" + fffd + fffd},
+      {"truncated before ASCII",
+       "\xF0\x9F\x98"
+       "a",
+       fffd + fffd + fffd + "a"},
+      {"valid neighbours kept", "\xFF\xC3\xA9\xFF", fffd + "é" + fffd},
+      {"largest code point kept", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string out;
+    inspect::write_json_string(out, row.bytes);
+    EXPECT_EQ(out, '"' + row.text + '"');
+    const auto back = ordered_json::parse(out);  // throws on invalid UTF-8
+    EXPECT_EQ(back.get<std::string>(), row.text);
+  }
+}
+
+TEST(JsonFormTest, AnswersCarryRecordOrRefusal) {
+  struct Row {
+    std::string_view name;
+    cmdline::Result<cli::Cli> result;
+    std::string json;
+    std::string text;
+    int status;
+  };
+  const std::vector<Row> rows = {
+      {"record", cli::Cli{.command = cli::Ring{.target = "t\"q", .from = std::nullopt}},
+       R"({"ok":true,"text":"Ring { target: \"t\\\"q\", from: None }","record":{"variant":"Ring","target":"t\"q","from":null}})",
+       R"(Ring { target: "t\"q", from: None })", 0},
+      {"record without a command", cli::Cli{}, R"({"ok":true,"text":"","record":null})", "", 0},
+      {"help", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayHelp, "Usage: quib\n"),
+       R"({"ok":false,"kind":"DisplayHelp","message":"Usage: quib\n"})", R"(DisplayHelp: Usage: quib)", 0},
+      {"version", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayVersion, "quib 1.10.23\n"),
+       R"({"ok":false,"kind":"DisplayVersion","message":"quib 1.10.23\n"})", "DisplayVersion: quib 1.10.23", 0},
+      {"help when bare is a refusal",
+       cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, "help"),
+       R"({"ok":false,"kind":"DisplayHelpOnMissingArgumentOrSubcommand","message":"help"})",
+       "DisplayHelpOnMissingArgumentOrSubcommand: help", 2},
+      {"other refusal", cmdline::ParseError::rendered(cmdline::ErrorKind::InvalidSubcommand, "error: 'x'\n\tmore"),
+       R"({"ok":false,"kind":"InvalidSubcommand","message":"error: 'x'\n\tmore"})",
+       R"(InvalidSubcommand: error: 'x'\n\tmore)", 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string json;
+    inspect::write_json_answer(json, row.result);
+    EXPECT_EQ(json, row.json);
+    EXPECT_TRUE(ordered_json::accept(json)) << json;
+    std::string text;
+    inspect::write_text_answer(text, row.result);
+    EXPECT_EQ(text, row.text);
+    EXPECT_EQ(inspect::exit_status(row.result), row.status);
+  }
+}
+
+TEST(JsonFormTest, TextInJsonAnswerIsTheTextForm) {
+  const cli::Cli record{.command = cli::Live{.command = cli::live::ContextSave{.self_id = "s\n", .summary = {}}}};
+  std::string json;
+  inspect::write_json_answer(json, record);
+  const auto back = ordered_json::parse(json);
+  EXPECT_EQ(back.at("text").get<std::string>(), cli::text_form(*record.command));
+}
+
+TEST(JsonFormTest, BadInputAnswers) {
+  std::string json;
+  inspect::write_json_bad_input(json, "element 2 is a number, not a string");
+  EXPECT_EQ(json, R"({"ok":false,"kind":"BadInput","message":"element 2 is a number, not a string"})");
+  std::string text;
+  inspect::write_text_bad_input(text, "last read: 'a\\b\r'");
+  EXPECT_EQ(text, R"(BadInput: last read: 'a\\b\r')");
+}
+
+TEST(BatchLineTest, ArraysOfStringsGiveTheirWords) {
+  struct Row {
+    std::string_view line;
+    std::vector<std::string> words;
+  };
+  const std::vector<Row> rows = {
+      {R"(["setup","A"])", {"setup", "A"}},
+      {R"(  [ "live" , "start" ,"w" ]  )", {"live", "start", "w"}},
+      {R"([])", {}},
+      {R"([""])", {""}},
+      {R"(["\u00e9\n\"", "\ud83d\ude00"])", {"é\n\"", "😀"}},
+      {"[\"--json\"]\r", {"--json"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::vector<std::string> words{"quib"};
+    EXPECT_EQ(inspect::read_words(row.line, words), "");
+    std::vector<std::string> expected{"quib"};
+    expected.insert(expected.end(), row.words.begin(), row.words.end());
+    EXPECT_EQ(words, expected);
+  }
+}
+
+TEST(BatchLineTest, OtherLinesSayWhatIsWrong) {
+  struct Row {
+    std::string_view line;
+    std::string_view problem;  // the start of the message
+  };
+  const std::vector<Row> rows = {
+      {"nope", "not JSON: "},
+      {R"(["a")", "not JSON: "},
+      {R"(["a"] ["b"])", "not JSON: "},
+      {"[\"\xFF\"]", "not JSON: "},
+      {R"({"words":["a"]})", "expected a JSON array of strings, got an object"},
+      {R"("setup")", "expected a JSON array of strings, got a string"},
+      {"42", "expected a JSON array of strings, got a number"},
+      {"null", "expected a JSON array of strings, got null"},
+      {R"(["a",1])", "element 2 is a number, not a string"},
+      {R"([true])", "element 1 is a boolean, not a string"},
+      {R"(["a","b",null])", "element 3 is null, not a string"},
+      {R"([["a"]])", "element 1 is an array, not a string"},
+      {R"(["a",{}])", "element 2 is an object, not a string"},
+      {R"([1.5])", "element 1 is a number, not a string"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::vector<std::string> words{"quib"};
+    const std::string problem = inspect::read_words(row.line, words);
+    EXPECT_TRUE(problem.starts_with(row.problem)) << problem;
+  }
+}
+
+TEST(BatchLineTest, BlankLines) {
+  struct Row {
+    std::string_view line;
+    bool blank;
+  };
+  const std::vector<Row> rows = {{"", true}, {"  \t \r", true}, {"[]", false}, {" x ", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(inspect::is_blank(row.line), row.blank);
+  }
+}
+
+}  // namespace
