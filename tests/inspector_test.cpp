@@ -108,6 +108,7 @@ Outcome run_inspector(const std::vector<std::string>& args, std::string_view inp
   std::vector<std::string> argv_strings{QUIB_PARSE_PATH};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_strings.size() + 1);
   for (auto& s : argv_strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
@@ -184,8 +185,10 @@ std::vector<std::string> keys_of(const ordered_json& object) {
   return keys;
 }
 
-const std::vector<std::string> record_keys{"ok", "text", "record"};
-const std::vector<std::string> refusal_keys{"ok", "kind", "message"};
+/// The keys of an answer holding a record, in order.
+std::vector<std::string> record_keys() { return {"ok", "text", "record"}; }
+/// The keys of an answer holding a refusal, in order.
+std::vector<std::string> refusal_keys() { return {"ok", "kind", "message"}; }
 
 TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
   struct Row {
@@ -210,9 +213,7 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
        0},
       {"empty word", {"setup", ""}, "Setup { id: \"\", mode: \"listen\" }\n", "", 0},
       {"bytes that are not UTF-8 reach a path unchanged",
-       {"new-alarm", "s", "1", "--message-file",
-        "a\xFF"
-        "b"},
+       {"new-alarm", "s", "1", "--message-file", "a\377b"},
        "NewAlarm { self_id: \"s\", time_spec: \"1\", message_file: Some(\"a\\xFFb\"), message: [] }\n",
        "",
        0},
@@ -273,9 +274,7 @@ TEST(InspectorTest, JsonRecordIsOneObjectWithTextAndRecord) {
        {"live", "context-save", "s"},
        R"({"variant":"Live","command":{"variant":"ContextSave","self_id":"s","summary":[]}})"},
       {"path that is not UTF-8: one U+FFFD per bad byte",
-       {"new-alarm", "s", "1", "--message-file",
-        "a\xFF\xFE"
-        "b"},
+       {"new-alarm", "s", "1", "--message-file", "a\377\376b"},
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":"a\ufffd\ufffdb","message":[]})"},
       {"text with escapes",
        {"send", "t\"\\\t\n\x01", "é"},
@@ -292,7 +291,7 @@ TEST(InspectorTest, JsonRecordIsOneObjectWithTextAndRecord) {
     const auto lines = lines_of(run.out);
     ASSERT_EQ(lines.size(), 1U) << run.out;
     const auto answer = ordered_json::parse(lines[0]);
-    EXPECT_EQ(keys_of(answer), record_keys);
+    EXPECT_EQ(keys_of(answer), record_keys());
     EXPECT_EQ(answer.at("ok"), true);
     // Comparing ordered values compares key order too; integers compare exactly.
     EXPECT_EQ(answer.at("record"), ordered_json::parse(row.record)) << lines[0];
@@ -330,7 +329,7 @@ TEST(InspectorTest, JsonRefusalNamesKindAndMessage) {
     const auto lines = lines_of(run.out);
     ASSERT_EQ(lines.size(), 1U) << run.out;
     const auto answer = ordered_json::parse(lines[0]);
-    EXPECT_EQ(keys_of(answer), refusal_keys);
+    EXPECT_EQ(keys_of(answer), refusal_keys());
     EXPECT_EQ(answer.at("ok"), false);
     EXPECT_EQ(answer.at("kind"), row.kind);
     EXPECT_NE(answer.at("message").get<std::string>().find(row.message_has), std::string::npos) << lines[0];
@@ -373,10 +372,10 @@ TEST(InspectorTest, BatchAnswersEveryLineInOrder) {
     const auto answer = ordered_json::parse(lines[i]);
     EXPECT_EQ(answer.at("ok"), expected[i].ok);
     if (expected[i].ok) {
-      EXPECT_EQ(keys_of(answer), record_keys);
+      EXPECT_EQ(keys_of(answer), record_keys());
       EXPECT_EQ(answer.at("record").at("variant"), expected[i].kind_or_variant);
     } else {
-      EXPECT_EQ(keys_of(answer), refusal_keys);
+      EXPECT_EQ(keys_of(answer), refusal_keys());
       EXPECT_EQ(answer.at("kind"), expected[i].kind_or_variant);
       EXPECT_FALSE(answer.at("message").get<std::string>().empty());
     }
@@ -416,8 +415,8 @@ TEST(InspectorTest, BatchHandlesManyLinesAndLongLines) {
   constexpr std::size_t count = 20000;
   const std::string long_id(200000, 'x');  // longer than the reader's first buffer
   std::string input;
-  for (std::size_t i = 0; i < count; ++i) input += "[\"setup\",\"id" + std::to_string(i) + "\"]\n";
-  input += "[\"setup\",\"" + long_id + "\"]\n";
+  for (std::size_t i = 0; i < count; ++i) input += R"(["setup","id)" + std::to_string(i) + "\"]\n";
+  input += R"(["setup",")" + long_id + "\"]\n";
   const Outcome run = run_inspector({"--batch"}, input);
   EXPECT_EQ(run.status, 0);
   const auto lines = lines_of(run.out);

@@ -24,9 +24,6 @@ using nlohmann::ordered_json;
 constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
 
-/// U+FFFD as UTF-8.
-const std::string fffd = "\xEF\xBF\xBD";
-
 TEST(JsonFormTest, CommandsAreObjectsInFieldOrder) {
   struct Row {
     std::string_view name;
@@ -54,8 +51,9 @@ TEST(JsonFormTest, CommandsAreObjectsInFieldOrder) {
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":null,"message":[]})"},
       {"path with bytes that are not UTF-8, one U+FFFD each",
        cli::NewAlarm{.self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xFF\xC3(b\xE2\x82")},
-       R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":"a)" + fffd + fffd + "(b" + fffd + fffd +
-           R"(","message":[]})"},
+       "{\"variant\":\"NewAlarm\",\"self_id\":\"s\",\"time_spec\":\"1\",\"message_file\":\"a\uFFFD\uFFFD("
+       "b\uFFFD\uFFFD\","
+       "\"message\":[]}"},
       {"live command nested", cli::Live{.command = cli::live::Start{.id = "waffle", .period = 600}},
        R"({"variant":"Live","command":{"variant":"Start","id":"waffle","period":600}})"},
       {"live command without fields", cli::Live{.command = cli::live::ListPsyches{}},
@@ -104,19 +102,16 @@ TEST(JsonFormTest, BytesThatAreNotUtf8BecomeOneReplacementEach) {
     std::string text;  // the string a JSON reader reads back
   };
   const std::vector<Row> rows = {
-      {"lone continuation byte", "a\x80z", "a" + fffd + "z"},
-      {"invalid lead bytes", "\xC0\xC1\xF5\xFF", fffd + fffd + fffd + fffd},
-      {"overlong two-byte form of '/'", "\xC0\xAF", fffd + fffd},
-      {"overlong three-byte form", "\xE0\x80\xAF", fffd + fffd + fffd},
-      {"surrogate U+D800", "\xED\xA0\x80", fffd + fffd + fffd},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
-      {"truncated at the end", "x\xE2\x82", "x" + fffd + fffd},
-      {"truncated before ASCII",
-       "\xF0\x9F\x98"
-       "a",
-       fffd + fffd + fffd + "a"},
-      {"valid neighbours kept", "\xFF\xC3\xA9\xFF", fffd + "é" + fffd},
-      {"largest code point kept", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+      {"lone continuation byte", "a\x80z", "a\uFFFDz"},
+      {"invalid lead bytes", "\xC0\xC1\xF5\xFF", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"overlong two-byte form of '/'", "\xC0\xAF", "\uFFFD\uFFFD"},
+      {"overlong three-byte form", "\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},
+      {"surrogate U+D800", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"truncated at the end", "x\xE2\x82", "x\uFFFD\uFFFD"},
+      {"truncated before ASCII", "\360\237\230a", "\uFFFD\uFFFD\uFFFDa"},
+      {"valid neighbours kept", "\xFF\xC3\xA9\xFF", "\uFFFD\u00E9\uFFFD"},
+      {"largest code point kept", "\xF4\x8F\xBF\xBF", "\U0010FFFF"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

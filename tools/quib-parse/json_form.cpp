@@ -104,7 +104,7 @@ void write_json_string(std::string& out, std::string_view bytes) {
 
 void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
   std::array<char, 20> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
+  auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
   out.append(digits.data(), end);
 }
 

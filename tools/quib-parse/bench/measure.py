@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Measures quib-parse's speed: the start-up of `quib-parse setup A` against /bin/true,
+run alternately so both see the same machine load, and the time per line of
+`quib-parse --batch --json` on the parse-check command lines (make_batch_input.py).
+
+    python3 measure.py PATH/TO/quib-parse [RUNS] [REPEAT]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run_once(argv: list[str]) -> float:
+    """Wall time of one run, in seconds, from spawn to reaped."""
+    with open(os.devnull, "wb") as null:
+        start = time.perf_counter()
+        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, null.fileno(), 1)])
+        _, status = os.waitpid(pid, 0)
+        elapsed = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{argv} failed with status {status}")
+    return elapsed
+
+
+def startup(inspector: str, runs: int) -> None:
+    true, parse = [], []
+    for _ in range(20):  # warm-up
+        run_once(["/bin/true"])
+        run_once([inspector, "setup", "A"])
+    for _ in range(runs):
+        true.append(run_once(["/bin/true"]))
+        parse.append(run_once([inspector, "setup", "A"]))
+    for name, times in (("/bin/true", true), ("quib-parse setup A", parse)):
+        print(f"{name:20} median {statistics.median(times) * 1e6:7.0f} us   mean {statistics.fmean(times) * 1e6:7.0f} us")
+    print(f"ratio of medians {statistics.median(parse) / statistics.median(true):.2f}, "
+          f"of means {statistics.fmean(parse) / statistics.fmean(true):.2f}")
+
+
+def batch(inspector: str, repeat: int, tries: int = 5) -> None:
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "batch.jsonl")
+        with open(path, "w", encoding="utf-8") as out:
+            subprocess.run([sys.executable, os.path.join(HERE, "make_batch_input.py"), str(repeat)], stdout=out,
+                           check=True)
+        with open(path, "rb") as f:
+            lines = sum(1 for _ in f)
+        best = []
+        for _ in range(tries):
+            with open(path, "rb") as inp, open(os.devnull, "wb") as null:
+                start = time.perf_counter()
+                subprocess.run([inspector, "--batch", "--json"], stdin=inp, stdout=null, check=True)
+                best.append(time.perf_counter() - start)
+        per_line = [t / lines * 1e6 for t in best]
+        print(f"--batch --json, {lines} lines: median {statistics.median(per_line):.2f} us/line, "
+              f"best {min(per_line):.2f} us/line over {tries} runs")
+
+
+def main() -> None:
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    inspector = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 300
+    repeat = int(sys.argv[3]) if len(sys.argv) > 3 else 2000
+    startup(inspector, runs)
+    batch(inspector, repeat)
+
+
+if __name__ == "__main__":
+    main()
