@@ -35,6 +35,7 @@ cli::Poll poll_myid() {
   return {.id = "myid", .mode = "listen", .timeout = 500, .session_id = std::nullopt, .pulse_interval = std::nullopt};
 }
 
+/// A body whose checks do not hold, and the one message it must end with.
 struct Mismatch {
   const char* label;
   void (*body)();
