@@ -21,8 +21,8 @@ namespace cli {
 struct Setup {
   static constexpr std::string_view name = "Setup";
   static constexpr std::string_view about = "Register a perch (listener inbox)";
-  std::string id;
-  std::string mode;
+  std::string id{};
+  std::string mode{};
   static constexpr auto fields = std::tuple{
       positional("id", &Setup::id),
       positional("mode", &Setup::mode).with_default("listen"),
@@ -34,14 +34,14 @@ struct Setup {
 struct Poll {
   static constexpr std::string_view name = "Poll";
   static constexpr std::string_view about = "Poll for incoming messages";
-  std::string id;
-  std::string mode;
+  std::string id{};
+  std::string mode{};
   bool setup = false;
   bool live = false;
   bool psyche = false;
   std::uint64_t timeout = 0;
-  std::optional<std::string> session_id;
-  std::optional<std::uint64_t> pulse_interval;
+  std::optional<std::string> session_id{};
+  std::optional<std::uint64_t> pulse_interval{};
   bool once = false;
   static constexpr auto fields = std::tuple{
       positional("id", &Poll::id),
@@ -66,9 +66,9 @@ struct Send {
   static constexpr std::string_view name = "Send";
   static constexpr std::string_view about = "Send a message to a target perch (fire-and-forget)";
   static constexpr std::array<std::string_view, 1> aliases{"deliver"};
-  std::string target;
-  std::optional<std::string> from;
-  std::optional<std::string> reply_to;
+  std::string target{};
+  std::optional<std::string> from{};
+  std::optional<std::string> reply_to{};
   bool deferred = false;
   static constexpr auto fields = std::tuple{
       positional("target", &Send::target),
@@ -84,8 +84,8 @@ struct Ring {
   static constexpr std::string_view name = "Ring";
   static constexpr std::string_view about = "Send a message and wait for reply (alias: ask)";
   static constexpr std::array<std::string_view, 1> aliases{"ask"};
-  std::string target;
-  std::optional<std::string> from;
+  std::string target{};
+  std::optional<std::string> from{};
   static constexpr auto fields = std::tuple{
       positional("target", &Ring::target),
       positional("from", &Ring::from),
@@ -127,7 +127,7 @@ struct Whoami {
 struct Stop {
   static constexpr std::string_view name = "Stop";
   static constexpr std::string_view about = "Stop a perch or all perches";
-  std::optional<std::string> id;
+  std::optional<std::string> id{};
   bool all = false;
   static constexpr auto fields = std::tuple{
       positional("id", &Stop::id),
@@ -140,7 +140,7 @@ struct Stop {
 struct CleanupSession {
   static constexpr std::string_view name = "CleanupSession";
   static constexpr std::string_view about = "Clean up a session";
-  std::optional<std::string> session_id;
+  std::optional<std::string> session_id{};
   static constexpr auto fields = std::tuple{positional("session_id", &CleanupSession::session_id)};
   bool operator==(const CleanupSession&) const = default;
 };
@@ -157,7 +157,7 @@ struct GsdSetup {
 struct Reboot {
   static constexpr std::string_view name = "Reboot";
   static constexpr std::string_view about = "Reboot an agent";
-  std::optional<std::string> id;
+  std::optional<std::string> id{};
   static constexpr auto fields = std::tuple{positional("id", &Reboot::id)};
   bool operator==(const Reboot&) const = default;
 };
@@ -167,8 +167,8 @@ struct Signoff {
   static constexpr std::string_view name = "Signoff";
   static constexpr std::string_view about = "Deprecated: use `live signoff` instead";
   static constexpr bool hidden = true;
-  std::string id;
-  std::optional<std::string> has_psyche;
+  std::string id{};
+  std::optional<std::string> has_psyche{};
   static constexpr auto fields = std::tuple{
       positional("id", &Signoff::id),
       positional("has_psyche", &Signoff::has_psyche),
@@ -181,8 +181,8 @@ struct Stash {
   static constexpr std::string_view name = "Stash";
   static constexpr std::string_view about = "Deprecated: use signoff instead";
   static constexpr bool hidden = true;
-  std::string id;
-  std::optional<std::string> has_psyche;
+  std::string id{};
+  std::optional<std::string> has_psyche{};
   static constexpr auto fields = std::tuple{
       positional("id", &Stash::id),
       positional("has_psyche", &Stash::has_psyche),
@@ -195,8 +195,8 @@ struct Reply {
   static constexpr std::string_view name = "Reply";
   static constexpr std::string_view about = "Deprecated: use `send --reply-to` instead";
   static constexpr bool hidden = true;
-  std::string sender;
-  std::optional<std::string> my_id;
+  std::string sender{};
+  std::optional<std::string> my_id{};
   static constexpr auto fields = std::tuple{
       positional("sender", &Reply::sender),
       positional("my_id", &Reply::my_id),
@@ -224,7 +224,7 @@ struct PluginSessionStart {
 struct Live {
   static constexpr std::string_view name = "Live";
   static constexpr std::string_view about = "Live agent subcommands";
-  LiveCommands command;
+  LiveCommands command{};
   static constexpr auto fields = std::tuple{commands("command", &Live::command)};
   bool operator==(const Live&) const = default;
 };
@@ -235,10 +235,10 @@ struct NewAlarm {
   static constexpr std::string_view about =
       "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse subcommand; relocated under $QUIB "
       "because the Self listener owns firing. See Phase 18.7)";
-  std::string self_id;
-  std::string time_spec;
-  std::optional<std::filesystem::path> message_file;
-  std::vector<std::string> message;
+  std::string self_id{};
+  std::string time_spec{};
+  std::optional<std::filesystem::path> message_file{};
+  std::vector<std::string> message{};
   static constexpr auto fields = std::tuple{
       positional("self_id", &NewAlarm::self_id),
       positional("time_spec", &NewAlarm::time_spec),
@@ -258,7 +258,7 @@ struct VersionRemind {
       "(sentinel rollback → next Stop fires immediately → loop). Subcommand retained for any in-flight "
       "invocations from older block payloads; do NOT advertise. Future cleanup: full removal in a later milestone";
   static constexpr bool hidden = true;
-  std::string old;
+  std::string old{};
   static constexpr auto fields = std::tuple{
       positional("old", &VersionRemind::old,
                  "The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match the `old` value "
@@ -290,7 +290,7 @@ struct HookSubagentStop {
 struct ListWorking {
   static constexpr std::string_view name = "ListWorking";
   static constexpr std::string_view about = "List active working perches";
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   static constexpr auto fields = std::tuple{positional("self_id", &ListWorking::self_id)};
   bool operator==(const ListWorking&) const = default;
 };
@@ -305,10 +305,10 @@ struct PsycheWrapper {
   static constexpr std::string_view word = "_psyche-wrapper";
   static constexpr std::string_view about = "Hidden: Psyche wrapper loop (spawned by live start)";
   static constexpr bool hidden = true;
-  std::string self_id;
+  std::string self_id{};
   std::uint64_t period = 0;
   std::uint32_t gen = 0;
-  std::string session_name;
+  std::string session_name{};
   static constexpr auto fields = std::tuple{
       positional("self_id", &PsycheWrapper::self_id),
       positional("period", &PsycheWrapper::period),
@@ -324,8 +324,8 @@ struct SpineWrapper {
   static constexpr std::string_view word = "_spine-wrapper";
   static constexpr std::string_view about = "Hidden: Spine wrapper loop (spawned by boot-spine)";
   static constexpr bool hidden = true;
-  std::string spine_id;
-  std::string touch_id;
+  std::string spine_id{};
+  std::string touch_id{};
   static constexpr auto fields = std::tuple{
       positional("spine_id", &SpineWrapper::spine_id),
       positional("touch_id", &SpineWrapper::touch_id),
@@ -339,8 +339,8 @@ struct TouchWrapper {
   static constexpr std::string_view word = "_touch-wrapper";
   static constexpr std::string_view about = "Hidden: Touch health-check loop (spawned by Spine wrapper)";
   static constexpr bool hidden = true;
-  std::string spine_id;
-  std::string touch_id;
+  std::string spine_id{};
+  std::string touch_id{};
   static constexpr auto fields = std::tuple{
       positional("spine_id", &TouchWrapper::spine_id),
       positional("touch_id", &TouchWrapper::touch_id),
@@ -395,9 +395,9 @@ struct EchoCommune {
   static constexpr bool hidden = true;
   bool force = false;
   bool forward_to_self = false;
-  std::string session_uuid;
-  std::string self_id;
-  std::string psyche_id;
+  std::string session_uuid{};
+  std::string self_id{};
+  std::string psyche_id{};
   static constexpr auto fields = std::tuple{
       flag("force", &EchoCommune::force,
            "Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). PRESERVES the "
@@ -424,7 +424,7 @@ using Commands = std::variant<Setup, Poll, Send, Ring, List, Whoami, Stop, Clean
 /// A parsed quib command line.
 struct Cli {
   /// The command; a record from `parse_args` always holds one.
-  std::optional<Commands> command;
+  std::optional<Commands> command{};
   bool operator==(const Cli&) const = default;
 };
 

@@ -18,8 +18,8 @@ namespace cli::live {
 struct Start {
   static constexpr std::string_view name = "Start";
   static constexpr std::string_view about = "Start a live agent";
-  std::string id;
-  std::optional<std::uint64_t> period;
+  std::string id{};
+  std::optional<std::uint64_t> period{};
   static constexpr auto fields = std::tuple{
       positional("id", &Start::id),
       option("period", &Start::period),
@@ -31,7 +31,7 @@ struct Start {
 struct Stop {
   static constexpr std::string_view name = "Stop";
   static constexpr std::string_view about = "Stop a live agent or all live agents";
-  std::optional<std::string> id;
+  std::optional<std::string> id{};
   bool all = false;
   static constexpr auto fields = std::tuple{
       positional("id", &Stop::id),
@@ -67,7 +67,7 @@ struct List {
 struct Commune {
   static constexpr std::string_view name = "Commune";
   static constexpr std::string_view about = "Send a communal update (reads message body from stdin)";
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   static constexpr auto fields = std::tuple{positional("self_id", &Commune::self_id)};
   bool operator==(const Commune&) const = default;
 };
@@ -93,8 +93,8 @@ struct ListPsyches {
 struct ContextSave {
   static constexpr std::string_view name = "ContextSave";
   static constexpr std::string_view about = "Save context for a live agent";
-  std::string self_id;
-  std::vector<std::string> summary;
+  std::string self_id{};
+  std::vector<std::string> summary{};
   static constexpr auto fields = std::tuple{
       positional("self_id", &ContextSave::self_id),
       positional("summary", &ContextSave::summary),
@@ -106,7 +106,7 @@ struct ContextSave {
 struct PsycheDownload {
   static constexpr std::string_view name = "PsycheDownload";
   static constexpr std::string_view about = "Download psyche state";
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   static constexpr auto fields = std::tuple{positional("self_id", &PsycheDownload::self_id)};
   bool operator==(const PsycheDownload&) const = default;
 };
@@ -115,7 +115,7 @@ struct PsycheDownload {
 struct ClearPsyche {
   static constexpr std::string_view name = "ClearPsyche";
   static constexpr std::string_view about = "Clear psyche state";
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   static constexpr auto fields = std::tuple{positional("self_id", &ClearPsyche::self_id)};
   bool operator==(const ClearPsyche&) const = default;
 };
@@ -126,8 +126,8 @@ struct SuppressDrift {
   static constexpr std::string_view about =
       "Write a per-(self_id, project) drift suppression marker so future psyche-download invocations skip the "
       "same-project drift directive (D-09 \"Don't ask again\" option)";
-  std::string self_id;
-  std::string project;
+  std::string self_id{};
+  std::string project{};
   static constexpr auto fields = std::tuple{
       positional("self_id", &SuppressDrift::self_id),
       positional("project", &SuppressDrift::project),
@@ -139,8 +139,8 @@ struct SuppressDrift {
 struct Revive {
   static constexpr std::string_view name = "Revive";
   static constexpr std::string_view about = "Revive a live agent";
-  std::string id;
-  std::optional<std::uint64_t> period;
+  std::string id{};
+  std::optional<std::uint64_t> period{};
   static constexpr auto fields = std::tuple{
       positional("id", &Revive::id),
       option("period", &Revive::period),
@@ -152,7 +152,7 @@ struct Revive {
 struct BootSpine {
   static constexpr std::string_view name = "BootSpine";
   static constexpr std::string_view about = "Start the Spine supervisor";
-  std::string id;
+  std::string id{};
   static constexpr auto fields = std::tuple{positional("id", &BootSpine::id)};
   bool operator==(const BootSpine&) const = default;
 };
@@ -161,9 +161,9 @@ struct BootSpine {
 struct Signoff {
   static constexpr std::string_view name = "Signoff";
   static constexpr std::string_view about = "Graceful signoff with INIT_SIGNOFF";
-  std::string id;
-  std::optional<std::string> has_psyche;
-  std::optional<std::string> message;
+  std::string id{};
+  std::optional<std::string> has_psyche{};
+  std::optional<std::string> message{};
   static constexpr auto fields = std::tuple{
       positional("id", &Signoff::id),
       positional("has_psyche", &Signoff::has_psyche),
@@ -176,8 +176,8 @@ struct Signoff {
 struct AmendSignoff {
   static constexpr std::string_view name = "AmendSignoff";
   static constexpr std::string_view about = "Amend Psyche context after signoff with additional notes";
-  std::string self_id;
-  std::vector<std::string> message;
+  std::string self_id{};
+  std::vector<std::string> message{};
   static constexpr auto fields = std::tuple{
       positional("self_id", &AmendSignoff::self_id),
       positional("message", &AmendSignoff::message),
@@ -192,9 +192,9 @@ struct Fork {
       "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md and "
       "{src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids are validated against "
       "id_validate regex";
-  std::string src;
-  std::string new_id;
-  std::optional<std::uint64_t> period;
+  std::string src{};
+  std::string new_id{};
+  std::optional<std::uint64_t> period{};
   static constexpr auto fields = std::tuple{
       positional("src", &Fork::src, "Source agent ID — must have an existing context file in psyches/tracked/"),
       positional("new_id", &Fork::new_id, "New agent ID — must not already have an quibery perch"),
@@ -210,7 +210,7 @@ struct PickSpec {
       "Build an AskUserQuestion-ready JSON spec for /vrek:live no-arg picker. Without --resolve, emits an "
       "`auto`/`pick`/`prompt-new` spec based on project-local repo history. With --resolve <name>, emits a "
       "`resolve` spec describing cross-repo collision state for that name";
-  std::optional<std::string> resolve;
+  std::optional<std::string> resolve{};
   static constexpr auto fields = std::tuple{
       option("resolve", &PickSpec::resolve,
              "Resolve a user-typed agent name against project + quibery state. When set, output kind is "

@@ -77,7 +77,7 @@ template <Described T>
 struct TextForm<T> {
   static void write(std::string& out, const T& v) {
     out += T::name;
-    if constexpr (field_count < T >> 0) {
+    if constexpr (field_count<T> != 0) {
       out += " { ";
       bool first = true;
       for_each_field<T>([&](const auto& field) {
