@@ -1,0 +1,144 @@
+// The quoted-text escapes of the text form and the value writers that are not inline.
+// Which non-ASCII characters are escaped comes from ICU's character properties.
+#include "cli/text_form.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view upper_hex_digits = "0123456789ABCDEF";
+
+// A printable ASCII character that stands for itself inside quotes.
+constexpr bool is_plain_ascii(unsigned char c) noexcept { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; }
+
+// `\u{1b}`: the code point in lower-case hexadecimal without leading zeros.
+void write_code_point_escape(std::string& out, std::uint32_t code_point) {
+  std::array<char, 8> digits{};
+  auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), code_point, 16).ptr;
+  out += "\\u{";
+  out.append(digits.data(), end);
+  out += '}';
+}
+
+// `\xFF`: one byte that is not part of valid UTF-8.
+void write_byte_escape(std::string& out, unsigned char byte) {
+  out += "\\x";
+  out += upper_hex_digits[byte >> 4U];
+  out += upper_hex_digits[byte & 0xFU];
+}
+
+void write_ascii(std::string& out, unsigned char c) {
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\0':
+      out += "\\0";
+      break;
+    default:
+      write_code_point_escape(out, c);
+      break;
+  }
+}
+
+// A non-ASCII character is escaped when it would not show as itself on one line: a
+// control, format, surrogate, private-use or unassigned code point, a separator, or a
+// mark that joins the character before it.
+bool needs_escape(UChar32 code_point) noexcept {
+  switch (static_cast<UCharCategory>(u_charType(code_point))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_SPACE_SEPARATOR:
+      return true;
+    default:
+      return u_hasBinaryProperty(code_point, UCHAR_GRAPHEME_EXTEND) != 0;
+  }
+}
+
+}  // namespace
+
+void write_quoted(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  std::size_t pos = 0;
+  std::size_t run_start = 0;  // characters that stand for themselves are copied in runs
+  const auto flush_run = [&] { out.append(text.substr(run_start, pos - run_start)); };
+  while (pos < text.size()) {
+    const unsigned char c = bytes[pos];
+    if (c < 0x80) {
+      if (!is_plain_ascii(c)) {
+        flush_run();
+        write_ascii(out, c);
+        run_start = pos + 1;
+      }
+      ++pos;
+      continue;
+    }
+    // One UTF-8 sequence is at most four bytes, so ICU's 32-bit offsets never overflow.
+    const auto available = static_cast<std::int32_t>(std::min<std::size_t>(text.size() - pos, 4));
+    std::int32_t length = 0;
+    UChar32 code_point = 0;
+    U8_NEXT(bytes + pos, length, available, code_point);
+    const auto sequence = static_cast<std::size_t>(length);
+    if (code_point >= 0 && !needs_escape(code_point)) {
+      pos += sequence;
+      continue;
+    }
+    flush_run();
+    if (code_point < 0) {
+      // Not valid UTF-8 (possible in a path, or in a record built by hand): each byte
+      // of the ill-formed sequence is shown on its own.
+      for (std::size_t i = 0; i < sequence; ++i) write_byte_escape(out, bytes[pos + i]);
+    } else {
+      write_code_point_escape(out, static_cast<std::uint32_t>(code_point));
+    }
+    pos += sequence;
+    run_start = pos;
+  }
+  flush_run();
+  out += '"';
+}
+
+void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
+  std::array<char, 20> digits{};  // 18446744073709551615 has 20 digits
+  auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
+  out.append(digits.data(), end);
+}
+
+// A path on this platform is a byte string that need not be valid UTF-8. It is written
+// like a text; each byte that is not part of valid UTF-8 comes out as `\x` and two
+// upper-case hex digits, so the path stays on one line and no byte is lost or replaced.
+static_assert(std::is_same_v<std::filesystem::path::value_type, char>, "paths are byte strings here");
+void TextForm<std::filesystem::path>::write(std::string& out, const std::filesystem::path& v) {
+  write_quoted(out, v.native());
+}
+
+}  // namespace cli
