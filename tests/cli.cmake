@@ -1,0 +1,11 @@
+# The quib grammar's tests: the text form on its own, and the parse of every command
+# family through the whole grammar.
+quib_add_test(text_form_test SOURCES text_form_test.cpp LIBS quib::cli)
+quib_add_test(grammar_test
+  SOURCES
+    grammar_entry_test.cpp
+    grammar_messaging_test.cpp
+    grammar_workflow_test.cpp
+    grammar_live_test.cpp
+  LIBS quib::cli
+)
