@@ -7,8 +7,9 @@
 namespace cmdline {
 
 const Arg* Command::find_arg(std::string_view id) const noexcept {
-  const auto it = std::find_if(args_.begin(), args_.end(), [id](const Arg& a) { return a.id() == id; });
-  return it == args_.end() ? nullptr : &*it;
+  const auto args = args_.span();
+  const auto it = std::find_if(args.begin(), args.end(), [id](const Arg& a) { return a.id() == id; });
+  return it == args.end() ? nullptr : &*it;
 }
 
 const Command* Command::find_subcommand(std::string_view word) const noexcept {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "detail/inline_list.h"
+
 namespace cmdline {
 
 /// How the words given to an argument are converted.
@@ -245,7 +247,7 @@ class Command {
   [[nodiscard]] bool is_help_when_bare() const noexcept { return help_when_bare_; }
   /// The argument group, or nullptr when none was declared.
   [[nodiscard]] const ArgGroup* get_group() const noexcept { return has_group_ ? &group_ : nullptr; }
-  [[nodiscard]] std::span<const Arg> get_args() const noexcept { return args_; }
+  [[nodiscard]] std::span<const Arg> get_args() const noexcept { return args_.span(); }
   [[nodiscard]] std::span<const Command> get_subcommands() const noexcept { return subcommands_; }
   /// The argument with this id, or nullptr.
   [[nodiscard]] const Arg* find_arg(std::string_view id) const noexcept;
@@ -259,7 +261,8 @@ class Command {
   std::string_view version_;
   std::span<const std::string_view> aliases_;
   ArgGroup group_{""};
-  std::vector<Arg> args_;
+  // Most commands have a few arguments: those need no allocation of their own.
+  detail::InlineList<Arg, 4> args_;
   std::vector<Command> subcommands_;
   bool has_group_ = false;
   bool hidden_ = false;

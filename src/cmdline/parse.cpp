@@ -410,8 +410,9 @@ class LevelReader {
     if (auto fault = check_conflicts()) return fault;
     if (auto fault = check_required()) return fault;
     if (!subcommand_chosen && command_.is_subcommand_required()) {
-      std::string message =
-          "'" + path_of(level_) + "' requires a subcommand but one was not provided\n  [subcommands: ";
+      std::string message = "'";
+      append_path(message, level_);
+      message += "' requires a subcommand but one was not provided\n  [subcommands: ";
       for (const Command& c : command_.get_subcommands()) {
         if (c.is_hidden()) continue;
         message += c.name();
