@@ -72,8 +72,8 @@ TEST(Error, TextFormIsOneLine) {
   const std::vector<Row> rows = {
       {"plain", "InvalidValue: plain"},
       {"ends in a break\n", "InvalidValue: ends in a break"},
-      {"two\n\nbreaks\n\n", "InvalidValue: two\\n\\nbreaks\\n"},
-      {"back\\slash, tab\t, cr\r", "InvalidValue: back\\\\slash, tab\\t, cr\\r"},
+      {"two\n\nbreaks\n\n", R"(InvalidValue: two\n\nbreaks\n)"},
+      {"back\\slash, tab\t, cr\r", R"(InvalidValue: back\\slash, tab\t, cr\r)"},
       {"", "InvalidValue: "},
   };
   for (const Row& row : rows) {
@@ -83,7 +83,7 @@ TEST(Error, TextFormIsOneLine) {
 }
 
 struct Rendered {
-  std::initializer_list<std::string_view> words;
+  std::vector<std::string_view> words;
   ErrorKind kind;
   std::string_view text;
 };

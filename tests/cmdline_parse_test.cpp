@@ -16,7 +16,7 @@ using cmdline::ErrorKind;
 using cmdline_test::dump;
 using cmdline_test::make_tool;
 
-std::vector<std::string> argv_of(std::initializer_list<std::string_view> words) {
+std::vector<std::string> argv_of(const std::vector<std::string_view>& words) {
   std::vector<std::string> out{"tool"};
   for (const std::string_view w : words) out.emplace_back(w);
   return out;
@@ -33,7 +33,7 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 struct Accepted {
-  std::initializer_list<std::string_view> words;
+  std::vector<std::string_view> words;
   std::string_view expected;  ///< dump() of the matches
 };
 
@@ -81,7 +81,7 @@ TEST(Parse, AcceptedLinesGiveTheirValues) {
 }
 
 struct Refused {
-  std::initializer_list<std::string_view> words;
+  std::vector<std::string_view> words;
   ErrorKind kind;
 };
 
@@ -209,7 +209,7 @@ cmdline::Command make_ordered() {
 }
 
 struct Ordered {
-  std::initializer_list<std::string_view> words;
+  std::vector<std::string_view> words;
   ErrorKind kind;
   std::string_view names;  ///< a piece the message must hold: the fault found first
 };
@@ -254,7 +254,7 @@ TEST(Parse, SubcommandWordWinsOverAFreePositionalAndTheRestIsPositional) {
 
 TEST(Parse, SuggestionsNameOnlyVisibleCloseWords) {
   struct Row {
-    std::initializer_list<std::string_view> words;
+    std::vector<std::string_view> words;
     std::string_view tip;  ///< empty: no tip at all
   };
   const std::vector<Row> rows = {
@@ -433,7 +433,7 @@ TEST(Parse, HundredThousandWordsAreReadInOnePass) {
     words.reserve(words.size() + count);
     const bool pairs = row.prefix.back() == "-m";
     for (std::size_t i = 0; i < count; ++i) words.push_back(pairs && i % 2 == 1 ? "-m" : row.filler);
-    if (pairs) words.push_back("v");
+    if (pairs) words.emplace_back("v");
     auto result = cmdline::parse(tree, words);
     EXPECT_TRUE(all_messages_are_sound(result));
     if (row.kind) {
