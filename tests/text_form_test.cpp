@@ -163,7 +163,9 @@ TEST(TextForm, EscapesWhatWouldNotShowAsItself) {
     // write_quoted is the same writing, appended to what is already there.
     std::string out = ">";
     cli::write_quoted(out, row.text);
-    EXPECT_EQ(out, ">" + std::string(row.want));
+    std::string want = ">";
+    want += row.want;
+    EXPECT_EQ(out, want);
   }
 }
 
