@@ -50,6 +50,7 @@ struct FieldKind<std::vector<std::string>> {
   static constexpr bool list = true;
 };
 
+/// Whether V is a variant of described commands.
 template <class V>
 inline constexpr bool is_command_set = false;
 template <Described... Ts>
@@ -140,6 +141,7 @@ inline constexpr cmdline::Arg declared_arg = make_arg<T, I>();
 template <Described T>
 inline constexpr cmdline::ArgGroup declared_group = cmdline::ArgGroup(T::name).members(argument_ids<T>).multiple();
 
+/// A command declared complete from its description (defined below).
 template <Described T>
 cmdline::Command declare_command();
 

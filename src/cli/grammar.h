@@ -24,10 +24,13 @@ namespace cli {
 template <class T>
 [[nodiscard]] cmdline::Result<T> from_matches(cmdline::Matches& matches);
 
+/// The record of a whole command line; no chosen command is not an error.
 template <>
 [[nodiscard]] cmdline::Result<Cli> from_matches<Cli>(cmdline::Matches& matches);
+/// The top-level command chosen at this level; none chosen is MissingSubcommand.
 template <>
 [[nodiscard]] cmdline::Result<Commands> from_matches<Commands>(cmdline::Matches& matches);
+/// The live command chosen at this level (the `live` command's own matches).
 template <>
 [[nodiscard]] cmdline::Result<LiveCommands> from_matches<LiveCommands>(cmdline::Matches& matches);
 

@@ -28,18 +28,22 @@ concept HasTextForm = requires(std::string& out, const T& v) {
 /// Writes `text` in double quotes with the escapes of the text form.
 void write_quoted(std::string& out, std::string_view text);
 
+/// A text: quoted, with escapes.
 template <>
 struct TextForm<std::string> {
   static void write(std::string& out, const std::string& v) { write_quoted(out, v); }
 };
+/// A flag: `true` or `false`.
 template <>
 struct TextForm<bool> {
   static void write(std::string& out, bool v) { out += v ? "true" : "false"; }
 };
+/// An unsigned integer: decimal digits.
 template <>
 struct TextForm<std::uint64_t> {
   static void write(std::string& out, std::uint64_t v);
 };
+/// An unsigned 32-bit integer: decimal digits.
 template <>
 struct TextForm<std::uint32_t> {
   static void write(std::string& out, std::uint32_t v) { TextForm<std::uint64_t>::write(out, v); }
@@ -49,6 +53,7 @@ template <>
 struct TextForm<std::filesystem::path> {
   static void write(std::string& out, const std::filesystem::path& v);
 };
+/// An optional value: `Some(value)` or `None`.
 template <HasTextForm T>
 struct TextForm<std::optional<T>> {
   static void write(std::string& out, const std::optional<T>& v) {
@@ -61,6 +66,7 @@ struct TextForm<std::optional<T>> {
     out += ')';
   }
 };
+/// A list: `[a, b]`, the empty list `[]`.
 template <HasTextForm T>
 struct TextForm<std::vector<T>> {
   static void write(std::string& out, const std::vector<T>& v) {
