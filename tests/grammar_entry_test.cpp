@@ -517,6 +517,17 @@ TEST(ParseArgs, RefusesWhatNoCommandStartsWith) {
   });
 }
 
+// "--" alone is not a bare line, and it names no command either: there is no record
+// to give, since a record from the parse entry always holds a command.
+TEST(ParseArgs, RefusesALineThatEndsOptionsAndNamesNoCommand) {
+  const auto result = parse({"--"});
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind(), ErrorKind::MissingSubcommand);
+  EXPECT_TRUE(result.error().is_completed());
+  EXPECT_NE(result.error().message().find("a subcommand is required but one was not provided"), std::string::npos)
+      << result.error().message();
+}
+
 TEST(ParseArgs, ErrorsComeBackRendered) {
   const auto result = parse({"foobar"});
   ASSERT_FALSE(result);

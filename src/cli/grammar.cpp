@@ -22,6 +22,8 @@ using cmdline::Matches;
 using cmdline::ParseError;
 using cmdline::Result;
 
+constexpr std::string_view missing_subcommand_message = "a subcommand is required but one was not provided";
+
 // The root's own texts. They belong to the program rather than to any one command, so
 // they stand here instead of in a command description.
 constexpr std::string_view program_name = "quib";
@@ -82,7 +84,7 @@ Result<Set> command_from_matches(Matches& matches) {
 template <detail::CommandSet Set>
 Result<Set> set_from_matches(Matches& matches) {
   auto chosen = matches.take_subcommand();
-  if (!chosen) return ParseError(ErrorKind::MissingSubcommand, "a subcommand is required but one was not provided");
+  if (!chosen) return ParseError(ErrorKind::MissingSubcommand, std::string(missing_subcommand_message));
   const std::string_view word = chosen->first;
   Matches& own = chosen->second;
   std::optional<Result<Set>> out;
@@ -141,6 +143,9 @@ Result<Cli> parse_args(std::span<const std::string> arguments) {
   Result<Matches> matches = cmdline::parse(root, arguments);
   if (!matches) return std::move(matches).error();
   Result<Cli> cli = from_matches<Cli>(*matches);
+  // A line whose only word is "--" names no command yet is not bare, so the engine
+  // accepts it; a record without a command must still never leave this function.
+  if (cli && !cli->command) cli = ParseError(ErrorKind::MissingSubcommand, std::string(missing_subcommand_message));
   // The extraction's errors are plain; they get the same rendered shape as the
   // parser's own, against a tree built for that purpose alone.
   if (!cli) cli.error().complete(root_command());
