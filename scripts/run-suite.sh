@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the parse-check suite and runs it; extra arguments go to the suite
-# (for example --gtest_filter=parse_live_*).
+# (for example --gtest_filter='cli_parse.parse_live_*').
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
