@@ -6,3 +6,4 @@ quib_add_test(cmdline_render_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/cmdline_rend
 quib_add_test(cmdline_value_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/cmdline_value_test.cpp LIBS quib::cmdline)
 quib_add_test(cmdline_declaration_checks_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/cmdline_declaration_checks_test.cpp LIBS quib::cmdline)
+quib_add_test(cmdline_command_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/cmdline_command_test.cpp LIBS quib::cmdline)

@@ -7,7 +7,7 @@
 namespace cmdline {
 
 const Arg* Command::find_arg(std::string_view id) const noexcept {
-  const auto args = args_.span();
+  const auto args = get_args();
   const auto it = std::find_if(args.begin(), args.end(), [id](const Arg& a) { return a.id() == id; });
   return it == args.end() ? nullptr : &*it;
 }

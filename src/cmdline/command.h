@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "detail/inline_list.h"
-
 namespace cmdline {
 
 /// How the words given to an argument are converted.
@@ -222,7 +220,22 @@ class Command {
   }
   /// Appends an argument; declaration order is positional order and help order.
   Command& arg(const Arg& v) {
-    args_.push_back(v);
+    if (!borrowed_args_.empty()) {
+      // Appending to a borrowed table: own a copy of it first.
+      owned_args_.assign(borrowed_args_.begin(), borrowed_args_.end());
+      borrowed_args_ = {};
+    }
+    owned_args_.push_back(v);
+    return *this;
+  }
+  /// Appends a table of arguments that outlives the command, such as a constant array,
+  /// without copying it: a grammar declared as constants builds its tree for free.
+  Command& args(std::span<const Arg> table) {
+    if (owned_args_.empty() && borrowed_args_.empty()) {
+      borrowed_args_ = table;
+    } else {
+      for (const Arg& a : table) arg(a);
+    }
     return *this;
   }
   /// Appends a command of this command's own; declaration order is help order.
@@ -232,7 +245,7 @@ class Command {
   }
   /// Room for this many arguments and commands, so that building allocates once each.
   Command& reserve(std::size_t args, std::size_t subcommands) {
-    args_.reserve(args);
+    owned_args_.reserve(args);
     subcommands_.reserve(subcommands);
     return *this;
   }
@@ -247,7 +260,9 @@ class Command {
   [[nodiscard]] bool is_help_when_bare() const noexcept { return help_when_bare_; }
   /// The argument group, or nullptr when none was declared.
   [[nodiscard]] const ArgGroup* get_group() const noexcept { return has_group_ ? &group_ : nullptr; }
-  [[nodiscard]] std::span<const Arg> get_args() const noexcept { return args_.span(); }
+  [[nodiscard]] std::span<const Arg> get_args() const noexcept {
+    return borrowed_args_.empty() ? std::span<const Arg>(owned_args_) : borrowed_args_;
+  }
   [[nodiscard]] std::span<const Command> get_subcommands() const noexcept { return subcommands_; }
   /// The argument with this id, or nullptr.
   [[nodiscard]] const Arg* find_arg(std::string_view id) const noexcept;
@@ -261,8 +276,9 @@ class Command {
   std::string_view version_;
   std::span<const std::string_view> aliases_;
   ArgGroup group_{""};
-  // Most commands have a few arguments: those need no allocation of their own.
-  detail::InlineList<Arg, 4> args_;
+  // Arguments appended one by one are owned; a table appended whole is borrowed.
+  std::vector<Arg> owned_args_;
+  std::span<const Arg> borrowed_args_;
   std::vector<Command> subcommands_;
   bool has_group_ = false;
   bool hidden_ = false;
