@@ -133,9 +133,24 @@ consteval cmdline::Arg make_arg() {
   return arg;
 }
 
-/// The argument of the I-th field of T, as a constant.
-template <Described T, std::size_t I>
-inline constexpr cmdline::Arg declared_arg = make_arg<T, I>();
+/// The field indices of T's arguments, in declaration order.
+template <Described T>
+inline constexpr auto argument_indices = [] {
+  std::array<std::size_t, argument_count<T>> indices{};
+  std::size_t n = 0;
+  for_each_field_index<T>([&](auto i) {
+    if constexpr (is_argument<T, i>) indices.at(n++) = i;
+  });
+  return indices;
+}();
+
+/// T's arguments, in declaration order, as one constant table that every build of the
+/// tree borrows instead of copying.
+template <Described T>
+inline constexpr auto declared_args = []<std::size_t... J>(std::index_sequence<J...> /*unused*/) {
+  return std::array<cmdline::Arg, sizeof...(J)>{make_arg<T, argument_indices<T>[J]>()...};
+}
+(std::make_index_sequence<argument_count<T>>{});
 
 /// T's argument group: named after the command, listing its argument ids, constraining nothing.
 template <Described T>
@@ -157,12 +172,11 @@ void declare_commands(cmdline::Command& parent) {
 template <Described T>
 cmdline::Command declare_command() {
   cmdline::Command command(command_word<T>());
-  command.reserve(argument_count<T>, own_command_count<T>);
+  command.reserve(0, own_command_count<T>);
   if constexpr (field_count<T> != 0) command.group(declared_group<T>);
+  command.args(declared_args<T>);
   for_each_field_index<T>([&](auto i) {
-    if constexpr (is_argument<T, i>) {
-      command.arg(declared_arg<T, i>);
-    } else {
+    if constexpr (!is_argument<T, i>) {
       using Set = MemberOf<T, i>;
       static_assert(CommandSet<Set>, "a command-group field holds a variant of described commands");
       declare_commands<Set>(command);
