@@ -1,0 +1,63 @@
+// Speed of the parse entry on the parse-check suite's 43 command lines: each parse
+// builds the whole quib tree afresh, parses and extracts the record.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/grammar.h"
+
+namespace {
+
+/// The suite's command lines, "quib" first, read from the shared list of lines.
+std::vector<std::vector<std::string>> suite_lines() {
+  std::ifstream in(QUIB_SUITE_LINES);
+  if (!in) throw std::runtime_error("cannot read " QUIB_SUITE_LINES);
+  std::vector<std::vector<std::string>> lines;
+  for (std::string text; std::getline(in, text);) {
+    std::vector<std::string> words{"quib"};
+    for (const auto& word : nlohmann::json::parse(text)) words.push_back(word.get<std::string>());
+    lines.push_back(std::move(words));
+  }
+  return lines;
+}
+
+// One command line per benchmark, so each line's figure stands on its own.
+void parse_args_line(benchmark::State& state) {
+  const auto lines = suite_lines();
+  const auto& words = lines.at(static_cast<std::size_t>(state.range(0)));
+  state.SetLabel(words.size() > 1 ? words[1] + (words.size() > 2 ? " " + words[2] : "") : "");
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    auto result = cli::parse_args(words);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(parse_args_line)->DenseRange(0, 42);
+
+// All 43 lines in turn; items per second is command lines per second.
+void parse_args_all(benchmark::State& state) {
+  const auto lines = suite_lines();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    for (const auto& words : lines) {
+      auto result = cli::parse_args(words);
+      benchmark::DoNotOptimize(result);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK(parse_args_all);
+
+// The tree alone, to tell building from parsing.
+void root_command_build(benchmark::State& state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    auto root = cli::root_command();
+    benchmark::DoNotOptimize(root);
+  }
+}
+BENCHMARK(root_command_build);
+
+}  // namespace
