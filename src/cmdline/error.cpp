@@ -41,13 +41,9 @@ ParseError& ParseError::complete(const Command& command, std::string_view path) 
   return *this;
 }
 
-std::string ParseError::text_form() const {
-  std::string_view message = message_;
-  if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
-  std::string out(kind_name(kind_));
-  out += ": ";
-  out.reserve(out.size() + message.size());
-  for (const char c : message) {
+void append_one_line(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size());
+  for (const char c : text) {
     switch (c) {
       case '\\':
         out += "\\\\";
@@ -66,6 +62,14 @@ std::string ParseError::text_form() const {
         break;
     }
   }
+}
+
+std::string ParseError::text_form() const {
+  std::string_view message = message_;
+  if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  std::string out(kind_name(kind_));
+  out += ": ";
+  append_one_line(out, message);
   return out;
 }
 

@@ -29,6 +29,10 @@ enum class ErrorKind : std::uint8_t {
 /// The enumerator's name, as written in the source ("InvalidSubcommand").
 [[nodiscard]] std::string_view kind_name(ErrorKind kind) noexcept;
 
+/// Appends `text` on one line: backslash, line feed, carriage return and tab are
+/// written as `\\`, `\n`, `\r` and `\t`.
+void append_one_line(std::string& out, std::string_view text);
+
 /// A refused parse: its kind and the message a user would be shown.
 class ParseError {
  public:

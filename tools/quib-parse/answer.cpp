@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/text_form.h"
+#include "cmdline/error.h"
 #include "json_form.h"
 
 namespace inspect {
@@ -134,25 +135,7 @@ void write_text_bad_input(std::string& out, std::string_view problem) {
   out += bad_input_kind;
   out += ": ";
   // The problem may quote the line's bytes; escape as a refusal's one-line form does.
-  for (const char c : problem) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
+  cmdline::append_one_line(out, problem);
 }
 
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
