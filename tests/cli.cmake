@@ -7,5 +7,6 @@ quib_add_test(grammar_test
     grammar_messaging_test.cpp
     grammar_workflow_test.cpp
     grammar_live_test.cpp
+    grammar_test_support.cpp
   LIBS quib::cli
 )

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli/grammar.h"
+#include "cli/text_form.h"
+#include "cmdline/matches.h"
 #include "declaration_checks.h"
 #include "grammar_test_support.h"
 
