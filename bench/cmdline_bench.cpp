@@ -79,19 +79,19 @@ Command live_command(std::string_view word) {
   return c;
 }
 
+Command live_group() {
+  Command live("live");
+  live.reserve(0, live_words.size()).group(ArgGroup("Live").multiple());
+  for (const std::string_view w : live_words) live.subcommand(live_command(w));
+  live.about("Live perches").subcommand_required().help_when_bare();
+  return live;
+}
+
 Command build_tree() {
   Command root("bench");
   root.reserve(0, top_words.size()).group(ArgGroup("Bench").multiple());
   for (std::size_t i = 0; i < top_words.size(); ++i) {
-    if (top_words[i] != "live") {
-      root.subcommand(top_command(i));
-      continue;
-    }
-    Command live("live");
-    live.reserve(0, live_words.size()).group(ArgGroup("Live").multiple());
-    for (const std::string_view w : live_words) live.subcommand(live_command(w));
-    live.about("Live perches").subcommand_required().help_when_bare();
-    root.subcommand(std::move(live));
+    root.subcommand(top_words[i] == "live" ? live_group() : top_command(i));
   }
   root.about("Benchmark grammar").version("1.0.0").help_when_bare();
   return root;

@@ -398,6 +398,7 @@ class CaseTest : public testing::Test {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   for (const suite::Case& entry : suite::case_table) {
+    // GoogleTest takes ownership of each test the factory makes.
     testing::RegisterTest("cli_parse", entry.name, nullptr, nullptr, entry.file, entry.line,
                           [body = entry.body]() -> suite::CaseTest* { return new suite::CaseTest(body); });
   }
