@@ -56,6 +56,20 @@ TEST(Command, MovingIntoAParentKeepsArguments) {
   }
 }
 
+// Declaring a command in place inside its parent gives the same command as building it
+// apart and moving it in.
+TEST(Command, ACommandDeclaredInPlaceIsFoundLikeOneMovedIn) {
+  Command parent("tool");
+  parent.reserve(0, 2);
+  parent.subcommand(Command("moved").args(table).about("built apart"));
+  parent.add_subcommand("in-place").args(table).about("built in place");
+  ASSERT_EQ(parent.get_subcommands().size(), 2U);
+  const Command* in_place = parent.find_subcommand("in-place");
+  ASSERT_NE(in_place, nullptr);
+  EXPECT_EQ(in_place->get_about(), "built in place");
+  EXPECT_EQ(ids_of(*in_place), ids_of(*parent.find_subcommand("moved")));
+}
+
 TEST(Command, FindsSubcommandsByWordOrAliasExactly) {
   constexpr std::array<std::string_view, 1> aliases{"deliver"};
   Command parent("tool");

@@ -243,6 +243,10 @@ class Command {
     subcommands_.push_back(std::move(v));
     return *this;
   }
+  /// Appends a new command with this word and returns it, to be declared in place
+  /// instead of being built apart and moved in. The reference holds until the next
+  /// command is appended beyond the room `reserve` made.
+  Command& add_subcommand(std::string_view name) { return subcommands_.emplace_back(name); }
   /// Room for this many arguments and commands, so that building allocates once each.
   Command& reserve(std::size_t args, std::size_t subcommands) {
     owned_args_.reserve(args);
