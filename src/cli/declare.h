@@ -156,22 +156,22 @@ inline constexpr auto declared_args = []<std::size_t... J>(std::index_sequence<J
 template <Described T>
 inline constexpr cmdline::ArgGroup declared_group = cmdline::ArgGroup(T::name).members(argument_ids<T>).multiple();
 
-/// A command declared complete from its description (defined below).
+/// Declares `command` complete from T's description (defined below).
 template <Described T>
-cmdline::Command declare_command();
+void declare_command(cmdline::Command& command);
 
-/// Appends the commands of a command set to `parent`, in the order of its alternatives.
+/// Appends the commands of a command set to `parent`, in the order of its alternatives,
+/// each declared in place.
 template <CommandSet Set>
 void declare_commands(cmdline::Command& parent) {
   for_each_alternative<Set>(
-      [&]<class C>(std::type_identity<C> /*unused*/) { parent.subcommand(declare_command<C>()); });
+      [&]<class C>(std::type_identity<C> /*unused*/) { declare_command<C>(parent.add_subcommand(command_word<C>())); });
 }
 
-/// A command declared complete from its description: group, arguments, own commands,
-/// about text, hidden setting and aliases.
+/// Declares `command`, created with T's word, complete from T's description: group,
+/// arguments, own commands, about text, hidden setting and aliases.
 template <Described T>
-cmdline::Command declare_command() {
-  cmdline::Command command(command_word<T>());
+void declare_command(cmdline::Command& command) {
   command.reserve(0, own_command_count<T>);
   if constexpr (field_count<T> != 0) command.group(declared_group<T>);
   command.args(declared_args<T>);
@@ -186,7 +186,6 @@ cmdline::Command declare_command() {
   command.about(T::about);
   if constexpr (is_hidden<T>()) command.hidden();
   if constexpr (!aliases_of<T>().empty()) command.aliases(aliases_of<T>());
-  return command;
 }
 
 }  // namespace cli::detail
