@@ -1,5 +1,6 @@
 // Cost of building a command tree of 46 commands and 84 arguments and parsing a short
-// line against it, the way a grammar does on every parse; and of the parse alone.
+// line against it, the way a grammar does on every parse (with arguments appended one
+// by one, or borrowed from constant tables); and of the parse alone.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -97,6 +98,56 @@ Command build_tree() {
   return root;
 }
 
+// The same tree declared the way a grammar of constants does: each command's arguments
+// are one constant table that the command borrows, and each command is declared in
+// place inside its parent.
+constexpr std::array<Arg, 3> table_a{
+    Arg("id").value_name("ID").required().help("Perch identity"),
+    Arg("mode").value_name("MODE").long_name("mode").default_value("listen").help("How to listen"),
+    Arg("force").long_name("force").value_type(ValueType::Flag).help("Proceed anyway")};
+constexpr std::array<Arg, 2> table_b{
+    Arg("target").value_name("TARGET").required().help("Where to send"),
+    Arg("timeout").value_name("TIMEOUT").long_name("timeout").value_type(ValueType::U64).help("Milliseconds to wait")};
+constexpr std::array<Arg, 2> table_c{
+    Arg("all").long_name("all").value_type(ValueType::Flag).help("Every perch"),
+    Arg("offline").long_name("offline").value_type(ValueType::Flag).conflicts_with(all_id).help("Offline only")};
+constexpr std::array<Arg, 1> table_live{Arg("id").value_name("ID").required().help("Perch identity")};
+
+Command build_tree_from_tables() {
+  Command root("bench");
+  root.reserve(0, top_words.size()).group(ArgGroup("Bench").multiple());
+  for (std::size_t i = 0; i < top_words.size(); ++i) {
+    Command& c = root.add_subcommand(top_words[i]);
+    if (top_words[i] == "live") {
+      c.reserve(0, live_words.size()).group(ArgGroup("Live").multiple());
+      for (const std::string_view w : live_words) {
+        c.add_subcommand(w)
+            .group(ArgGroup(w).members(ids_live).multiple())
+            .args(table_live)
+            .about("A command of the live group");
+      }
+      c.about("Live perches").subcommand_required().help_when_bare();
+      continue;
+    }
+    switch (i % 3) {
+      case 0:
+        c.group(ArgGroup(top_words[i]).members(ids_a).multiple()).args(table_a);
+        break;
+      case 1:
+        c.group(ArgGroup(top_words[i]).members(ids_b).multiple()).args(table_b);
+        break;
+      default:
+        c.group(ArgGroup(top_words[i]).members(ids_c).multiple()).args(table_c);
+        break;
+    }
+    c.about("A command of the benchmark grammar with a one-line description");
+    if (top_words[i].starts_with('_')) c.hidden();
+    if (top_words[i] == "echo") c.aliases(echo_aliases);
+  }
+  root.about("Benchmark grammar").version("1.0.0").help_when_bare();
+  return root;
+}
+
 const std::vector<std::string>& live_line() {
   static const std::vector<std::string> words{"bench", "live", "start", "abc"};
   return words;
@@ -111,6 +162,16 @@ void BM_BuildAndParse(benchmark::State& state, const std::vector<std::string>& (
   const std::vector<std::string>& words = line();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     const Command tree = build_tree();
+    auto result = cmdline::parse(tree, words);
+    if (!result) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+void BM_BuildFromTablesAndParse(benchmark::State& state, const std::vector<std::string>& (*line)()) {
+  const std::vector<std::string>& words = line();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
+    const Command tree = build_tree_from_tables();
     auto result = cmdline::parse(tree, words);
     if (!result) state.SkipWithError("refused");
     benchmark::DoNotOptimize(result);
@@ -136,6 +197,8 @@ void BM_BuildOnly(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(BM_BuildAndParse, live_start, live_line);
 BENCHMARK_CAPTURE(BM_BuildAndParse, top_level, top_line);
+BENCHMARK_CAPTURE(BM_BuildFromTablesAndParse, live_start, live_line);
+BENCHMARK_CAPTURE(BM_BuildFromTablesAndParse, top_level, top_line);
 BENCHMARK_CAPTURE(BM_ParseOnly, live_start, live_line);
 BENCHMARK_CAPTURE(BM_ParseOnly, top_level, top_line);
 BENCHMARK(BM_BuildOnly);
