@@ -175,6 +175,19 @@ TEST(Render, LongHelpBreaksBeforeColumnHundredWithHangingIndent) {
                 "  -h, --help           Print help\n");
 }
 
+// "[default: ...]" moves to the next line whole rather than breaking after "[default:".
+TEST(Render, ADefaultAnnotationIsNeverSplit) {
+  // Help starts at column 23 (see above): 13 words of four letters end at column 87, so
+  // "[default:" would still fit on the line, and "two words]" would not.
+  const std::string text = repeated_words("abcd", 13);
+  Command c("wrap");
+  c.arg(Arg("level").long_name("level").value_name("LEVEL").help(text).default_value("two words"));
+  const auto lines = lines_of(cmdline::render_help(c));
+  ASSERT_GE(lines.size(), 5U);
+  EXPECT_EQ(lines[3], "      --level <LEVEL>  " + text);
+  EXPECT_EQ(lines[4], std::string(23, ' ') + "[default: two words]");
+}
+
 TEST(Render, WrappedTextKeepsEveryWordAndStaysWithinHundredColumns) {
   const std::string text =
       "Deliver the message to every listener of the target, retrying with a growing pause between attempts "

@@ -17,6 +17,9 @@ constexpr std::size_t line_width = 100;
 // Fewer columns than this for help texts reads badly: they go on their own lines.
 constexpr std::size_t min_help_width = 40;
 constexpr std::size_t next_line_indent = 10;
+// Stands for a space that wrapping must not break at, as inside "[default: 500]"; it is
+// written out as a space. Declared texts are printable, so it never occurs in them.
+constexpr char unbreakable_space = '\x1f';
 
 void append_value_name(std::string& out, const Arg& arg) {
   if (!arg.get_value_name().empty()) {
@@ -67,7 +70,7 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t col, st
           ++col;
         }
       }
-      out += word;
+      for (const char c : word) out += c == unbreakable_space ? ' ' : c;
       col += w;
       line_start = false;
     }
@@ -120,8 +123,10 @@ std::string arg_help(const Arg& arg, bool long_form) {
   std::string out(long_form && !arg.get_long_help().empty() ? arg.get_long_help() : arg.get_help());
   if (arg.has_default() && !arg.is_flag()) {
     if (!out.empty()) out += ' ';
-    out += "[default: ";
-    out += arg.get_default();
+    // The annotation is kept on one line: "[default:" alone at a line's end reads badly.
+    out += "[default:";
+    out += unbreakable_space;
+    for (const char c : arg.get_default()) out += c == ' ' ? unbreakable_space : c;
     out += ']';
   }
   return out;
