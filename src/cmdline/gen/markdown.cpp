@@ -1,0 +1,7 @@
+#include "markdown.h"
+
+namespace cmdline::gen {
+
+std::string markdown_reference(const Command& /*root*/) { return {}; }  // TODO(gen)
+
+}  // namespace cmdline::gen

@@ -1,0 +1,7 @@
+#include "completion.h"
+
+namespace cmdline::gen {
+
+std::string zsh_completion(const Command& /*root*/) { return {}; }  // TODO(gen): write it
+
+}  // namespace cmdline::gen
