@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,8 +107,15 @@ int run_compat(cmdline::Matches& matches) {
   const auto before = read_snapshot(*matches.take_one<std::filesystem::path>("before"));
   const auto after = read_snapshot(*matches.take_one<std::filesystem::path>("after"));
   if (!before || !after) return exit_io;
+  std::vector<cmdline::gen::Change> changes;
+  try {
+    changes = cmdline::gen::compare_snapshots(*before, *after);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "quib-gen: not a grammar snapshot: " << error.what() << '\n';
+    return exit_io;
+  }
   bool breaking = false;
-  for (const cmdline::gen::Change& change : cmdline::gen::compare_snapshots(*before, *after)) {
+  for (const cmdline::gen::Change& change : changes) {
     const bool is_breaking = change.compat == cmdline::gen::Compat::Breaking;
     breaking = breaking || is_breaking;
     std::cout << (is_breaking ? "breaking   " : "compatible ") << change.where << ": " << change.what << '\n';

@@ -1,5 +1,55 @@
 // The compatibility check of two grammar snapshots: each difference, classed by whether
 // a caller written against the old grammar (a script, a hook) keeps working.
+//
+// The question asked of every difference: does a command line that worked before still
+// parse, and still mean the same? If one might not, the difference is breaking.
+//
+//   difference                                              class
+//   ------------------------------------------------------  ----------
+//   command removed, or its word renamed                    breaking
+//   command word renamed, the old word kept as an alias     compatible
+//   command added; commands reordered                       compatible
+//   command hidden or shown; about or long about changed    compatible
+//   alias removed                                           breaking
+//   alias added; alias hidden or shown                      compatible
+//   version removed (`--version` refused)                   breaking
+//   version added or its text changed                       compatible
+//   command now required after it (subcommand_required)     breaking
+//   subcommand_required dropped                             compatible
+//   help_when_bare set (a bare call now fails with help)    breaking
+//   help_when_bare dropped                                  compatible
+//   argument removed                                        breaking
+//   required argument added                                 breaking
+//   optional argument added after the positionals           compatible
+//   positional added before an existing positional          breaking
+//   positionals reordered                                   breaking
+//   form changed (positional, option, flag: any to other)   breaking
+//   long name renamed or removed; short name changed,
+//     removed                                               breaking
+//   long or short name added beside the other               compatible
+//   argument id changed, the option name kept               compatible
+//   value type widened (u32 → u64 → text or path)           compatible
+//   value type narrowed or changed (text ↔ path, text → u64) breaking
+//   argument made required                                  breaking
+//   argument made optional                                  compatible
+//   default added to an optional argument                   breaking (an omitted argument now means the default)
+//   default added where the argument was required           compatible (callers always gave it)
+//   default changed or removed                              breaking
+//   conflict added between two arguments                    breaking
+//   conflict removed                                        compatible
+//   option may be given more than once (store → append),
+//     positional takes several values (multiple_values)     compatible
+//   the reverse of either                                   breaking
+//   trailing set or cleared (words after the list read
+//     differently: options after it are swallowed, or
+//     hyphen words in it become options)                    breaking
+//   argument hidden or shown; help, long help or value
+//     name changed                                          compatible
+//   group now requires one of its members, or requires one
+//     of fewer members                                      breaking
+//   group now forbids two members together that it allowed  breaking
+//   any other change of a group                             compatible
+//   program (root word) renamed                             breaking
 #pragma once
 
 #include <cstdint>
@@ -17,9 +67,12 @@ struct Change {
   Compat compat = Compat::Compatible;
   std::string where;  ///< the command path and argument, such as "quib list --all"
   std::string what;   ///< what changed, in words
+
+  bool operator==(const Change&) const = default;
 };
 
-/// Every difference from `before` to `after`, in tree order.
+/// Every difference from `before` to `after`, in tree order. Throws std::invalid_argument,
+/// naming the place, when either is not a snapshot written by `snapshot()`.
 [[nodiscard]] std::vector<Change> compare_snapshots(const nlohmann::ordered_json& before,
                                                     const nlohmann::ordered_json& after);
 

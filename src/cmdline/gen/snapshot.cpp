@@ -1,9 +1,127 @@
 #include "snapshot.h"
 
+#include <string_view>
+
 namespace cmdline::gen {
+namespace {
 
-nlohmann::ordered_json snapshot(const Command& /*root*/) { return {}; }  // TODO(gen)
+using Json = nlohmann::ordered_json;
 
-std::string snapshot_text(const Command& root) { return snapshot(root).dump(2) + '\n'; }
+std::string_view form_name(const Arg& arg) {
+  if (arg.is_positional()) return "positional";
+  return arg.is_flag() ? "flag" : "option";
+}
+
+std::string_view type_name(ValueType type) {
+  switch (type) {
+    case ValueType::Text:
+      return "text";
+    case ValueType::U64:
+      return "u64";
+    case ValueType::U32:
+      return "u32";
+    case ValueType::Path:
+      return "path";
+    case ValueType::Flag:
+      return "flag";
+  }
+  return "unknown";
+}
+
+std::string_view action_name(Action action) {
+  switch (action) {
+    case Action::Store:
+      return "store";
+    case Action::Append:
+      return "append";
+    case Action::SetTrue:
+      return "set_true";
+  }
+  return "unknown";
+}
+
+/// A text that may be left undeclared: null then, so that "none" and "empty" differ.
+Json optional_text(std::string_view text) { return text.empty() ? Json(nullptr) : Json(text); }
+
+Json id_list(std::span<const std::string_view> ids) {
+  Json out = Json::array();
+  for (const std::string_view id : ids) out.push_back(id);
+  return out;
+}
+
+Json arg_json(const Arg& arg) {
+  Json out = Json::object();
+  out["id"] = arg.id();
+  out["form"] = form_name(arg);
+  out["long"] = optional_text(arg.get_long_name());
+  out["short"] = arg.get_short_name() == 0 ? Json(nullptr) : Json(std::string(1, arg.get_short_name()));
+  out["value_name"] = arg.get_value_name();
+  out["type"] = type_name(arg.get_value_type());
+  out["action"] = action_name(arg.get_action());
+  out["required"] = arg.is_required();
+  out["default"] = arg.has_default() ? Json(arg.get_default()) : Json(nullptr);
+  out["conflicts"] = id_list(arg.get_conflicts());
+  out["multiple_values"] = arg.takes_multiple_values();
+  out["trailing"] = arg.is_trailing();
+  out["hidden"] = arg.is_hidden();
+  out["help"] = arg.get_help();
+  out["long_help"] = arg.get_long_help();
+  return out;
+}
+
+Json command_json(const Command& command) {
+  Json out = Json::object();
+  out["word"] = command.name();
+  out["about"] = command.get_about();
+  out["long_about"] = command.get_long_about();
+  out["version"] = optional_text(command.get_version());
+  out["hidden"] = command.is_hidden();
+  // The parser never lists an alias, so each is marked hidden here: a reader of the
+  // snapshot sees which words only older callers know.
+  Json aliases = Json::array();
+  for (const std::string_view alias : command.get_aliases()) {
+    Json entry = Json::object();
+    entry["word"] = alias;
+    entry["hidden"] = true;
+    aliases.push_back(std::move(entry));
+  }
+  out["aliases"] = std::move(aliases);
+  out["subcommand_required"] = command.is_subcommand_required();
+  out["help_when_bare"] = command.is_help_when_bare();
+  if (const ArgGroup* group = command.get_group()) {
+    Json g = Json::object();
+    g["id"] = group->id();
+    g["members"] = id_list(group->get_members());
+    g["multiple"] = group->is_multiple();
+    g["required"] = group->is_required();
+    out["group"] = std::move(g);
+  } else {
+    out["group"] = nullptr;
+  }
+  Json args = Json::array();
+  for (const Arg& arg : command.get_args()) args.push_back(arg_json(arg));
+  out["args"] = std::move(args);
+  Json subcommands = Json::array();
+  for (const Command& sub : command.get_subcommands()) subcommands.push_back(command_json(sub));
+  out["subcommands"] = std::move(subcommands);
+  return out;
+}
+
+}  // namespace
+
+nlohmann::ordered_json snapshot(const Command& root) {
+  Json out = Json::object();
+  // Lets the compatibility check tell a snapshot from any other JSON, and a later
+  // layout from this one.
+  out["snapshot_format"] = 1;
+  out["root"] = command_json(root);
+  return out;
+}
+
+std::string snapshot_text(const Command& root) {
+  // A text that is not valid UTF-8 is written with replacement characters rather than
+  // refused: the snapshot is for reading, and the parser accepts any declaration.
+  return snapshot(root).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
 
 }  // namespace cmdline::gen

@@ -1,5 +1,9 @@
 #include "tree.h"
 
+#include <algorithm>
+
+#include "cmdline/detail/format.h"
+
 namespace cmdline::gen {
 
 std::vector<const Command*> visible_subcommands(const Command& command) {
@@ -27,5 +31,31 @@ std::string_view first_sentence(std::string_view text) noexcept {
   if (!text.empty() && text.back() == '.') text.remove_suffix(1);
   return text;
 }
+
+std::vector<std::string_view> conflicts_of(const Command& command, const Arg& arg) {
+  std::vector<std::string_view> ids(arg.get_conflicts().begin(), arg.get_conflicts().end());
+  for (const Arg& other : command.get_args()) {
+    const auto theirs = other.get_conflicts();
+    const bool names_arg = std::find(theirs.begin(), theirs.end(), arg.id()) != theirs.end();
+    if (names_arg && std::find(ids.begin(), ids.end(), other.id()) == ids.end()) ids.push_back(other.id());
+  }
+  return ids;
+}
+
+std::vector<BuiltinOption> builtin_options(const Command& command) {
+  // The parser decides which names a declared argument takes over; ask it rather than
+  // repeat the rule.
+  const detail::BuiltinNames names = detail::builtin_names(command);
+  std::vector<BuiltinOption> out;
+  if (names.help_short || names.help_long) {
+    out.push_back({names.help_short ? 'h' : '\0', names.help_long ? "help" : "", "Print help"});
+  }
+  if (names.version_short || names.version_long) {
+    out.push_back({names.version_short ? 'V' : '\0', names.version_long ? "version" : "", "Print version"});
+  }
+  return out;
+}
+
+std::string_view help_command_about() noexcept { return detail::help_command_about; }
 
 }  // namespace cmdline::gen

@@ -19,4 +19,21 @@ namespace cmdline::gen {
 /// The first sentence of `text`: up to the first ". ", without a final ".".
 [[nodiscard]] std::string_view first_sentence(std::string_view text) noexcept;
 
+/// The ids of the arguments of `command` that may not be given with `arg`: those it names
+/// and those that name it, as the parser refuses the pair in either order.
+[[nodiscard]] std::vector<std::string_view> conflicts_of(const Command& command, const Arg& arg);
+
+/// An option the parser gives a command without a declaration: `-h`/`--help`, `-V`/`--version`.
+struct BuiltinOption {
+  char short_name = 0;         ///< 0 when a declared argument took the letter
+  std::string_view long_name;  ///< empty when a declared argument took the name
+  std::string_view help;
+};
+
+/// The built-in options `command` keeps, help first: version ones only where a version is declared.
+[[nodiscard]] std::vector<BuiltinOption> builtin_options(const Command& command);
+
+/// The about text of the built-in `help` command, which every command with commands has.
+[[nodiscard]] std::string_view help_command_about() noexcept;
+
 }  // namespace cmdline::gen
