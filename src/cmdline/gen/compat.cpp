@@ -471,14 +471,21 @@ class Comparer {
     const bool before_requires = b.group && b.group->required;
     const bool after_requires = a.group && a.group->required;
     const bool before_exclusive = b.group && !b.group->multiple;
-    const bool after_exclusive = a.group && !a.group->multiple && after_members.size() >= 2;
+    // Only arguments that existed before can make a pair a caller may have given.
+    std::vector<std::string> old_after_members;
+    for (const std::string& m : after_members) {
+      if (std::any_of(b.args.begin(), b.args.end(), [&](const SnapArg& x) { return x.id == m; })) {
+        old_after_members.push_back(m);
+      }
+    }
+    const bool after_exclusive = a.group && !a.group->multiple && old_after_members.size() >= 2;
     const std::string id = a.group ? a.group->id : b.group->id;
     bool breaking = false;
     if (after_requires && (!before_requires || !is_subset(before_members, after_members))) {
       add(Compat::Breaking, where, "group " + in_quotes(id) + " now requires one of: " + joined(after_members));
       breaking = true;
     }
-    if (after_exclusive && (!before_exclusive || !is_subset(after_members, before_members))) {
+    if (after_exclusive && (!before_exclusive || !is_subset(old_after_members, before_members))) {
       add(Compat::Breaking, where, "group " + in_quotes(id) + " now allows only one of: " + joined(after_members));
       breaking = true;
     }

@@ -47,7 +47,7 @@
 //     name changed                                          compatible
 //   group now requires one of its members, or requires one
 //     of fewer members                                      breaking
-//   group now forbids two members together that it allowed  breaking
+//   group now forbids two existing members together         breaking
 //   any other change of a group                             compatible
 //   program (root word) renamed                             breaking
 #pragma once

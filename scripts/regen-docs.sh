@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds quib-gen and rewrites the committed outputs it keeps in docs/: the command
+# reference (docs/commands.md) and the grammar snapshot (docs/grammar.json). Run it
+# after changing the grammar, review `git diff docs/` (and, for the snapshot,
+# `quib-gen compat` against the committed one), then commit both with the change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-release}"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target quib-gen
+gen="build/$preset/tools/quib-gen/quib-gen"
+mkdir -p docs
+if [[ -f docs/grammar.json ]]; then
+  # Say what the change does to callers before the old snapshot is replaced.
+  tmp="$(mktemp)"
+  trap 'rm -f "$tmp"' EXIT
+  "$gen" snapshot --output "$tmp"
+  status=0
+  "$gen" compat docs/grammar.json "$tmp" || status=$?
+  if ((status == 3)); then
+    echo "regen-docs: the grammar changed in a way that breaks existing callers (listed above)" >&2
+  elif ((status != 0)); then
+    exit "$status"
+  fi
+fi
+"$gen" snapshot --output docs/grammar.json
+"$gen" markdown --output docs/commands.md
+echo "regen-docs: wrote docs/grammar.json and docs/commands.md"

@@ -1,0 +1,35 @@
+# The generators other than the completions: manual pages, the Markdown reference, the
+# grammar snapshot and the compatibility check; then quib-gen itself, the committed
+# outputs kept current, and the installed tree.
+quib_add_test(gen_man_test SOURCES gen_man_test.cpp LIBS quib::cmdline_gen quib::cli)
+quib_add_test(gen_markdown_test SOURCES gen_markdown_test.cpp LIBS quib::cmdline_gen)
+quib_add_test(gen_snapshot_test SOURCES gen_snapshot_test.cpp LIBS quib::cmdline_gen quib::cli)
+quib_add_test(gen_compat_test SOURCES gen_compat_test.cpp LIBS quib::cmdline_gen)
+
+# The committed reference and snapshot must be what quib-gen writes now; on a
+# difference the test prints it (for the snapshot, the compatibility check's list too).
+foreach(kind IN ITEMS markdown snapshot)
+  if(kind STREQUAL "markdown")
+    set(committed ${PROJECT_SOURCE_DIR}/docs/commands.md)
+  else()
+    set(committed ${PROJECT_SOURCE_DIR}/docs/grammar.json)
+  endif()
+  add_test(NAME gen_docs_current_${kind}
+           COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:quib-gen> -DKIND=${kind} -DCOMMITTED=${committed}
+                   -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/gen_docs_work
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_docs_current.cmake)
+endforeach()
+
+# quib-gen compat's exit statuses: 0 with no breaking difference, 3 with one, 1 for a
+# file that cannot be read or is no snapshot, 2 for a bad command line.
+add_test(NAME gen_compat_tool
+         COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:quib-gen> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/gen_compat_work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_compat_tool.cmake)
+
+# `cmake --install` into a scratch prefix puts every output in its place, and man finds
+# and renders the installed pages.
+add_test(NAME gen_installed_tree
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DGEN_OUT=${QUIB_GEN_OUT}
+                 -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/gen_install_prefix
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_installed_tree.cmake)
+set_tests_properties(gen_installed_tree PROPERTIES RUN_SERIAL TRUE)

@@ -1,0 +1,339 @@
+// The compatibility check: one row per kind of change made to the snapshot of a small
+// tree, each with the classes expected; the exact report once; unusable input.
+#include "cmdline/gen/compat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/gen/snapshot.h"
+#include "cmdline_test_grammar.h"
+
+namespace {
+
+using cmdline::gen::Change;
+using cmdline::gen::compare_snapshots;
+using cmdline::gen::Compat;
+using Json = nlohmann::ordered_json;
+
+constexpr Compat B = Compat::Breaking;
+constexpr Compat C = Compat::Compatible;
+
+/// The command at `words` below the root of a snapshot.
+Json& command(Json& snap, std::initializer_list<std::string_view> words) {
+  Json* at = &snap["root"];
+  for (const std::string_view word : words) {
+    Json& subs = (*at)["subcommands"];
+    const auto it = std::find_if(subs.begin(), subs.end(), [&](const Json& s) { return s["word"] == word; });
+    if (it == subs.end()) throw std::logic_error("no command " + std::string(word));
+    at = &*it;
+  }
+  return *at;
+}
+
+/// The argument `id` of the command at `words`.
+Json& arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id) {
+  Json& args = command(snap, words)["args"];
+  const auto it = std::find_if(args.begin(), args.end(), [&](const Json& a) { return a["id"] == id; });
+  if (it == args.end()) throw std::logic_error("no argument " + std::string(id));
+  return *it;
+}
+
+void erase_arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id) {
+  Json& args = command(snap, words)["args"];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i]["id"] == id) {
+      args.erase(i);
+      return;
+    }
+  }
+}
+
+/// A new optional positional, ready to be placed.
+Json positional(std::string_view id, std::string_view value_name) {
+  Json a = Json::object();
+  a["id"] = id;
+  a["form"] = "positional";
+  a["long"] = nullptr;
+  a["short"] = nullptr;
+  a["value_name"] = value_name;
+  a["type"] = "text";
+  a["action"] = "store";
+  a["required"] = false;
+  a["default"] = nullptr;
+  a["conflicts"] = Json::array();
+  a["multiple_values"] = false;
+  a["trailing"] = false;
+  a["hidden"] = false;
+  a["help"] = "";
+  a["long_help"] = "";
+  return a;
+}
+
+/// A new optional option `--name`.
+Json option(std::string_view id, std::string_view name) {
+  Json a = positional(id, "VALUE");
+  a["form"] = "option";
+  a["long"] = name;
+  return a;
+}
+
+std::vector<Compat> classes(const std::vector<Change>& changes) {
+  std::vector<Compat> out;
+  for (const Change& c : changes) out.push_back(c.compat);
+  return out;
+}
+
+std::string describe(const std::vector<Change>& changes) {
+  std::string out;
+  for (const Change& c : changes) {
+    out += c.compat == B ? "breaking   " : "compatible ";
+    out += c.where + ": " + c.what + '\n';
+  }
+  return out;
+}
+
+struct Row {
+  std::string_view name;
+  std::function<void(Json&)> change;
+  std::vector<Compat> want;
+};
+
+TEST(Compat, ClassesEachKindOfChange) {
+  // tool: fetch, note, list, sync (alias pull), export, remote {add, remove, prune
+  // (hidden)}, debug-dump (hidden).
+  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const std::vector<Row> rows = {
+      {"nothing changed", [](Json&) {}, {}},
+      // Commands.
+      {"command removed", [](Json& s) { s["root"]["subcommands"].erase(3); }, {B}},
+      {"command renamed", [](Json& s) { command(s, {"fetch"})["word"] = "get"; }, {B, C}},
+      {"command renamed, old word kept as alias",
+       [](Json& s) {
+         command(s, {"fetch"})["aliases"].push_back(Json{{"word", "fetch"}, {"hidden", true}});
+         command(s, {"fetch"})["word"] = "get";
+       },
+       {C}},
+      {"command added",
+       [](Json& s) {
+         Json added = command(s, {"remote", "prune"});
+         added["word"] = "rename";
+         command(s, {"remote"})["subcommands"].push_back(added);
+       },
+       {C}},
+      {"commands reordered", [](Json& s) { std::swap(s["root"]["subcommands"][0], s["root"]["subcommands"][1]); }, {C}},
+      {"command hidden", [](Json& s) { command(s, {"fetch"})["hidden"] = true; }, {C}},
+      {"hidden command shown", [](Json& s) { command(s, {"debug-dump"})["hidden"] = false; }, {C}},
+      {"about changed", [](Json& s) { command(s, {"list"})["about"] = "List every entry"; }, {C}},
+      {"long about added", [](Json& s) { command(s, {"list"})["long_about"] = "More words"; }, {C}},
+      {"alias removed",
+       [](Json& s) {
+         command(s, {"remote", "remove"})["aliases"].erase(0);
+       },
+       {B}},
+      {"alias added",
+       [](Json& s) {
+         command(s, {"list"})["aliases"].push_back(Json{{"word", "ls"}, {"hidden", true}});
+       },
+       {C}},
+      {"alias shown", [](Json& s) { command(s, {"sync"})["aliases"][0]["hidden"] = false; }, {C}},
+      {"version removed", [](Json& s) { s["root"]["version"] = nullptr; }, {B}},
+      {"version changed", [](Json& s) { s["root"]["version"] = "2.5.0"; }, {C}},
+      {"version added", [](Json& s) { command(s, {"remote"})["version"] = "1"; }, {C}},
+      {"command now required after it", [](Json& s) { s["root"]["subcommand_required"] = true; }, {B}},
+      {"command no longer required after it",
+       [](Json& s) { command(s, {"remote"})["subcommand_required"] = false; },
+       {C}},
+      {"help when bare set", [](Json& s) { command(s, {"list"})["help_when_bare"] = true; }, {B}},
+      {"help when bare dropped", [](Json& s) { command(s, {"remote"})["help_when_bare"] = false; }, {C}},
+      {"program renamed", [](Json& s) { s["root"]["word"] = "tool2"; }, {B}},
+      // Arguments.
+      {"argument removed", [](Json& s) { erase_arg(s, {"fetch"}, "limit"); }, {B}},
+      {"required argument added",
+       [](Json& s) {
+         Json added = option("token", "token");
+         added["required"] = true;
+         command(s, {"fetch"})["args"].push_back(added);
+       },
+       {B}},
+      {"optional option added",
+       [](Json& s) { command(s, {"fetch"})["args"].push_back(option("proxy", "proxy")); },
+       {C}},
+      {"optional positional added last",
+       [](Json& s) {
+         command(s, {"remote", "add"})["args"].push_back(positional("branch", "BRANCH"));
+       },
+       {C}},
+      {"optional positional added before an existing one",
+       [](Json& s) {
+         Json& args = command(s, {"remote", "add"})["args"];
+         args.insert(args.begin(), positional("kind", "KIND"));
+       },
+       {B}},
+      {"positionals reordered",
+       [](Json& s) {
+         Json& args = command(s, {"remote", "add"})["args"];
+         std::swap(args[0], args[1]);
+       },
+       {B}},
+      {"option renamed", [](Json& s) { arg(s, {"fetch"}, "limit")["long"] = "max-bytes"; }, {B}},
+      {"id changed, option name kept", [](Json& s) { arg(s, {"fetch"}, "limit")["id"] = "max_bytes"; }, {C}},
+      {"short name removed", [](Json& s) { arg(s, {"list"}, "all")["short"] = nullptr; }, {B}},
+      {"short name changed", [](Json& s) { arg(s, {"list"}, "all")["short"] = "A"; }, {B}},
+      {"short name added", [](Json& s) { arg(s, {"list"}, "offline")["short"] = "o"; }, {C}},
+      {"flag made an option",
+       [](Json& s) {
+         Json& a = arg(s, {"list"}, "verbose");
+         a["form"] = "option";
+         a["type"] = "text";
+         a["action"] = "store";
+       },
+       {B}},
+      {"option made a flag",
+       [](Json& s) {
+         Json& a = arg(s, {"fetch"}, "limit");
+         a["form"] = "flag";
+         a["type"] = "flag";
+         a["action"] = "set_true";
+       },
+       {B}},
+      {"option turned positional",
+       [](Json& s) {
+         Json& a = arg(s, {"fetch"}, "limit");
+         a["form"] = "positional";
+         a["long"] = nullptr;
+       },
+       {B}},
+      {"positional turned option",
+       [](Json& s) {
+         Json& a = arg(s, {"fetch"}, "dest");
+         a["form"] = "option";
+         a["long"] = "dest";
+       },
+       {B}},
+      {"value type widened", [](Json& s) { arg(s, {"fetch"}, "retries")["type"] = "u64"; }, {C}},
+      {"number widened to text", [](Json& s) { arg(s, {"note"}, "id")["type"] = "text"; }, {C}},
+      {"value type narrowed", [](Json& s) { arg(s, {"fetch"}, "url")["type"] = "u64"; }, {B}},
+      {"text made a path", [](Json& s) { arg(s, {"fetch"}, "url")["type"] = "path"; }, {B}},
+      {"path made text", [](Json& s) { arg(s, {"fetch"}, "dest")["type"] = "text"; }, {B}},
+      {"argument made required", [](Json& s) { arg(s, {"fetch"}, "dest")["required"] = true; }, {B}},
+      {"argument made optional",
+       [](Json& s) {
+         arg(s, {"remote", "add"}, "url")["required"] = false;
+       },
+       {C}},
+      {"default changed", [](Json& s) { arg(s, {"fetch"}, "retries")["default"] = "5"; }, {B}},
+      {"default added to an optional argument", [](Json& s) { arg(s, {"fetch"}, "limit")["default"] = "10"; }, {B}},
+      {"default added while made optional",
+       [](Json& s) {
+         Json& a = arg(s, {"remote", "add"}, "url");
+         a["required"] = false;
+         a["default"] = "https://example.org";
+       },
+       {C, C}},
+      {"default removed", [](Json& s) { arg(s, {"list"}, "mode")["default"] = nullptr; }, {B}},
+      {"conflict added", [](Json& s) { arg(s, {"list"}, "verbose")["conflicts"].push_back("all"); }, {B}},
+      {"conflict removed", [](Json& s) { arg(s, {"list"}, "offline")["conflicts"] = Json::array(); }, {C}},
+      {"conflict declared on the other side",
+       [](Json& s) {
+         arg(s, {"list"}, "offline")["conflicts"] = Json::array();
+         arg(s, {"list"}, "all")["conflicts"].push_back("offline");
+       },
+       {}},
+      {"option may be given more than once", [](Json& s) { arg(s, {"fetch"}, "limit")["action"] = "append"; }, {C}},
+      {"option may be given once only", [](Json& s) { arg(s, {"note"}, "message")["action"] = "store"; }, {B}},
+      {"positional takes several values",
+       [](Json& s) {
+         arg(s, {"remote", "add"}, "url")["multiple_values"] = true;
+       },
+       {C}},
+      {"positional made a trailing list",
+       [](Json& s) {
+         Json& a = arg(s, {"remote", "add"}, "url");
+         a["action"] = "append";
+         a["multiple_values"] = true;
+         a["trailing"] = true;
+       },
+       {C, C, B}},
+      {"list no longer trailing", [](Json& s) { arg(s, {"note"}, "words")["trailing"] = false; }, {B}},
+      {"list takes one value only", [](Json& s) { arg(s, {"note"}, "words")["multiple_values"] = false; }, {B}},
+      {"argument hidden", [](Json& s) { arg(s, {"list"}, "verbose")["hidden"] = true; }, {C}},
+      {"help text changed", [](Json& s) { arg(s, {"list"}, "all")["help"] = "All of them"; }, {C}},
+      {"long help added", [](Json& s) { arg(s, {"list"}, "all")["long_help"] = "All of them, also old ones"; }, {C}},
+      {"value name changed", [](Json& s) { arg(s, {"fetch"}, "limit")["value_name"] = "BYTES"; }, {C}},
+      // Argument groups.
+      {"group made required", [](Json& s) { command(s, {"fetch"})["group"]["required"] = true; }, {B}},
+      {"group made exclusive", [](Json& s) { command(s, {"fetch"})["group"]["multiple"] = false; }, {B}},
+      {"required group gains a member",
+       [](Json& s) { command(s, {"export"})["group"]["members"].push_back("xml"); },
+       {C}},
+      {"required group loses a member", [](Json& s) { command(s, {"export"})["group"]["members"].erase(1); }, {B}},
+      {"unconstraining group renamed", [](Json& s) { command(s, {"fetch"})["group"]["id"] = "Get"; }, {C}},
+      {"group added", [](Json& s) { command(s, {"sync"})["group"] = command(s, {"fetch"})["group"]; }, {C}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Json after = before;
+    row.change(after);
+    const std::vector<Change> changes = compare_snapshots(before, after);
+    EXPECT_EQ(classes(changes), row.want) << describe(changes);
+  }
+}
+
+TEST(Compat, ReportsWhereAndWhatInWords) {
+  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  Json after = before;
+  arg(after, {"list"}, "all")["short"] = nullptr;
+  arg(after, {"list"}, "verbose")["conflicts"].push_back("all");
+  command(after, {"remote", "remove"})["aliases"].erase(0);
+  erase_arg(after, {"remote", "add"}, "url");
+  command(after, {"remote", "prune"})["hidden"] = false;
+  EXPECT_EQ(compare_snapshots(before, after),
+            (std::vector<Change>{
+                {B, "tool list --all", "short name -a removed"},
+                {B, "tool list", "conflict added: --all and --verbose may not be given together"},
+                {B, "tool remote add <URL>", "argument removed"},
+                {B, "tool remote remove", "alias \"rm\" removed"},
+                {C, "tool remote prune", "now shown"},
+            }))
+      << describe(compare_snapshots(before, after));
+}
+
+TEST(Compat, RefusesWhatIsNoSnapshot) {
+  const Json good = cmdline::gen::snapshot(cmdline_test::make_tool());
+  struct Bad {
+    std::string_view name;
+    std::function<void(Json&)> spoil;
+    std::string_view says;
+  };
+  const std::vector<Bad> rows = {
+      {"not an object", [](Json& s) { s = Json::array(); }, "the older snapshot is not an object"},
+      {"unknown format", [](Json& s) { s["snapshot_format"] = 2; }, "format this check does not know"},
+      {"no root", [](Json& s) { s.erase("root"); }, "has no \"root\""},
+      {"word not a string", [](Json& s) { command(s, {"list"})["word"] = 7; }, "\"word\" is not a string"},
+      {"flag not a boolean", [](Json& s) { command(s, {"list"})["hidden"] = "no"; },
+       "command \"tool list\" \"hidden\" is not true or false"},
+      {"unknown form", [](Json& s) { arg(s, {"list"}, "all")["form"] = "switch"; }, "\"form\" is \"switch\""},
+      {"missing key", [](Json& s) { arg(s, {"fetch"}, "limit").erase("default"); },
+       "command \"tool fetch\" argument limit has no \"default\""},
+  };
+  for (const Bad& row : rows) {
+    SCOPED_TRACE(row.name);
+    Json bad = good;
+    row.spoil(bad);
+    try {
+      static_cast<void>(compare_snapshots(bad, good));
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(row.says), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace

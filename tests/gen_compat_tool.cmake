@@ -1,0 +1,37 @@
+# quib-gen compat, run as a user runs it: the exit status and the report for snapshots
+# with no difference, a compatible one, a breaking one, and for unusable input.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${GEN} snapshot --output ${WORK_DIR}/now.json RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "quib-gen snapshot failed with status ${status}")
+endif()
+file(READ ${WORK_DIR}/now.json now)
+
+# The first top-level command hidden: compatible. Its first argument removed: breaking.
+string(JSON hidden SET "${now}" root subcommands 0 hidden true)
+file(WRITE ${WORK_DIR}/hidden.json "${hidden}")
+string(JSON first_word GET "${now}" root subcommands 0 word)
+string(JSON removed REMOVE "${now}" root subcommands 0 args 0)
+file(WRITE ${WORK_DIR}/removed.json "${removed}")
+file(WRITE ${WORK_DIR}/not-json.json "{ this is not JSON")
+file(WRITE ${WORK_DIR}/not-snapshot.json "{\"root\": 1}")
+
+function(expect name want_status want_output)
+  execute_process(COMMAND ${GEN} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL want_status)
+    message(SEND_ERROR "${name}: status ${status}, expected ${want_status}\nstdout: ${out}\nstderr: ${err}")
+  elseif(NOT "${out}${err}" MATCHES "${want_output}")
+    message(SEND_ERROR "${name}: output does not match '${want_output}'\nstdout: ${out}\nstderr: ${err}")
+  endif()
+endfunction()
+
+expect("same snapshot" 0 "^$" compat ${WORK_DIR}/now.json ${WORK_DIR}/now.json)
+expect("command hidden" 0 "^compatible quib ${first_word}: now hidden\n$"
+       compat ${WORK_DIR}/now.json ${WORK_DIR}/hidden.json)
+expect("argument removed" 3 "^breaking   quib ${first_word} <[A-Z_]+>: argument removed\n$"
+       compat ${WORK_DIR}/now.json ${WORK_DIR}/removed.json)
+expect("missing file" 1 "cannot read" compat ${WORK_DIR}/absent.json ${WORK_DIR}/now.json)
+expect("not JSON" 1 "is not JSON" compat ${WORK_DIR}/now.json ${WORK_DIR}/not-json.json)
+expect("not a snapshot" 1 "not a grammar snapshot" compat ${WORK_DIR}/not-snapshot.json ${WORK_DIR}/now.json)
+expect("one snapshot only" 2 "AFTER" compat ${WORK_DIR}/now.json)

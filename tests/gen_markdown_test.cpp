@@ -1,0 +1,140 @@
+// The Markdown reference: its exact layout once, escaping of texts that Markdown would
+// read as markup, and what stays out (hidden commands, aliases).
+#include "cmdline/gen/markdown.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline_test_grammar.h"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::ValueType;
+
+constexpr std::array<std::string_view, 1> slow_conflicts{"fast"};
+
+TEST(Markdown, WritesContentsThenEachCommand) {
+  Command root("t");
+  root.about("Tiny").version("1.0").help_when_bare();
+  root.subcommand(Command("go")
+                      .about("Go somewhere")
+                      .arg(Arg("place").value_name("PLACE").required())
+                      .arg(Arg("fast").long_name("fast").short_name('f').value_type(ValueType::Flag).help("Hurry"))
+                      .arg(Arg("slow").long_name("slow").value_type(ValueType::Flag).conflicts_with(slow_conflicts))
+                      .arg(Arg("steps")
+                               .long_name("steps")
+                               .value_name("N")
+                               .value_type(ValueType::U32)
+                               .default_value("1")
+                               .help("How many")));
+  root.subcommand(Command("old").about("Hidden: gone").hidden());
+  EXPECT_EQ(cmdline::gen::markdown_reference(root),
+            "# t command reference\n"
+            "\n"
+            "<!-- Written from the command tree the parser uses; do not edit by hand. -->\n"
+            "\n"
+            "## Contents\n"
+            "\n"
+            "- [t](#t)\n"
+            "  - [t go](#t-go)\n"
+            "\n"
+            "## t\n"
+            "\n"
+            "Tiny\n"
+            "\n"
+            "```text\n"
+            "Usage: t [COMMAND]\n"
+            "```\n"
+            "\n"
+            "Version: `1.0`\n"
+            "\n"
+            "**Commands**\n"
+            "\n"
+            "| Command | Description |\n"
+            "|---|---|\n"
+            "| [`go`](#t-go) | Go somewhere |\n"
+            "| `help` | Print this message or the help of the given subcommand(s) |\n"
+            "\n"
+            "**Options**\n"
+            "\n"
+            "| Option | Description |\n"
+            "|---|---|\n"
+            "| `-h`, `--help` | Print help |\n"
+            "| `-V`, `--version` | Print version |\n"
+            "\n"
+            "## t go\n"
+            "\n"
+            "Go somewhere\n"
+            "\n"
+            "```text\n"
+            "Usage: t go [OPTIONS] <PLACE>\n"
+            "```\n"
+            "\n"
+            "**Arguments**\n"
+            "\n"
+            "| Argument | Description |\n"
+            "|---|---|\n"
+            "| `<PLACE>` | Required. |\n"
+            "\n"
+            "**Options**\n"
+            "\n"
+            "| Option | Description |\n"
+            "|---|---|\n"
+            "| `-f`, `--fast` | Hurry<br>Cannot be used with `--slow`. |\n"
+            "| `--slow` | Cannot be used with `-f`, `--fast`. |\n"
+            "| `--steps <N>` | How many<br>A whole number from 0 to 4294967295.<br>Default: `1`. |\n"
+            "| `-h`, `--help` | Print help |\n");
+}
+
+TEST(Markdown, EscapesTextsThatWouldReadAsMarkup) {
+  struct Row {
+    std::string_view about;
+    std::string_view want;  // the command's paragraph, then its cell in the parent's table
+  };
+  const std::vector<Row> rows = {
+      {"a *b* _c_ `d`", "a \\*b\\* \\_c\\_ \\`d\\`"},
+      {"<new_id> & [link](x)", "\\<new\\_id\\> \\& \\[link\\](x)"},
+      {"a | b ~c~ back\\slash", "a \\| b \\~c\\~ back\\\\slash"},
+      {"# not a heading", "\\# not a heading"},
+      {"- not a list", "\\- not a list"},
+      {"1. not a list either", "1\\. not a list either"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.about);
+    Command root("t");
+    root.subcommand(Command("x").about(row.about));
+    const std::string text = cmdline::gen::markdown_reference(root);
+    EXPECT_NE(text.find("\n\n" + std::string(row.want) + "\n\n"), std::string::npos) << text;
+  }
+  // In a table cell a line break must not end the row.
+  Command root("t");
+  root.subcommand(Command("x").about("one\ntwo | three"));
+  EXPECT_NE(cmdline::gen::markdown_reference(root).find("| one<br>two \\| three |"), std::string::npos);
+}
+
+TEST(Markdown, LeavesOutHiddenCommandsAndAliasesAndLinksEveryHeading) {
+  const std::string text = cmdline::gen::markdown_reference(cmdline_test::make_tool());
+  for (const std::string_view absent : {"debug-dump", "prune", "`pull`", "`rm`", "`delete`", "Hidden:"}) {
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+  }
+  for (const std::string_view heading : {"## tool remote add\n", "## tool fetch\n", "## tool list\n"}) {
+    EXPECT_NE(text.find(heading), std::string::npos) << heading;
+  }
+  EXPECT_NE(text.find("    - [tool remote add](#tool-remote-add)\n"), std::string::npos);
+  EXPECT_NE(text.find("| `--retries <RETRIES>` | How many times to retry<br>A whole number from 0 to 4294967295.<br>"
+                      "Default: `3`. |"),
+            std::string::npos);
+  EXPECT_NE(text.find("| `[WORDS]...` | Further words of the note<br>Optional.<br>Every word after the first value "
+                      "belongs to this list, also a word that begins with a hyphen. |"),
+            std::string::npos);
+  EXPECT_NE(text.find("| `-m`, `--message <MESSAGE>` | A line of the note<br>May be given more than once. |"),
+            std::string::npos);
+}
+
+}  // namespace
