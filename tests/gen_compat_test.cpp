@@ -86,6 +86,7 @@ Json option(std::string_view id, std::string_view name) {
 
 std::vector<Compat> classes(const std::vector<Change>& changes) {
   std::vector<Compat> out;
+  out.reserve(changes.size());
   for (const Change& c : changes) out.push_back(c.compat);
   return out;
 }
@@ -315,13 +316,13 @@ TEST(Compat, RefusesWhatIsNoSnapshot) {
   const std::vector<Bad> rows = {
       {"not an object", [](Json& s) { s = Json::array(); }, "the older snapshot is not an object"},
       {"unknown format", [](Json& s) { s["snapshot_format"] = 2; }, "format this check does not know"},
-      {"no root", [](Json& s) { s.erase("root"); }, "has no \"root\""},
-      {"word not a string", [](Json& s) { command(s, {"list"})["word"] = 7; }, "\"word\" is not a string"},
+      {"no root", [](Json& s) { s.erase("root"); }, R"(has no "root")"},
+      {"word not a string", [](Json& s) { command(s, {"list"})["word"] = 7; }, R"("word" is not a string)"},
       {"flag not a boolean", [](Json& s) { command(s, {"list"})["hidden"] = "no"; },
-       "command \"tool list\" \"hidden\" is not true or false"},
-      {"unknown form", [](Json& s) { arg(s, {"list"}, "all")["form"] = "switch"; }, "\"form\" is \"switch\""},
+       R"(command "tool list" "hidden" is not true or false)"},
+      {"unknown form", [](Json& s) { arg(s, {"list"}, "all")["form"] = "switch"; }, R"("form" is "switch")"},
       {"missing key", [](Json& s) { arg(s, {"fetch"}, "limit").erase("default"); },
-       "command \"tool fetch\" argument limit has no \"default\""},
+       R"(command "tool fetch" argument limit has no "default")"},
   };
   for (const Bad& row : rows) {
     SCOPED_TRACE(row.name);

@@ -96,7 +96,8 @@ TEST(Man, CommandPageHoldsSynopsisArgumentsOptionsDefaultsConflictsAndSeeAlso) {
   for (const std::string_view part :
        {".SH VERSION\n2.4.1\n", ".TP\n\\fBsync\\fR\nSynchronise with the remote\n",
         ".TP\n\\fBhelp\\fR [\\fICOMMAND\\fR]...\nPrint this message or the help of the given subcommand(s)\n",
-        "\\fB\\-V\\fR, \\fB\\-\\-version\\fR\nPrint version\n", ".BR \"tool\\-export\" \"(1)\",\n.BR \"tool\\-remote\" \"(1)\"\n"}) {
+        "\\fB\\-V\\fR, \\fB\\-\\-version\\fR\nPrint version\n",
+        ".BR \"tool\\-export\" \"(1)\",\n.BR \"tool\\-remote\" \"(1)\"\n"}) {
     EXPECT_NE(root.find(part), std::string::npos) << part;
   }
   for (const std::string_view absent : {"debug", "pull", "prune", "Hidden:"}) {
@@ -121,13 +122,13 @@ TEST(Man, EscapesTextsSoThatEachCharacterShowsAsWritten) {
   const std::string long_line = std::string(78, 'a') + " .dot";
   const std::string long_want = std::string(78, 'a') + "\n\\&.dot";
   const std::vector<Row> rows = {
-      {".TH looks like a request", "\\&.TH looks like a request"},
-      {"'quote first", "\\(aqquote first"},
-      {"back\\slash \\fBnot bold\\fR", "back\\eslash \\efBnot bold\\efR"},
-      {"\"double\" `tick` ~ ^", "\\(dqdouble\\(dq \\(gatick\\(ga \\(ti \\(ha"},
-      {"use --dry-run", "use \\-\\-dry\\-run"},
-      {"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x90\xa6", "caf\\[u00E9] \\[u2014] \\[u1F426]"},
-      {"bad \xff byte", "bad \\[uFFFD] byte"},
+      {".TH looks like a request", R"(\&.TH looks like a request)"},
+      {"'quote first", R"(\(aqquote first)"},
+      {R"(back\slash \fBnot bold\fR)", R"(back\eslash \efBnot bold\efR)"},
+      {R"("double" `tick` ~ ^)", R"(\(dqdouble\(dq \(gatick\(ga \(ti \(ha)"},
+      {"use --dry-run", R"(use \-\-dry\-run)"},
+      {"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x90\xa6", R"(caf\[u00E9] \[u2014] \[u1F426])"},
+      {"bad \xff byte", R"(bad \[uFFFD] byte)"},
       {"first\n.second\n  'third", "first\n\\&.second\n\\(aqthird"},
       {"one\n\ntwo", "one\n.sp\ntwo"},
       {long_line, long_want},
@@ -207,7 +208,7 @@ class ManTools : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::filesystem::path write(const ManPage& page) {
-    const std::filesystem::path path = dir_ / page.file_name;
+    std::filesystem::path path = dir_ / page.file_name;
     std::ofstream(path, std::ios::binary) << page.text;
     return path;
   }
@@ -216,8 +217,9 @@ class ManTools : public ::testing::Test {
   /// the terminal's bold and underline. Warnings of the formatter fail the test.
   std::string rendered(const std::filesystem::path& page) {
     const std::filesystem::path errors = dir_ / "stderr";
-    const RunResult man = run("env -u MAN_KEEP_FORMATTING -u LC_ALL -u MANOPT MANWIDTH=80 COLUMNS=80 LANG=C.UTF-8 man -l '" +
-                        page.string() + "' 2>'" + errors.string() + "'");
+    const RunResult man =
+        run("env -u MAN_KEEP_FORMATTING -u LC_ALL -u MANOPT MANWIDTH=80 COLUMNS=80 LANG=C.UTF-8 man -l '" +
+            page.string() + "' 2>'" + errors.string() + "'");
     EXPECT_EQ(man.status, 0) << page;
     EXPECT_EQ(read_file(errors), "") << page;
     return man.output;
@@ -269,8 +271,8 @@ TEST_F(ManTools, AwkwardTextsSurviveLintAndRendering) {
   constexpr std::array<std::string_view, 7> texts{
       ".TH looks like a request",
       "'quote first",
-      "back\\slash and \\fBnot bold\\fR",
-      "\"double\" and 'single' and `tick` ~ ^",
+      R"(back\slash and \fBnot bold\fR)",
+      R"("double" and 'single' and `tick` ~ ^)",
       "use --dry-run-now, then -x",
       "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve",
       "first line\n.second line\n'third line",

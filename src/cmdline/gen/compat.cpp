@@ -318,11 +318,15 @@ class Comparer {
       }
     }
     if (!std::is_sorted(positionals.begin(), positionals.end())) {
-      std::vector<std::string> was;
-      for (const auto& entry : positionals) was.push_back(entry.second);
+      const auto labels = [&] {
+        std::vector<std::string> out;
+        out.reserve(positionals.size());
+        for (const auto& entry : positionals) out.push_back(entry.second);
+        return out;
+      };
+      const std::vector<std::string> was = labels();
       std::sort(positionals.begin(), positionals.end());
-      std::vector<std::string> now;
-      for (const auto& entry : positionals) now.push_back(entry.second);
+      const std::vector<std::string> now = labels();
       add(Compat::Breaking, where, "positionals reordered: " + joined(was) + " → " + joined(now));
     }
     std::size_t last_paired_positional = 0;
@@ -442,12 +446,12 @@ class Comparer {
       return id;
     };
     for (const auto& [x, y] : after_pairs) {
-      if (before_pairs.count({x, y}) == 0) {
+      if (!before_pairs.contains({x, y})) {
         add(Compat::Breaking, where, "conflict added: " + name(x) + " and " + name(y) + " may not be given together");
       }
     }
     for (const auto& [x, y] : before_pairs) {
-      if (after_pairs.count({x, y}) == 0) {
+      if (!after_pairs.contains({x, y})) {
         add(Compat::Compatible, where, "conflict removed: " + name(x) + " and " + name(y) + " may be given together");
       }
     }

@@ -188,7 +188,7 @@ std::string anchor_for(std::string_view heading, std::set<std::string>& used) {
     }
   }
   std::string anchor = base;
-  for (int n = 1; used.count(anchor) != 0; ++n) anchor = base + '-' + std::to_string(n);
+  for (int n = 1; used.contains(anchor); ++n) anchor = base + '-' + std::to_string(n);
   used.insert(anchor);
   return anchor;
 }
@@ -209,7 +209,13 @@ void append_table(std::string& out, std::string_view title, std::string_view hea
   out += "**\n\n| ";
   out += head;
   out += " | Description |\n|---|---|\n";
-  for (const auto& [entry, description] : rows) out += "| " + entry + " | " + description + " |\n";
+  for (const auto& [entry, description] : rows) {
+    out += "| ";
+    out += entry;
+    out += " | ";
+    out += description;
+    out += " |\n";
+  }
   out += '\n';
 }
 
