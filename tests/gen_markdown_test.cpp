@@ -98,9 +98,9 @@ TEST(Markdown, EscapesTextsThatWouldReadAsMarkup) {
     std::string_view want;  // the command's paragraph, then its cell in the parent's table
   };
   const std::vector<Row> rows = {
-      {"a *b* _c_ `d`", "a \\*b\\* \\_c\\_ \\`d\\`"},
-      {"<new_id> & [link](x)", "\\<new\\_id\\> \\& \\[link\\](x)"},
-      {"a | b ~c~ back\\slash", "a \\| b \\~c\\~ back\\\\slash"},
+      {"a *b* _c_ `d`", R"(a \*b\* \_c\_ \`d\`)"},
+      {"<new_id> & [link](x)", R"(\<new\_id\> \& \[link\](x))"},
+      {R"(a | b ~c~ back\slash)", R"(a \| b \~c\~ back\\slash)"},
       {"# not a heading", "\\# not a heading"},
       {"- not a list", "\\- not a list"},
       {"1. not a list either", "1\\. not a list either"},
