@@ -24,6 +24,14 @@ function __@F@_option --no-scope-shadowing
     end
 end
 
+# Prints $argv[1] with its description $argv[2] when it begins with the word being
+# typed. Left to itself, fish would also offer words whose descriptions merely hold what
+# was typed (`ring` for "as", as its about text names the alias ask), unlike bash and zsh.
+function __@F@_offer --no-scope-shadowing
+    set -l head (string sub -l (string length -- "$q_cur") -- "$argv[1]")
+    test "$head" = "$q_cur"; and printf '%s\t%s\n' $argv[1] $argv[2]
+end
+
 # Prints the values of kind $argv[1] (1: file names) that begin with $argv[2], each
 # written after $argv[3].
 function __@F@_value
@@ -134,7 +142,7 @@ function __@F@_complete
 
     if test -n "$q_help"
         for i in (seq (count $q_words))
-            printf '%s\t%s\n' $q_words[$i] $q_descs[$i]
+            __@F@_offer $q_words[$i] $q_descs[$i]
         end
     else if test -n "$q_expect"
         __@F@_value $q_files[$q_expect] "$q_cur"
@@ -148,16 +156,16 @@ function __@F@_complete
         else
             for i in (seq (count $q_long))
                 test $q_offered[$i] = 1; and test -z "$q_gone[$i]"; or continue
-                test -n "$q_long[$i]"; and printf '%s\t%s\n' $q_long[$i] $q_odescs[$i]
-                test -n "$q_short[$i]"; and printf '%s\t%s\n' $q_short[$i] $q_odescs[$i]
+                test -n "$q_long[$i]"; and __@F@_offer $q_long[$i] $q_odescs[$i]
+                test -n "$q_short[$i]"; and __@F@_offer $q_short[$i] $q_odescs[$i]
             end
         end
     else
         if test $q_commands = 1; and test $q_ended = 0; and test $q_trailing = 0
             for i in (seq (count $q_words))
-                printf '%s\t%s\n' $q_words[$i] $q_descs[$i]
+                __@F@_offer $q_words[$i] $q_descs[$i]
             end
-            test $q_helpword = 1; and printf '%s\t%s\n' help @HELP@
+            test $q_helpword = 1; and __@F@_offer help @HELP@
         end
         if test $q_pos -le (count $q_pspan)
             __@F@_value $q_pfiles[$q_pos] "$q_cur"

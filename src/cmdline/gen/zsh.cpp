@@ -161,7 +161,8 @@ std::string zsh_array(std::string_view name, const std::vector<std::string>& ite
 std::string flag_text(bool v) { return v ? "1" : "0"; }
 
 /// An entry for `_describe`: the word with its colons and backslashes escaped, then the
-/// description after a colon, if there is one.
+/// description after a colon, if there is one. _describe takes a backslash in either part
+/// as an escape, so the description's backslashes are doubled too.
 std::string menu_entry(std::string_view word, std::string_view description) {
   std::string out;
   for (const char c : word) {
@@ -170,7 +171,10 @@ std::string menu_entry(std::string_view word, std::string_view description) {
   }
   if (!description.empty()) {
     out += ':';
-    out += description;
+    for (const char c : description) {
+      if (c == '\\') out += '\\';
+      out += c;
+    }
   }
   return out;
 }
