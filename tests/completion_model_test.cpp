@@ -68,11 +68,9 @@ TEST(CompletionLevels, KnowHiddenCommandsAndAliasesWithoutOfferingThem) {
     std::string_view path;
     bool offered;
   };
-  const Row rows[] = {{"show", "tool show", true},
-                      {"vault", "tool vault", false},
-                      {"old", "tool vault", false},
-                      {"paint", "tool paint", true}};
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
+  const std::array rows{Row{"show", "tool show", true}, Row{"vault", "tool vault", false},
+                        Row{"old", "tool vault", false}, Row{"paint", "tool paint", true}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].word);
     EXPECT_EQ(root.words[i].word, rows[i].word);
     EXPECT_EQ(levels[root.words[i].level].path, rows[i].path);
@@ -134,7 +132,7 @@ TEST(MenuDescription, KeepsOneShortLine) {
     std::string_view text;
     std::string_view menu;
   };
-  const Row rows[] = {
+  const auto rows = std::to_array<Row>({
       {"Start a live agent", "Start a live agent"},
       {"List live agents. Default emits one terse line", "List live agents"},
       {"Ends with a stop.", "Ends with a stop"},
@@ -152,7 +150,7 @@ TEST(MenuDescription, KeepsOneShortLine) {
        "Wörter ünd Ümlaute zählen als eine Spalte je Zeichen..."},
       {"Averyveryveryveryveryveryveryveryveryveryveryveryveryveryverylongword",
        "Averyveryveryveryveryveryveryveryveryveryveryveryveryvery..."},
-  };
+  });
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(cmdline::gen::menu_description(row.text), row.menu);

@@ -32,9 +32,9 @@ using cmdline::Command;
 using cmdline::ValueType;
 
 // Texts a shell would expand, split or run if a script let them through.
-constexpr std::string_view awkward_about = "Copy $(touch pwned) `touch pwned` \"q\" 'q' {a,b} \\ %F{red}x%f";
+constexpr std::string_view awkward_about = R"(Copy $(touch pwned) `touch pwned` "q" 'q' {a,b} \ %F{red}x%f)";
 constexpr std::string_view awkward_help = "Into $HOME;\nrm -rf \"x\" `touch pwned` 'q' \\ {1..3}";
-constexpr std::string_view awkward_help_shown = "Into $HOME; rm -rf \"x\" `touch pwned` 'q' \\ {1..3}";
+constexpr std::string_view awkward_help_shown = R"(Into $HOME; rm -rf "x" `touch pwned` 'q' \ {1..3})";
 constexpr std::string_view long_about =
     "This about text runs on well past the width of a menu line, so every shell shows it cut. A second one";
 
@@ -60,15 +60,19 @@ Words joined(Words a, const Words& b) {
   return a;
 }
 
-const Words quib_words{"setup",     "poll",      "send",           "ring",
-                       "list",      "whoami",    "stop",           "cleanup-session",
-                       "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
-                       "live",      "new-alarm", "list-working",   "doctor"};
-const Words live_words{"start",        "stop",           "list",         "commune",
-                       "pulse-wait",   "list-psyches",   "context-save", "psyche-download",
-                       "clear-psyche", "suppress-drift", "revive",       "boot-spine",
-                       "signoff",      "amend-signoff",  "fork",         "pick-spec"};
-const Words cwd_files{"alarm.md", "notes.txt"};
+Words quib_words() {
+  return {"setup",     "poll",      "send",           "ring",
+          "list",      "whoami",    "stop",           "cleanup-session",
+          "gsd-setup", "reboot",    "session-resume", "plugin-session-start",
+          "live",      "new-alarm", "list-working",   "doctor"};
+}
+Words live_words() {
+  return {"start",        "stop",           "list",         "commune",
+          "pulse-wait",   "list-psyches",   "context-save", "psyche-download",
+          "clear-psyche", "suppress-drift", "revive",       "boot-spine",
+          "signoff",      "amend-signoff",  "fork",         "pick-spec"};
+}
+Words cwd_files() { return {"alarm.md", "notes.txt"}; }
 
 /// One command line, completed with the cursor at its end, and what every shell offers.
 struct Case {
@@ -79,13 +83,13 @@ struct Case {
 const std::vector<Case>& cases() {
   static const std::vector<Case> table{
       // Command words at each level, and `help`.
-      {"quib ", joined(quib_words, {"help"})},
+      {"quib ", joined(quib_words(), {"help"})},
       {"quib li", {"list", "list-working", "live"}},
-      {"quib live ", joined(live_words, {"help"})},
+      {"quib live ", joined(live_words(), {"help"})},
       {"quib live st", {"start", "stop"}},
       {"quib nosuch ", {}},
       // After `help`: the command words of the level named so far.
-      {"quib help ", quib_words},
+      {"quib help ", quib_words()},
       {"quib help li", {"list", "list-working", "live"}},
       {"quib help live st", {"start", "stop"}},
       // Options: not again once given, nor when in conflict with one given (either way).
@@ -112,7 +116,7 @@ const std::vector<Case>& cases() {
       {"quib deliver T --", {"--reply-to", "--deferred", "--help"}},
       {"quib ask T --", {"--help"}},
       // Values: a path completes file names, a text or a number nothing at all.
-      {"quib new-alarm A B --message-file ", cwd_files},
+      {"quib new-alarm A B --message-file ", cwd_files()},
       {"quib new-alarm A B --message-file n", {"notes.txt"}},
       {"quib poll A --session-id ", {}},
       {"quib poll A --timeout ", {}},
@@ -122,9 +126,9 @@ const std::vector<Case>& cases() {
       // every shell, though bash splits it at the colon), and a path option.
       {"odd ", {"copy", "long", "help"}},
       {"odd copy ", {}},
-      {"odd copy 12:30 ", cwd_files},
+      {"odd copy 12:30 ", cwd_files()},
       {"odd copy 12:30 notes.txt ", {}},
-      {"odd copy --into ", cwd_files},
+      {"odd copy --into ", cwd_files()},
       {"odd copy -", {"--into", "--note", "-n", "--dry-run", "--help", "-h"}},
       {"odd copy -n x --", {"--into", "--dry-run", "--help"}},
   };
@@ -274,7 +278,7 @@ class Completion : public ::testing::Test {
     s.odd_share = s.root / "odd" / "share";
     s.bin = s.root / "bin";
     s.cases_file = s.root / "cases.txt";
-    for (const std::string& f : cwd_files) write_file(s.cwd / f, "");
+    for (const std::string& f : cwd_files()) write_file(s.cwd / f, "");
     fs::create_directories(s.home);
 
     const Finished install = run(s.root, {"PATH=/usr/bin:/bin"},

@@ -90,7 +90,7 @@ void add_options(const Command& command, CompletionLevel& level) {
   }
 }
 
-void add_level(const Command& command, std::string path, std::vector<CompletionLevel>& levels) {
+void add_level(const Command& command, const std::string& path, std::vector<CompletionLevel>& levels) {
   const std::size_t self = levels.size();
   levels.emplace_back();
   levels[self].path = path;
