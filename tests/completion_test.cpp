@@ -118,6 +118,9 @@ const std::vector<Case>& cases() {
       // Values: a path completes file names, a text or a number nothing at all.
       {"quib new-alarm A B --message-file ", cwd_files()},
       {"quib new-alarm A B --message-file n", {"notes.txt"}},
+      // A value joined to its option by "=" (fish offers the whole word, "--name=" included).
+      {"quib new-alarm A B --message-file=n", {"notes.txt"}},
+      {"quib poll A --session-id=", {}},
       {"quib poll A --session-id ", {}},
       {"quib poll A --timeout ", {}},
       {"quib poll ", {}},
@@ -129,6 +132,7 @@ const std::vector<Case>& cases() {
       {"odd copy 12:30 ", cwd_files()},
       {"odd copy 12:30 notes.txt ", {}},
       {"odd copy --into ", cwd_files()},
+      {"odd copy --into=", cwd_files()},
       {"odd copy -", {"--into", "--note", "-n", "--dry-run", "--help", "-h"}},
       {"odd copy -n x --", {"--into", "--dry-run", "--help"}},
   };
@@ -325,6 +329,13 @@ class Completion : public ::testing::Test {
       const Case& c = cases()[i];
       SCOPED_TRACE("completing \"" + c.line + "\"");
       Words got = offers[i].words;
+      // Where the value is joined to its option, what is compared is the value.
+      const std::string typed = c.line.substr(c.line.rfind(' ') + 1);
+      if (const std::size_t eq = typed.find('='); eq != std::string::npos) {
+        for (std::string& word : got) {
+          if (word.starts_with(typed.substr(0, eq + 1))) word.erase(0, eq + 1);
+        }
+      }
       Words want = c.offered;
       std::sort(got.begin(), got.end());
       std::sort(want.begin(), want.end());
