@@ -1,0 +1,236 @@
+#include "completion_model.h"
+
+#include <algorithm>
+
+#include "cmdline/detail/format.h"
+#include "tree.h"
+
+namespace cmdline::gen {
+namespace {
+
+ValueCompletion value_completion(ValueType type) noexcept {
+  return type == ValueType::Path ? ValueCompletion::Files : ValueCompletion::Nothing;
+}
+
+PositionalSpan positional_span(const Arg& arg) noexcept {
+  if (arg.is_trailing()) return PositionalSpan::Trailing;
+  return arg.takes_multiple_values() ? PositionalSpan::Many : PositionalSpan::One;
+}
+
+/// Index of the option declared with this id, or options.size().
+std::size_t option_index(const std::vector<std::string_view>& ids, std::string_view id) {
+  return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+}
+
+void exclude_both_ways(std::vector<CompletionOption>& options, std::size_t a, std::size_t b) {
+  if (a >= options.size() || b >= options.size()) return;
+  options[a].excludes.push_back(b);
+  options[b].excludes.push_back(a);
+}
+
+void add_options(const Command& command, CompletionLevel& level) {
+  std::vector<std::string_view> ids;
+  for (const Arg& arg : command.get_args()) {
+    if (arg.is_positional()) {
+      level.positionals.push_back({value_completion(arg.get_value_type()), positional_span(arg)});
+      continue;
+    }
+    CompletionOption option;
+    if (!arg.get_long_name().empty()) option.long_name = "--" + std::string(arg.get_long_name());
+    if (arg.get_short_name() != 0) option.short_name = std::string{'-', arg.get_short_name()};
+    option.takes_value = !arg.is_flag();
+    option.value = option.takes_value ? value_completion(arg.get_value_type()) : ValueCompletion::Nothing;
+    option.offered = !arg.is_hidden();
+    option.description = menu_description(arg.get_help());
+    ids.push_back(arg.id());
+    level.options.push_back(std::move(option));
+  }
+
+  // A conflict is refused whichever of the two is given first, so each side hides the other.
+  for (const Arg& arg : command.get_args()) {
+    if (arg.is_positional()) continue;
+    const std::size_t self = option_index(ids, arg.id());
+    for (const std::string_view other : arg.get_conflicts())
+      exclude_both_ways(level.options, self, option_index(ids, other));
+  }
+  if (const ArgGroup* group = command.get_group(); group != nullptr && !group->is_multiple()) {
+    const auto members = group->get_members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      for (std::size_t j = i + 1; j < members.size(); ++j) {
+        exclude_both_ways(level.options, option_index(ids, members[i]), option_index(ids, members[j]));
+      }
+    }
+  }
+  const auto args = command.get_args();
+  std::size_t index = 0;
+  for (const Arg& arg : args) {
+    if (arg.is_positional()) continue;
+    if (arg.get_action() != Action::Append) level.options[index].excludes.push_back(index);
+    ++index;
+  }
+
+  // The built-in flags stop the parse, so they are never worth offering twice either.
+  const detail::BuiltinNames names = detail::builtin_names(command);
+  const auto builtin = [&level](bool has_short, char short_name, bool has_long, std::string_view long_name,
+                                std::string_view description) {
+    if (!has_short && !has_long) return;
+    CompletionOption option;
+    if (has_long) option.long_name = "--" + std::string(long_name);
+    if (has_short) option.short_name = std::string{'-', short_name};
+    option.description = description;
+    option.excludes.push_back(level.options.size());
+    level.options.push_back(std::move(option));
+  };
+  builtin(names.help_short, 'h', names.help_long, "help", "Print help");
+  builtin(names.version_short, 'V', names.version_long, "version", "Print version");
+
+  for (CompletionOption& option : level.options) {
+    std::sort(option.excludes.begin(), option.excludes.end());
+    option.excludes.erase(std::unique(option.excludes.begin(), option.excludes.end()), option.excludes.end());
+  }
+}
+
+void add_level(const Command& command, const std::string& path, std::vector<CompletionLevel>& levels) {
+  const std::size_t self = levels.size();
+  levels.emplace_back();
+  levels[self].path = path;
+  levels[self].has_commands = !command.get_subcommands().empty();
+  // A command declared with the word "help" takes the place of the built-in one.
+  levels[self].help_command = levels[self].has_commands && command.find_subcommand("help") == nullptr;
+  add_options(command, levels[self]);
+  for (const Command& sub : command.get_subcommands()) {
+    const std::size_t child = levels.size();
+    const std::string description = menu_description(sub.get_about());
+    levels[self].words.push_back({std::string(sub.name()), child, !sub.is_hidden(), description});
+    for (const std::string_view alias : sub.get_aliases()) {
+      levels[self].words.push_back({std::string(alias), child, false, description});
+    }
+    add_level(sub, path + ' ' + std::string(sub.name()), levels);
+  }
+}
+
+/// Width in columns of UTF-8 text, one per code point.
+std::size_t columns(std::string_view text) noexcept {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
+/// Byte offset just past the first `n` code points of `text`.
+std::size_t offset_of_column(std::string_view text, std::size_t n) noexcept {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0U) == 0x80U) continue;
+    if (seen == n) return i;
+    ++seen;
+  }
+  return text.size();
+}
+
+}  // namespace
+
+std::vector<CompletionLevel> completion_levels(const Command& root) {
+  std::vector<CompletionLevel> levels;
+  add_level(root, std::string(root.name()), levels);
+  return levels;
+}
+
+std::string menu_description(std::string_view text, std::size_t width) {
+  // One line: a menu row cannot hold a line break or a tab, and control characters
+  // would reach the terminal as they are.
+  std::string line;
+  for (const char c : first_sentence(text)) {
+    const bool blank = static_cast<unsigned char>(c) < 0x20U || c == 0x7F || c == ' ';
+    if (!blank) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  if (columns(line) <= width) return line;
+
+  constexpr std::string_view ellipsis = "...";
+  const std::size_t keep = width > ellipsis.size() ? width - ellipsis.size() : 0;
+  std::size_t cut = offset_of_column(line, keep);
+  // Cut at the last word boundary that fits; a single word that long is cut where it must be.
+  if (const std::size_t space = line.rfind(' ', cut); space != std::string::npos && space > 0) cut = space;
+  // A remark in parentheses cut in its middle reads worse than no remark: end before it,
+  // unless too little would be left.
+  std::size_t depth = 0;
+  std::size_t open = std::string::npos;
+  for (std::size_t i = 0; i < cut; ++i) {
+    if (line[i] == '(' && depth++ == 0) open = i;
+    if (line[i] == ')' && depth > 0 && --depth == 0) open = std::string::npos;
+  }
+  if (open != std::string::npos && columns(std::string_view(line).substr(0, open)) >= width / 3) cut = open;
+  line.resize(cut);
+  while (!line.empty() && (line.back() == ' ' || line.back() == ',' || line.back() == ';' || line.back() == ':')) {
+    line.pop_back();
+  }
+  line += ellipsis;
+  return line;
+}
+
+std::string_view help_command_description() noexcept { return detail::help_command_about; }
+
+std::string single_quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    // A quote cannot stand inside single quotes: close, write it escaped, reopen.
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  out += '\'';
+  return out;
+}
+
+std::string fill_template(std::string_view script, std::initializer_list<TemplateField> fields) {
+  std::string out;
+  out.reserve(script.size());
+  std::size_t at = 0;
+  while (at < script.size()) {
+    const std::size_t open = script.find('@', at);
+    if (open == std::string_view::npos) break;
+    out.append(script.substr(at, open - at));
+    const std::size_t close = script.find('@', open + 1);
+    const TemplateField* field = nullptr;
+    if (close != std::string_view::npos) {
+      const std::string_view name = script.substr(open + 1, close - open - 1);
+      for (const TemplateField& f : fields) {
+        if (f.name == name) field = &f;
+      }
+    }
+    if (field == nullptr) {
+      out += '@';
+      at = open + 1;
+      continue;
+    }
+    out.append(field->text);
+    at = close + 1;
+  }
+  out.append(script.substr(std::min(at, script.size())));
+  return out;
+}
+
+std::string comment_text(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20U || c == 0x7F) c = '?';
+  }
+  return out;
+}
+
+std::string function_name(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    out += alnum ? c : '_';
+  }
+  return out;
+}
+
+}  // namespace cmdline::gen

@@ -1,0 +1,98 @@
+// What the three completion scripts know of a command tree, flattened into numbered
+// levels: each script is a table of these levels plus one walk over the typed words,
+// so bash, zsh and fish offer the same things at the same place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/command.h"
+
+namespace cmdline::gen {
+
+/// What the word for a value completes to.
+enum class ValueCompletion : std::uint8_t {
+  Nothing,  ///< text and numbers: no guess is better than a wrong one
+  Files,    ///< paths: file names
+};
+
+/// A word that selects a command of the level below.
+struct CompletionWord {
+  std::string word;         ///< the declared word or an alias
+  std::size_t level = 0;    ///< index of the selected command's level
+  bool offered = false;     ///< false for hidden commands and for aliases: known, never listed
+  std::string description;  ///< menu text: the command's about text, shortened
+};
+
+/// An option or flag of one level, the built-in help and version flags included.
+struct CompletionOption {
+  std::string long_name;   ///< "--name", or empty
+  std::string short_name;  ///< "-n", or empty
+  bool takes_value = false;
+  ValueCompletion value = ValueCompletion::Nothing;
+  bool offered = true;  ///< false for hidden options: read when typed, never listed
+  /// Indexes (into the level's options) of the options no longer offered once this one is
+  /// given: itself unless it may be repeated, and every option it conflicts with, either way.
+  std::vector<std::size_t> excludes;
+  std::string description;  ///< menu text: the help text, shortened
+};
+
+/// How many words a positional takes.
+enum class PositionalSpan : std::uint8_t {
+  One,       ///< exactly one word
+  Many,      ///< every further plain word; options are still read between them
+  Trailing,  ///< every further word, hyphen words included
+};
+
+/// A positional of one level.
+struct CompletionPositional {
+  ValueCompletion value = ValueCompletion::Nothing;
+  PositionalSpan span = PositionalSpan::One;
+};
+
+/// One command of the tree, as the scripts see it.
+struct CompletionLevel {
+  std::string path;                   ///< the words that lead here, the program name first
+  std::vector<CompletionWord> words;  ///< the commands of this level with their aliases, in order
+  bool has_commands = false;          ///< a plain word may select a command here
+  bool help_command = false;          ///< the built-in `help` stands among the words
+  std::vector<CompletionOption> options;
+  std::vector<CompletionPositional> positionals;
+};
+
+/// Every command of the tree reachable by some word, hidden ones included, root first
+/// (index 0), each level before the levels below it.
+[[nodiscard]] std::vector<CompletionLevel> completion_levels(const Command& root);
+
+/// Menu text for `text`: its first sentence on one line, cut at a word boundary with
+/// "..." when it is wider than `width` columns.
+[[nodiscard]] std::string menu_description(std::string_view text, std::size_t width = 60);
+
+/// The about text the built-in `help` command shows in menus.
+[[nodiscard]] std::string_view help_command_description() noexcept;
+
+/// `text` as one single-quoted word for bash or zsh: nothing in it is expanded.
+[[nodiscard]] std::string single_quoted(std::string_view text);
+
+/// A placeholder of a script template and what replaces it.
+struct TemplateField {
+  std::string_view name;  ///< "F" for "@F@"
+  std::string_view text;
+};
+
+/// `script` with each "@NAME@" replaced by its field's text, in one pass, so that a
+/// replacement holding "@...@" is never read as a placeholder again.
+[[nodiscard]] std::string fill_template(std::string_view script, std::initializer_list<TemplateField> fields);
+
+/// `text` fit to stand in a comment line: control characters become "?".
+[[nodiscard]] std::string comment_text(std::string_view text);
+
+/// `name` made fit for a shell function name: every character other than an ASCII
+/// letter or digit becomes "_".
+[[nodiscard]] std::string function_name(std::string_view name);
+
+}  // namespace cmdline::gen

@@ -1,0 +1,168 @@
+// What the completion scripts are written from: the levels of a tree, the menu texts,
+// and the quoting and templating every script relies on.
+#include "cmdline/gen/completion_model.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+using cmdline::ValueType;
+using cmdline::gen::CompletionLevel;
+using cmdline::gen::CompletionOption;
+using cmdline::gen::PositionalSpan;
+using cmdline::gen::ValueCompletion;
+
+constexpr std::array<std::string_view, 1> conflicts_with_all{"all"};
+constexpr std::array<std::string_view, 1> old_words{"old"};
+constexpr std::array<std::string_view, 2> exclusive_members{"red", "blue"};
+
+/// A small tree holding one of each thing the levels record.
+Command make_tree() {
+  Command root("tool");
+  root.version("1.0").reserve(0, 3);
+  Command& show = root.add_subcommand("show").about("Show entries. Only the first sentence is kept");
+  show.arg(Arg("all").long_name("all").value_type(ValueType::Flag).help("Every entry"))
+      .arg(Arg("none").long_name("none").value_type(ValueType::Flag).conflicts_with(conflicts_with_all))
+      .arg(Arg("tag").long_name("tag").short_name('t').action(Action::Append).help("Repeatable"))
+      .arg(Arg("file").long_name("file").value_type(ValueType::Path))
+      .arg(Arg("secret").long_name("secret").hidden())
+      .arg(Arg("id"))
+      .arg(Arg("paths").value_type(ValueType::Path).multiple_values())
+      .arg(Arg("rest").trailing().multiple_values());
+  root.add_subcommand("vault").hidden().aliases(old_words).about("Hidden");
+  Command& paint = root.add_subcommand("paint");
+  paint.group(ArgGroup("colour").members(exclusive_members))
+      .arg(Arg("red").long_name("red").value_type(ValueType::Flag))
+      .arg(Arg("blue").long_name("blue").value_type(ValueType::Flag))
+      .arg(Arg("help").long_name("help").help("Declared, so it takes the place of the built-in one"));
+  return root;
+}
+
+const CompletionOption& option_named(const CompletionLevel& level, std::string_view long_name) {
+  for (const CompletionOption& o : level.options) {
+    if (o.long_name == long_name) return o;
+  }
+  throw std::logic_error("no option " + std::string(long_name));
+}
+
+TEST(CompletionLevels, KnowHiddenCommandsAndAliasesWithoutOfferingThem) {
+  const auto levels = cmdline::gen::completion_levels(make_tree());
+  ASSERT_EQ(levels.size(), 4U);
+  const CompletionLevel& root = levels[0];
+  EXPECT_EQ(root.path, "tool");
+  EXPECT_TRUE(root.has_commands);
+  EXPECT_TRUE(root.help_command);
+  ASSERT_EQ(root.words.size(), 4U);
+  struct Row {
+    std::string_view word;
+    std::string_view path;
+    bool offered;
+  };
+  const std::array rows{Row{"show", "tool show", true}, Row{"vault", "tool vault", false},
+                        Row{"old", "tool vault", false}, Row{"paint", "tool paint", true}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].word);
+    EXPECT_EQ(root.words[i].word, rows[i].word);
+    EXPECT_EQ(levels[root.words[i].level].path, rows[i].path);
+    EXPECT_EQ(root.words[i].offered, rows[i].offered);
+  }
+  EXPECT_EQ(root.words[0].description, "Show entries");
+}
+
+TEST(CompletionLevels, OptionsPutThemselvesAndTheirConflictsOutOfReach) {
+  const auto levels = cmdline::gen::completion_levels(make_tree());
+  const CompletionLevel& show = levels[1];
+  ASSERT_EQ(show.options.size(), 6U);  // five declared and the built-in help
+  const auto index_of = [&](std::string_view name) {
+    return static_cast<std::size_t>(&option_named(show, name) - show.options.data());
+  };
+  using Indexes = std::vector<std::size_t>;
+  // A conflict declared on one side hides both sides; a repeatable option stays offered.
+  EXPECT_EQ(option_named(show, "--all").excludes, (Indexes{index_of("--all"), index_of("--none")}));
+  EXPECT_EQ(option_named(show, "--none").excludes, (Indexes{index_of("--all"), index_of("--none")}));
+  EXPECT_EQ(option_named(show, "--tag").excludes, Indexes{});
+  EXPECT_EQ(option_named(show, "--tag").short_name, "-t");
+  EXPECT_TRUE(option_named(show, "--tag").takes_value);
+  EXPECT_EQ(option_named(show, "--tag").value, ValueCompletion::Nothing);
+  EXPECT_EQ(option_named(show, "--file").value, ValueCompletion::Files);
+  EXPECT_FALSE(option_named(show, "--secret").offered);
+  EXPECT_FALSE(option_named(show, "--all").takes_value);
+  EXPECT_EQ(option_named(show, "--help").short_name, "-h");
+  EXPECT_EQ(option_named(show, "--help").description, "Print help");
+
+  ASSERT_EQ(show.positionals.size(), 3U);
+  EXPECT_EQ(show.positionals[0].span, PositionalSpan::One);
+  EXPECT_EQ(show.positionals[0].value, ValueCompletion::Nothing);
+  EXPECT_EQ(show.positionals[1].span, PositionalSpan::Many);
+  EXPECT_EQ(show.positionals[1].value, ValueCompletion::Files);
+  EXPECT_EQ(show.positionals[2].span, PositionalSpan::Trailing);
+
+  // Version flags only where a version is declared.
+  EXPECT_EQ(option_named(levels[0], "--version").short_name, "-V");
+  EXPECT_FALSE(show.has_commands);
+  EXPECT_FALSE(show.help_command);
+}
+
+TEST(CompletionLevels, ExclusiveGroupMembersHideEachOtherAndADeclaredHelpWins) {
+  const auto levels = cmdline::gen::completion_levels(make_tree());
+  const CompletionLevel& paint = levels[3];
+  ASSERT_EQ(paint.options.size(), 4U);
+  EXPECT_EQ(paint.options[0].excludes, (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(paint.options[1].excludes, (std::vector<std::size_t>{0, 1}));
+  // The declared --help is an ordinary option; the built-in keeps only its free short name.
+  EXPECT_EQ(paint.options[2].long_name, "--help");
+  EXPECT_EQ(paint.options[2].short_name, "");
+  EXPECT_TRUE(paint.options[2].takes_value);
+  EXPECT_EQ(paint.options[3].long_name, "");
+  EXPECT_EQ(paint.options[3].short_name, "-h");
+}
+
+TEST(MenuDescription, KeepsOneShortLine) {
+  struct Row {
+    std::string_view text;
+    std::string_view menu;
+  };
+  const auto rows = std::to_array<Row>({
+      {"Start a live agent", "Start a live agent"},
+      {"List live agents. Default emits one terse line", "List live agents"},
+      {"Ends with a stop.", "Ends with a stop"},
+      {"Version v1.2 stays whole", "Version v1.2 stays whole"},
+      {"Line\nbreaks\tand  runs of   blanks", "Line breaks and runs of blanks"},
+      {"", ""},
+      // 60 columns at most, cut at a word boundary.
+      {"This about text runs on well past the width of a menu line, so it is cut",
+       "This about text runs on well past the width of a menu..."},
+      {"Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse subcommand)",
+       "Schedule a one-shot timed reminder..."},
+      {"Write a per-(self_id, project) drift suppression marker so future runs skip it",
+       "Write a per-(self_id, project) drift suppression marker..."},
+      {std::string_view("Wörter ünd Ümlaute zählen als eine Spalte je Zeichen, nicht als zwei Bytes"),
+       "Wörter ünd Ümlaute zählen als eine Spalte je Zeichen..."},
+      {"Averyveryveryveryveryveryveryveryveryveryveryveryveryveryverylongword",
+       "Averyveryveryveryveryveryveryveryveryveryveryveryveryvery..."},
+  });
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(cmdline::gen::menu_description(row.text), row.menu);
+  }
+}
+
+TEST(ScriptText, QuotingAndTemplates) {
+  EXPECT_EQ(cmdline::gen::single_quoted("it's $(x) `y` \\"), "'it'\\''s $(x) `y` \\'");
+  EXPECT_EQ(cmdline::gen::function_name("quib-gen.v2"), "quib_gen_v2");
+  EXPECT_EQ(cmdline::gen::comment_text("a\nb\tc"), "a?b?c");
+  // A replacement that holds a placeholder is not read again; unknown @...@ stay as they are.
+  EXPECT_EQ(cmdline::gen::fill_template("f @A@ @B@ ${x[@]} @C@", {{"A", "@B@"}, {"B", "b"}}), "f @B@ b ${x[@]} @C@");
+}
+
+}  // namespace
