@@ -70,19 +70,14 @@ void add_options(const Command& command, CompletionLevel& level) {
   }
 
   // The built-in flags stop the parse, so they are never worth offering twice either.
-  const detail::BuiltinNames names = detail::builtin_names(command);
-  const auto builtin = [&level](bool has_short, char short_name, bool has_long, std::string_view long_name,
-                                std::string_view description) {
-    if (!has_short && !has_long) return;
+  for (const BuiltinOption& builtin : builtin_options(command)) {
     CompletionOption option;
-    if (has_long) option.long_name = "--" + std::string(long_name);
-    if (has_short) option.short_name = std::string{'-', short_name};
-    option.description = description;
+    if (!builtin.long_name.empty()) option.long_name = "--" + std::string(builtin.long_name);
+    if (builtin.short_name != 0) option.short_name = std::string{'-', builtin.short_name};
+    option.description = builtin.help;
     option.excludes.push_back(level.options.size());
     level.options.push_back(std::move(option));
-  };
-  builtin(names.help_short, 'h', names.help_long, "help", "Print help");
-  builtin(names.version_short, 'V', names.version_long, "version", "Print version");
+  }
 
   for (CompletionOption& option : level.options) {
     std::sort(option.excludes.begin(), option.excludes.end());
@@ -170,8 +165,6 @@ std::string menu_description(std::string_view text, std::size_t width) {
   line += ellipsis;
   return line;
 }
-
-std::string_view help_command_description() noexcept { return detail::help_command_about; }
 
 std::string single_quoted(std::string_view text) {
   std::string out = "'";

@@ -72,9 +72,6 @@ struct CompletionLevel {
 /// "..." when it is wider than `width` columns.
 [[nodiscard]] std::string menu_description(std::string_view text, std::size_t width = 60);
 
-/// The about text the built-in `help` command shows in menus.
-[[nodiscard]] std::string_view help_command_description() noexcept;
-
 /// `text` as one single-quoted word for bash or zsh: nothing in it is expanded.
 [[nodiscard]] std::string single_quoted(std::string_view text);
 

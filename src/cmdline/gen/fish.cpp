@@ -4,6 +4,7 @@
 
 #include "completion.h"
 #include "completion_model.h"
+#include "tree.h"
 
 namespace cmdline::gen {
 namespace {
@@ -284,7 +285,7 @@ std::string fish_completion(const Command& root) {
   out += levels_function(function, levels);
   out += fill_template(walk, {{"F", function},
                               {"P", fish_quoted(root.name())},
-                              {"HELP", fish_quoted(menu_description(help_command_description()))}});
+                              {"HELP", fish_quoted(menu_description(help_command_about()))}});
   return out;
 }
 

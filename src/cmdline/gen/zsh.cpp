@@ -4,6 +4,7 @@
 
 #include "completion.h"
 #include "completion_model.h"
+#include "tree.h"
 
 namespace cmdline::gen {
 namespace {
@@ -267,7 +268,7 @@ std::string zsh_completion(const Command& root) {
   out += levels_function(function, levels);
   out += fill_template(walk, {{"F", function},
                               {"P", single_quoted(root.name())},
-                              {"HELP", single_quoted(menu_entry("help", menu_description(help_command_description())))},
+                              {"HELP", single_quoted(menu_entry("help", menu_description(help_command_about())))},
                               {"CHILDREN", children_cases(levels)}});
   return out;
 }
