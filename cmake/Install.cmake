@@ -15,10 +15,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli FILES_MATCHING PATTERN "*.h")
 install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir})
 
-# quib_cli links ICU's common library privately; being a static archive, it passes that
-# link on to whoever links it, so the package looks ICU up too. ICU's symbols carry its
-# major version, so the consumer needs the major version built against.
-string(REGEX MATCH "^[0-9]+" QUIB_ICU_MAJOR "${ICU_VERSION}")
+# The grammar's Unicode table is compiled in, so the package needs nothing of ICU.
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quibGrammarConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/quibGrammarConfig.cmake INSTALL_DESTINATION ${quib_package_dir})
 # A minor version may change the grammar; patch versions keep it.
