@@ -24,5 +24,13 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.
 install(FILES ${PROJECT_BINARY_DIR}/quibGrammarConfig.cmake ${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.cmake
         DESTINATION ${quib_package_dir})
 
+# The same libraries for builds that use pkg-config. The prefix is found from where the
+# file lies, so the tree can be installed under any prefix (and packaged) as it is.
+set(quib_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH QUIB_PC_PREFIX_FROM_PCDIR /prefix/${quib_pc_dir} /prefix)
+string(REGEX REPLACE "/$" "" QUIB_PC_PREFIX_FROM_PCDIR "${QUIB_PC_PREFIX_FROM_PCDIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quib-grammar.pc.in ${PROJECT_BINARY_DIR}/quib-grammar.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quib-grammar.pc DESTINATION ${quib_pc_dir})
+
 # The inspector, for trying the installed grammar by hand.
 install(TARGETS quib-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
