@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <variant>
 
 #include "cli/detail/escaped_code_points.h"
 
@@ -108,6 +109,14 @@ void write_quoted(std::string& out, std::string_view text) {
   }
   flush_run();
   out += '"';
+}
+
+void TextForm<LiveCommands>::write(std::string& out, const LiveCommands& v) {
+  std::visit([&](const auto& command) { write_text_form(out, command); }, v);
+}
+
+void TextForm<Commands>::write(std::string& out, const Commands& v) {
+  std::visit([&](const auto& command) { write_text_form(out, command); }, v);
 }
 
 void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
