@@ -10,8 +10,10 @@ set(QUIB_TEST_OPTIMIZATION "$<$<NOT:$<CONFIG:Debug>>:-O0>")
 
 # quib_test_code(TARGET)
 # Gives a target the settings of test code: the optimisation level above, and the
-# precompiled header every test shares (GoogleTest, the JSON library and the public
-# headers of the engine and the grammar, which every test file parses otherwise).
+# precompiled header every test shares (GoogleTest and the public headers of the engine
+# and the grammar, which every test file parses otherwise), and a unity build: a test
+# executable's files are compiled as one, so the record types' instantiations that
+# they share (std::variant's members over every command) are compiled once.
 # The header is built once, by quib_test_pch, with exactly the same options; GCC
 # quietly parses the headers as usual if a target's options ever differ.
 function(quib_test_code target)
@@ -19,11 +21,10 @@ function(quib_test_code target)
     # The header is compiled as part of a target, and a target needs a source.
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/quib_test_pch.cpp CONTENT "// Holds the tests' precompiled header.\n")
     add_library(quib_test_pch OBJECT ${PROJECT_BINARY_DIR}/quib_test_pch.cpp)
-    target_link_libraries(quib_test_pch PRIVATE quib::cli GTest::gtest nlohmann_json::nlohmann_json)
+    target_link_libraries(quib_test_pch PRIVATE quib::cli GTest::gtest)
     target_compile_options(quib_test_pch PRIVATE ${QUIB_TEST_OPTIMIZATION})
     target_precompile_headers(quib_test_pch PRIVATE
       <gtest/gtest.h>
-      <nlohmann/json.hpp>
       <cli/commands.h>
       <cli/grammar.h>
       <cli/text_form.h>
@@ -35,6 +36,7 @@ function(quib_test_code target)
   endif()
   target_compile_options(${target} PRIVATE ${QUIB_TEST_OPTIMIZATION})
   target_precompile_headers(${target} REUSE_FROM quib_test_pch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
 # quib_add_test(NAME SOURCES... [LIBS libs...])
