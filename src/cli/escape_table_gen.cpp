@@ -9,20 +9,23 @@
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
 // A character is escaped when it would not show as itself on one line: a control,
 // format, surrogate, private-use or unassigned code point, a separator, or a mark that
 // joins the character before it. ASCII is escaped by the text form's own rules.
-constexpr char16_t escaped_set_pattern[] =
+constexpr std::u16string_view escaped_set_pattern =
     u"[[:Cc:][:Cf:][:Cs:][:Co:][:Cn:][:Zl:][:Zp:][:Zs:][:Grapheme_Extend:]-[\\u0000-\\u007F]]";
 
 int write_ranges(const char* path) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeSet escaped(icu::UnicodeString(escaped_set_pattern), status);
+  const icu::UnicodeSet escaped(
+      icu::UnicodeString(escaped_set_pattern.data(), static_cast<int32_t>(escaped_set_pattern.size())), status);
   if (U_FAILURE(status)) {
     std::fprintf(stderr, "escape_table_gen: ICU refused the set pattern: %s\n", u_errorName(status));
     return 1;
