@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the release preset and makes the Debian package from it with CPack, then checks
 # it with lintian. Prints the package's path last. Installs dpkg-dev (CPack's
-# dpkg-shlibdeps computes the package's dependencies) and lintian when missing.
+# dpkg-shlibdeps computes the package's dependencies, from the dynamically linked
+# executables that CPack picks out with `file`) and lintian when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 tools=()
 command -v dpkg-shlibdeps >/dev/null || tools+=(dpkg-dev)
+command -v file >/dev/null || tools+=(file)
 command -v lintian >/dev/null || tools+=(lintian)
 if ((${#tools[@]})); then
   echo "installing: ${tools[*]}"
