@@ -15,10 +15,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli FILES_MATCHING PATTERN "*.h")
 install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir})
 
-# quib_cli links ICU's common library privately; being a static archive, it passes that
-# link on to whoever links it, so the package looks ICU up too. ICU's symbols carry its
-# major version, so the consumer needs the major version built against.
-string(REGEX MATCH "^[0-9]+" QUIB_ICU_MAJOR "${ICU_VERSION}")
+# The grammar's Unicode table is compiled in, so the package needs nothing of ICU.
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quibGrammarConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/quibGrammarConfig.cmake INSTALL_DESTINATION ${quib_package_dir})
 # A minor version may change the grammar; patch versions keep it.
@@ -26,6 +23,14 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/quibGrammarConfig.cmake ${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.cmake
         DESTINATION ${quib_package_dir})
+
+# The same libraries for builds that use pkg-config. The prefix is found from where the
+# file lies, so the tree can be installed under any prefix (and packaged) as it is.
+set(quib_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH QUIB_PC_PREFIX_FROM_PCDIR /prefix/${quib_pc_dir} /prefix)
+string(REGEX REPLACE "/$" "" QUIB_PC_PREFIX_FROM_PCDIR "${QUIB_PC_PREFIX_FROM_PCDIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quib-grammar.pc.in ${PROJECT_BINARY_DIR}/quib-grammar.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quib-grammar.pc DESTINATION ${quib_pc_dir})
 
 # The inspector, for trying the installed grammar by hand.
 install(TARGETS quib-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,11 +1,77 @@
 # Shared helpers for the project's targets.
 include(GoogleTest)
 
+# Test code is compiled without optimisation in every build: the code under test keeps
+# its own level (-O3 in release, -O1 under the sanitizers), while the test tables, whose
+# many instantiations of the record types cost most of the build's time at -O3, compile
+# in about half the time. (-O1 would be as quick, but GCC 12 then reports false
+# -Warray-bounds and -Wrestrict in std::string code inlined into the tests.)
+set(QUIB_TEST_OPTIMIZATION -O0)
+
+# quib_test_code(TARGET)
+# Gives a target the settings of test code: the optimisation level above, and the
+# precompiled header every test shares (GoogleTest and the public headers of the engine
+# and the grammar, which every test file parses otherwise), and a unity build: a test
+# executable's files are compiled as one, so the record types' instantiations that
+# they share (std::variant's members over every command) are compiled once.
+# The header is built once, by quib_test_pch, with the same options as the tests. A
+# target with options of its own (another -O, -fsanitize) cannot reuse it: GCC then
+# warns under -Winvalid-pch, which CMake adds, and -Werror makes that an error.
+function(quib_test_code target)
+  if(NOT TARGET quib_test_pch)
+    # The header is compiled as part of a target, and a target needs a source.
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/quib_test_pch.cpp CONTENT "// Holds the tests' precompiled header.\n")
+    add_library(quib_test_pch OBJECT ${PROJECT_BINARY_DIR}/quib_test_pch.cpp)
+    target_link_libraries(quib_test_pch PRIVATE quib::cli GTest::gtest)
+    target_compile_options(quib_test_pch PRIVATE ${QUIB_TEST_OPTIMIZATION})
+    target_precompile_headers(quib_test_pch PRIVATE
+      <gtest/gtest.h>
+      <cli/commands.h>
+      <cli/grammar.h>
+      <cli/text_form.h>
+      <cmdline/command.h>
+      <cmdline/error.h>
+      <cmdline/matches.h>
+      <cmdline/parse.h>
+    )
+  endif()
+  target_compile_options(${target} PRIVATE ${QUIB_TEST_OPTIMIZATION})
+  target_precompile_headers(${target} REUSE_FROM quib_test_pch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+endfunction()
+
+# quib_grammar_code(TARGET)
+# Gives a target built with the project's own options (the grammar library, the suite,
+# the inspector, benchmarks, fuzz replay) a precompiled header of the grammar's public
+# headers, which each of their files would otherwise parse at length. Like the tests'
+# header it is built once, by quib_grammar_pch, with the project's options, and suits
+# only targets that add none that change code generation.
+function(quib_grammar_code target)
+  if(NOT TARGET quib_grammar_pch)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/quib_grammar_pch.cpp CONTENT "// Holds the grammar's precompiled header.\n")
+    add_library(quib_grammar_pch OBJECT ${PROJECT_BINARY_DIR}/quib_grammar_pch.cpp)
+    # Include directories rather than a link to quib::cli, which itself uses this header.
+    target_include_directories(quib_grammar_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_features(quib_grammar_pch PRIVATE cxx_std_20)
+    target_precompile_headers(quib_grammar_pch PRIVATE
+      <cli/commands.h>
+      <cli/declare.h>
+      <cli/grammar.h>
+      <cli/text_form.h>
+      <cmdline/command.h>
+      <cmdline/error.h>
+      <cmdline/parse.h>
+    )
+  endif()
+  target_precompile_headers(${target} REUSE_FROM quib_grammar_pch)
+endfunction()
+
 # quib_add_test(NAME SOURCES... [LIBS libs...])
 # One GoogleTest executable, every test in it registered with CTest on its own.
 function(quib_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  quib_test_code(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -10,3 +10,5 @@ quib_add_test(grammar_test
     grammar_test_support.cpp
   LIBS quib::cli
 )
+# The escape table built from ICU at build time, checked against ICU itself.
+quib_add_test(escaped_code_points_test SOURCES escaped_code_points_test.cpp LIBS quib::cli ICU::uc)

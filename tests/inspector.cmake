@@ -6,18 +6,34 @@ quib_add_test(inspector_test SOURCES inspector_test.cpp LIBS nlohmann_json::nloh
 target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>")
 add_dependencies(inspector_test quib-parse)
 
-# The CMake package: install this build into a scratch prefix, then configure, build and
-# run a small consumer project that finds it with find_package. Archives built with the
-# sanitizers need their runtime at the consumer's link too.
+# The installed grammar: install this build into a scratch prefix once, then build and
+# run a small consumer against that prefix alone, once through the CMake package
+# (find_package) and once through pkg-config. Archives built with the sanitizers need
+# their runtime at the consumer's link too.
+find_program(QUIB_PKG_CONFIG NAMES pkgconf pkg-config REQUIRED)
 set(consumer_flags "")
 if(QUIB_SANITIZE)
   set(consumer_flags "-fsanitize=address,undefined")
 endif()
+set(consumer_prefix ${CMAKE_CURRENT_BINARY_DIR}/package_prefix)
+add_test(NAME package_install
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DPREFIX=${consumer_prefix}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/install.cmake)
+set_tests_properties(package_install PROPERTIES FIXTURES_SETUP quib_installed)
+
 add_test(NAME package_consumer
-         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+         COMMAND ${CMAKE_COMMAND} -DPREFIX=${consumer_prefix}
                  -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/package_consumer
                  -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package_consumer_work
                  "-DGENERATOR=${CMAKE_GENERATOR}" -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
                  -DCONSUMER_FLAGS=${consumer_flags}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/run.cmake)
-set_tests_properties(package_consumer PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+add_test(NAME package_consumer_pkgconfig
+         COMMAND ${CMAKE_COMMAND} -DPREFIX=${consumer_prefix} -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+                 -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/package_consumer
+                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package_consumer_pkgconfig_work
+                 -DCXX_COMPILER=${CMAKE_CXX_COMPILER} -DPKG_CONFIG=${QUIB_PKG_CONFIG}
+                 -DCONSUMER_FLAGS=${consumer_flags}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/pkgconfig.cmake)
+set_tests_properties(package_consumer package_consumer_pkgconfig
+                     PROPERTIES FIXTURES_REQUIRED quib_installed TIMEOUT 600)

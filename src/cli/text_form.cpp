@@ -1,8 +1,8 @@
 // The quoted-text escapes of the text form and the value writers that are not inline.
-// Which non-ASCII characters are escaped comes from ICU's character properties.
+// Which non-ASCII characters are escaped comes from ICU's character properties, through
+// a table built from them; ICU's UTF-8 macros decode, so only its headers are used here.
 #include "cli/text_form.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <variant>
+
+#include "cli/detail/escaped_code_points.h"
 
 namespace cli {
 
@@ -63,25 +66,6 @@ void write_ascii(std::string& out, unsigned char c) {
   }
 }
 
-// A non-ASCII character is escaped when it would not show as itself on one line: a
-// control, format, surrogate, private-use or unassigned code point, a separator, or a
-// mark that joins the character before it.
-bool needs_escape(UChar32 code_point) noexcept {
-  switch (static_cast<UCharCategory>(u_charType(code_point))) {
-    case U_CONTROL_CHAR:
-    case U_FORMAT_CHAR:
-    case U_SURROGATE:
-    case U_PRIVATE_USE_CHAR:
-    case U_UNASSIGNED:
-    case U_LINE_SEPARATOR:
-    case U_PARAGRAPH_SEPARATOR:
-    case U_SPACE_SEPARATOR:
-      return true;
-    default:
-      return u_hasBinaryProperty(code_point, UCHAR_GRAPHEME_EXTEND) != 0;
-  }
-}
-
 }  // namespace
 
 void write_quoted(std::string& out, std::string_view text) {
@@ -108,7 +92,7 @@ void write_quoted(std::string& out, std::string_view text) {
     UChar32 code_point = 0;
     U8_NEXT(bytes + pos, length, available, code_point);
     const auto sequence = static_cast<std::size_t>(length);
-    if (code_point >= 0 && !needs_escape(code_point)) {
+    if (code_point >= 0 && !detail::is_escaped_code_point(static_cast<std::uint32_t>(code_point))) {
       pos += sequence;
       continue;
     }
@@ -125,6 +109,14 @@ void write_quoted(std::string& out, std::string_view text) {
   }
   flush_run();
   out += '"';
+}
+
+void TextForm<LiveCommands>::write(std::string& out, const LiveCommands& v) {
+  std::visit([&](const auto& command) { write_text_form(out, command); }, v);
+}
+
+void TextForm<Commands>::write(std::string& out, const Commands& v) {
+  std::visit([&](const auto& command) { write_text_form(out, command); }, v);
 }
 
 void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {

@@ -106,6 +106,19 @@ struct TextForm<std::variant<Ts...>> {
   }
 };
 
+/// The two command sets are written by code compiled once, in text_form.cpp: their
+/// writers reach every command, and compiling them into each file that shows a record
+/// would cost each such file seconds.
+template <>
+struct TextForm<LiveCommands> {
+  static void write(std::string& out, const LiveCommands& v);
+};
+/// See TextForm<LiveCommands>.
+template <>
+struct TextForm<Commands> {
+  static void write(std::string& out, const Commands& v);
+};
+
 /// Appends the text form of `value` to `out`.
 template <HasTextForm T>
 void write_text_form(std::string& out, const T& value) {

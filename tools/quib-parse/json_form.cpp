@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace inspect {
 
@@ -100,6 +101,14 @@ void write_json_string(std::string& out, std::string_view bytes) {
   }
   out.append(bytes.substr(run));
   out += '"';
+}
+
+void JsonForm<cli::LiveCommands>::write(std::string& out, const cli::LiveCommands& v) {
+  std::visit([&](const auto& command) { write_json_form(out, command); }, v);
+}
+
+void JsonForm<cli::Commands>::write(std::string& out, const cli::Commands& v) {
+  std::visit([&](const auto& command) { write_json_form(out, command); }, v);
 }
 
 void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {

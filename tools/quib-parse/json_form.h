@@ -98,6 +98,19 @@ struct JsonForm<std::variant<Ts...>> {
   }
 };
 
+/// The two command sets are written by code compiled once, in json_form.cpp: their
+/// writers reach every command, and compiling them into each file that shows a record
+/// would cost each such file seconds.
+template <>
+struct JsonForm<cli::LiveCommands> {
+  static void write(std::string& out, const cli::LiveCommands& v);
+};
+/// See JsonForm<cli::LiveCommands>.
+template <>
+struct JsonForm<cli::Commands> {
+  static void write(std::string& out, const cli::Commands& v);
+};
+
 /// Appends the JSON form of `value` to `out`.
 template <HasJsonForm T>
 void write_json_form(std::string& out, const T& value) {

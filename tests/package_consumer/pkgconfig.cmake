@@ -1,0 +1,25 @@
+# Builds the consumer's main.cpp with one compiler call whose flags come from
+# `pkg-config --cflags --libs quib-grammar`, with pkg-config looking in the installed
+# prefix PREFIX alone, then runs it. Run with cmake -P; CONSUMER_FLAGS are extra
+# compile and link flags (the sanitizers).
+foreach(var PREFIX LIBDIR CONSUMER_DIR WORK_DIR CXX_COMPILER PKG_CONFIG)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "pkgconfig.cmake needs -D${var}=...")
+  endif()
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+set(ENV{PKG_CONFIG_LIBDIR} ${PREFIX}/${LIBDIR}/pkgconfig)
+unset(ENV{PKG_CONFIG_PATH})
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs quib-grammar OUTPUT_VARIABLE flags
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+message(STATUS "pkg-config --cflags --libs quib-grammar: ${flags}")
+separate_arguments(flags UNIX_COMMAND "${flags}")
+separate_arguments(extra UNIX_COMMAND "${CONSUMER_FLAGS}")
+
+execute_process(COMMAND ${CXX_COMPILER} -std=c++20 ${extra} ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/consumer ${flags}
+                COMMAND_ERROR_IS_FATAL ANY)
+expect_consumer_output(${WORK_DIR}/consumer)
