@@ -10,3 +10,4 @@ quib_add_test(grammar_test
     grammar_test_support.cpp
   LIBS quib::cli
 )
+quib_add_test(to_args_test SOURCES to_args_test.cpp grammar_test_support.cpp LIBS quib::cli)

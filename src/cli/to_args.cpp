@@ -23,7 +23,14 @@ namespace {
 using cmdline::ErrorKind;
 using cmdline::ParseError;
 using Words = std::vector<std::string>;
-using Fault = std::optional<ParseError>;
+
+// Why a record has no command line; empty (false) when it has one. Kept apart from
+// ParseError, which has no empty state, so that no field's writer needs an optional.
+struct Fault {
+  ErrorKind kind = ErrorKind::InvalidValue;
+  std::string message;
+  explicit operator bool() const noexcept { return !message.empty(); }
+};
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 constexpr std::string_view program_name = "quib";
@@ -38,7 +45,7 @@ struct FieldName {
   std::string_view field;
 };
 
-ParseError refusal(ErrorKind kind, FieldName where, std::string_view what) {
+Fault refusal(ErrorKind kind, FieldName where, const std::string& what) {
   std::string message = "field '";
   message += where.field;
   message += "' of ";
@@ -52,21 +59,21 @@ ParseError refusal(ErrorKind kind, FieldName where, std::string_view what) {
 Fault value_word(const std::string& v, FieldName where, std::string& word) {
   if (!cmdline::detail::is_valid_utf8(v)) return refusal(ErrorKind::InvalidUtf8, where, "is not valid UTF-8");
   word = v;
-  return std::nullopt;
+  return {};
 }
 Fault value_word(std::uint64_t v, FieldName /*unused*/, std::string& word) {
   word = std::to_string(v);
-  return std::nullopt;
+  return {};
 }
 Fault value_word(std::uint32_t v, FieldName /*unused*/, std::string& word) {
   word = std::to_string(v);
-  return std::nullopt;
+  return {};
 }
 // A path keeps its bytes as they are: it need not be UTF-8, but it cannot be empty.
 Fault value_word(const std::filesystem::path& v, FieldName where, std::string& word) {
   if (v.empty()) return refusal(ErrorKind::InvalidValue, where, "is an empty path");
   word = v.native();
-  return std::nullopt;
+  return {};
 }
 
 // The words of one command level. Options and flags go at the end, or just ahead of the
@@ -147,7 +154,25 @@ bool positional_wanted(const T& value) {
   } else if constexpr (field.has_default) {
     std::string word;
     // A value with no word is wanted, so that writing it reports why.
-    return value_word(member, {T::name, field.name}, word).has_value() || word != field.default_value;
+    return static_cast<bool>(value_word(member, {T::name, field.name}, word)) || word != field.default_value;
+  } else {
+    return true;
+  }
+}
+
+// Whether the I-th field of T, an option or flag, stands on the command line.
+template <Described T, std::size_t I>
+bool named_given(const T& value) {
+  constexpr const auto& field = detail::field_at<T, I>;
+  using M = detail::MemberOf<T, I>;
+  const auto& member = value.*field.member;
+  if constexpr (std::is_same_v<M, bool>) {
+    return member;
+  } else if constexpr (detail::FieldKind<M>::optional) {
+    return member.has_value();
+  } else if constexpr (field.has_default) {
+    std::string word;
+    return static_cast<bool>(value_word(member, {T::name, field.name}, word)) || word != field.default_value;
   } else {
     return true;
   }
@@ -165,21 +190,21 @@ Fault write_field(LevelWriter& level, Words& out, const T& value, bool forced) {
     return write_set(out, member);
   } else if constexpr (std::is_same_v<M, bool>) {
     if (member) level.flag(field.long_name());
-    return std::nullopt;
+    return {};
   } else {
     using Kind = detail::FieldKind<M>;
     constexpr bool positional = field.form == Form::Positional;
     if constexpr (Kind::list) {
       if (member.empty()) {
         if (forced) return refusal(ErrorKind::MissingRequiredArgument, where, "is empty before a written positional");
-        return std::nullopt;
+        return {};
       }
       Words words(member.size());
       for (std::size_t k = 0; k < member.size(); ++k) {
         if (auto fault = value_word(member[k], where, words[k])) return fault;
       }
       level.list(std::move(words));
-      return std::nullopt;
+      return {};
     } else {
       const typename Kind::Value* v = nullptr;
       if constexpr (Kind::optional) {
@@ -187,7 +212,7 @@ Fault write_field(LevelWriter& level, Words& out, const T& value, bool forced) {
           if (positional && forced) {
             return refusal(ErrorKind::MissingRequiredArgument, where, "is absent before a written positional");
           }
-          return std::nullopt;
+          return {};
         }
         v = &*member;
       } else {
@@ -196,14 +221,14 @@ Fault write_field(LevelWriter& level, Words& out, const T& value, bool forced) {
       std::string word;
       if (auto fault = value_word(*v, where, word)) return fault;
       if constexpr (field.has_default) {
-        if (word == field.default_value && !(positional && forced)) return std::nullopt;
+        if (word == field.default_value && !(positional && forced)) return {};
       }
       if constexpr (positional) {
         level.positional(std::move(word));
       } else {
         level.option(field.long_name(), std::move(word));
       }
-      return std::nullopt;
+      return {};
     }
   }
 }
@@ -224,6 +249,33 @@ Fault write_command(Words& out, const T& value) {
   });
   for (std::size_t i = field_count<T>; i > 0; --i) forced[i - 1] = forced[i] || (i < field_count<T> && wanted[i]);
 
+  // given[i]: field i stands on the command line. Two given fields in a declared
+  // conflict make a record that no command line gives.
+  std::array<bool, field_count<T>> given{};
+  detail::for_each_field_index<T>([&](auto i) {
+    if constexpr (detail::is_argument<T, i>) {
+      constexpr const auto& field = detail::field_at<T, i>;
+      if constexpr (field.form == Form::Positional) {
+        given[i] = wanted[i] || forced[i];
+      } else {
+        given[i] = named_given<T, i>(value);
+      }
+    }
+  });
+  Fault conflict;
+  detail::for_each_field_index<T>([&](auto i) {
+    constexpr const auto& field = detail::field_at<T, i>;
+    for (const std::string_view other : field.conflicts()) {
+      for (std::size_t j = 0; j < field_count<T>; ++j) {
+        if (!conflict && given[i] && given[j] && field_ids<T>[j] == other) {
+          conflict = refusal(ErrorKind::ArgumentConflict, {T::name, field.name},
+                             "is given together with '" + std::string(other) + "', which it conflicts with");
+        }
+      }
+    }
+  });
+  if (conflict) return conflict;
+
   LevelWriter level(out);
   Fault fault;
   detail::for_each_field_index<T>([&](auto i) {
@@ -236,7 +288,7 @@ Fault write_command(Words& out, const T& value) {
 
 cmdline::Result<std::vector<std::string>> to_args(const Commands& command) {
   Words words{std::string(program_name)};
-  if (auto fault = write_set(words, command)) return std::move(*fault);
+  if (Fault fault = write_set(words, command)) return ParseError(fault.kind, std::move(fault.message));
   return words;
 }
 

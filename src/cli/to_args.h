@@ -28,7 +28,9 @@ namespace cli {
 /// - a text that is not valid UTF-8: InvalidUtf8 (a path may hold any bytes);
 /// - an empty path: InvalidValue;
 /// - an absent optional positional or an empty list before a written positional:
-///   MissingRequiredArgument.
+///   MissingRequiredArgument;
+/// - two fields given together that the grammar declares in conflict (`list --all
+///   --offline`): ArgumentConflict.
 /// The message names the command and the field.
 [[nodiscard]] cmdline::Result<std::vector<std::string>> to_args(const Cli& record);
 
