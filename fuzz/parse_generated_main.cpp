@@ -1,6 +1,6 @@
-// Runs the fuzz target without libFuzzer: over hand-picked lines and over lines
-// generated from a fixed seed out of grammar words and awkward bytes, so every
-// build (and the sanitizer build) exercises the target.
+// Runs the parse fuzz target over hand-picked lines and over lines generated from a
+// fixed seed out of grammar words and awkward bytes, so every build (and the sanitizer
+// build) exercises the target even without its corpus.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
