@@ -27,5 +27,7 @@ done
 # A small allocation fill and quarantine keep ASan's cost per run down; use-after-free
 # within the last 64 MB of frees is still caught.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=64}"
+# -entropic=0: with the entropic schedule, libFuzzer 14 spent most of each run updating
+# feature frequencies (7 times fewer runs a second on the text_form target).
 exec "build/fuzz/fuzz/${target}_fuzz" -dict="build/fuzz/fuzz/${target}.dict" -max_total_time="${seconds}" \
-  -artifact_prefix="${work}/artifacts/" -print_final_stats=1 "$@" "${work}/corpus"
+  -artifact_prefix="${work}/artifacts/" -print_final_stats=1 -entropic=0 "$@" "${work}/corpus"
