@@ -28,7 +28,8 @@ namespace cli {
 /// - a text that is not valid UTF-8: InvalidUtf8 (a path may hold any bytes);
 /// - an empty path: InvalidValue;
 /// - an absent optional positional or an empty list before a written positional:
-///   MissingRequiredArgument;
+///   MissingRequiredArgument (no quib command has such a positional before another
+///   today; this guards a command that adds one);
 /// - two fields given together that the grammar declares in conflict (`list --all
 ///   --offline`): ArgumentConflict.
 /// The message names the command and the field.
