@@ -1,32 +1,61 @@
-// Fuzz target: any bytes, split at NUL into words, parsed as a quib command line.
-// A record must have a one-line text form; a refusal must carry a valid message.
+// Fuzz target of the parse entry: any bytes, split at NUL into words, parsed as a quib
+// command line. A record holds a command, has a one-line text form and is written back
+// by to_args into words that parse into the same record; a refusal has a kind and a
+// valid message, and help fits in 100 columns.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/grammar.h"
 #include "cli/text_form.h"
+#include "cli/to_args.h"
+#include "cmdline/detail/utf8.h"
+#include "fuzz_check.h"
+
+namespace {
+
+constexpr std::size_t help_width = 100;
+
+void check_record(const cli::Cli& record) {
+  if (!record.command) fuzz::fail("a record without a command");
+  const std::string text = cli::text_form(*record.command);
+  fuzz::expect_one_line("the text form", text);
+  const auto args = cli::to_args(record);
+  if (!args) fuzz::fail("to_args refused a parsed record", args.error().text_form());
+  const auto again = cli::parse_args(*args);
+  if (!again) fuzz::fail("to_args wrote words that are refused", again.error().text_form());
+  if (!(*again == record)) fuzz::fail("to_args wrote words that give another record", text);
+}
+
+void check_refusal(const cmdline::ParseError& error) {
+  if (error.kind() > cmdline::ErrorKind::DisplayVersion) fuzz::fail("a refusal of no known kind");
+  const std::string& message = error.message();
+  if (message.empty()) fuzz::fail("a refusal without a message");
+  if (!cmdline::detail::is_valid_utf8(message)) fuzz::fail("a message that is not valid UTF-8");
+  fuzz::expect_one_line("a refusal's text form", error.text_form());
+  if (error.kind() == cmdline::ErrorKind::DisplayHelp ||
+      error.kind() == cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand) {
+    std::size_t start = 0;
+    while (start < message.size()) {
+      const std::size_t end = std::min(message.find('\n', start), message.size());
+      const std::string_view line = std::string_view(message).substr(start, end - start);
+      if (cmdline::detail::text_width(line) > help_width) fuzz::fail("a help line wider than 100 columns", line);
+      start = end + 1;
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> words{"quib"};
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  while (start <= input.size()) {
-    const std::size_t end = std::min(input.find('\0', start), input.size());
-    words.emplace_back(input.substr(start, end - start));
-    start = end + 1;
-  }
+  const auto words = fuzz::words_of("quib", {reinterpret_cast<const char*>(data), size});
   const auto result = cli::parse_args(words);
-  if (result.has_value()) {
-    // A record from the parse entry always holds a command, and its text form is one line.
-    if (!result->command) std::abort();
-    if (cli::text_form(*result->command).find('\n') != std::string::npos) std::abort();
+  if (result) {
+    check_record(*result);
   } else {
-    if (result.error().message().empty()) std::abort();
-    if (result.error().text_form().find('\n') != std::string::npos) std::abort();
+    check_refusal(result.error());
   }
   return 0;
 }

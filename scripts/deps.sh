@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev nlohmann-json3-dev pkgconf
   # the generated completions and manual pages are tried in the real shells and by man
   bash-completion zsh fish mandoc man-db)
+# `deps.sh fuzz` (scripts/fuzz.sh): clang with its libFuzzer and sanitizer runtimes too.
+if [[ "${1:-}" == fuzz ]]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -12,3 +12,4 @@ quib_add_test(grammar_test
 )
 # The escape table built from ICU at build time, checked against ICU itself.
 quib_add_test(escaped_code_points_test SOURCES escaped_code_points_test.cpp LIBS quib::cli ICU::uc)
+quib_add_test(to_args_test SOURCES to_args_test.cpp grammar_test_support.cpp LIBS quib::cli)

@@ -1,6 +1,6 @@
 // Shared by the grammar's tests: parse a command line given as words, compare records
-// and show them through their text form on failure, derive a record's words back from the
-// command descriptions, and check tables of whole records and of refusals.
+// and show them through their text form on failure, and check tables of whole records
+// (each also written back with `to_args` and read again) and of refusals.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +23,6 @@ testing::AssertionResult same_record(const cli::Commands& got, const cli::Comman
 /// The words of a command line as one line, quoted so that empty and odd words show.
 std::string shown(const std::vector<std::string>& words);
 
-/// Words (after the program name) that give `value`, derived from the command descriptions.
-std::vector<std::string> words_of(const cli::Commands& value);
-
 /// A command line and the record it parses into.
 struct RecordRow {
   std::vector<std::string> words;
@@ -38,8 +35,8 @@ struct RefusalRow {
   cmdline::ErrorKind expected;
 };
 
-/// Each row parses into exactly its record, and the words derived back from that record
-/// parse into it again.
+/// Each row parses into exactly its record, and its canonical words (`to_args`) parse
+/// into it again.
 void expect_records(std::span<const RecordRow> rows);
 
 /// Each row is refused with its kind of error.

@@ -186,7 +186,7 @@ std::vector<std::string> keys_of(const ordered_json& object) {
 }
 
 /// The keys of an answer holding a record, in order.
-std::vector<std::string> record_keys() { return {"ok", "text", "record"}; }
+std::vector<std::string> record_keys() { return {"ok", "text", "record", "args"}; }
 /// The keys of an answer holding a refusal, in order.
 std::vector<std::string> refusal_keys() { return {"ok", "kind", "message"}; }
 
@@ -250,36 +250,54 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
   }
 }
 
-TEST(InspectorTest, JsonRecordIsOneObjectWithTextAndRecord) {
+TEST(InspectorTest, JsonRecordIsOneObjectWithTextRecordAndArgs) {
   struct Row {
     std::string_view name;
     std::vector<std::string> args;
-    std::string record;  // the expected "record" value, as JSON
+    std::string record;      // the expected "record" value, as JSON
+    std::string canonical;   // the expected "args" value, as JSON
+    bool args_exact = true;  // false: JSON cannot carry the words' bytes as they are
   };
   const std::vector<Row> rows = {
       {"live command nested",
        {"live", "start", "waffle", "--period", "600"},
-       R"({"variant":"Live","command":{"variant":"Start","id":"waffle","period":600}})"},
+       R"({"variant":"Live","command":{"variant":"Start","id":"waffle","period":600}})",
+       R"(["live","start","waffle","--period","600"])"},
       {"largest 64-bit integer exact, defaults, null and booleans",
        {"poll", "x", "--pulse-interval", "18446744073709551615", "--live"},
        R"({"variant":"Poll","id":"x","mode":"listen","setup":false,"live":true,"psyche":false,"timeout":500,)"
-       R"("session_id":null,"pulse_interval":18446744073709551615,"once":false})"},
+       R"("session_id":null,"pulse_interval":18446744073709551615,"once":false})",
+       R"(["poll","x","--live","--pulse-interval","18446744073709551615"])"},
       {"largest 32-bit integer",
        {"_psyche-wrapper", "s", "0", "4294967295", "n"},
-       R"({"variant":"PsycheWrapper","self_id":"s","period":0,"gen":4294967295,"session_name":"n"})"},
+       R"({"variant":"PsycheWrapper","self_id":"s","period":0,"gen":4294967295,"session_name":"n"})",
+       R"(["_psyche-wrapper","s","0","4294967295","n"])"},
       {"list and absent path",
        {"new-alarm", "s", "600", "extra", "work", "done"},
-       R"({"variant":"NewAlarm","self_id":"s","time_spec":"600","message_file":null,"message":["extra","work","done"]})"},
+       R"({"variant":"NewAlarm","self_id":"s","time_spec":"600","message_file":null,"message":["extra","work","done"]})",
+       R"(["new-alarm","s","600","extra","work","done"])"},
       {"empty list",
        {"live", "context-save", "s"},
-       R"({"variant":"Live","command":{"variant":"ContextSave","self_id":"s","summary":[]}})"},
+       R"({"variant":"Live","command":{"variant":"ContextSave","self_id":"s","summary":[]}})",
+       R"(["live","context-save","s"])"},
       {"path that is not UTF-8: one U+FFFD per bad byte",
        {"new-alarm", "s", "1", "--message-file", "a\377\376b"},
-       R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":"a\ufffd\ufffdb","message":[]})"},
+       R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":"a\ufffd\ufffdb","message":[]})",
+       R"(["new-alarm","s","1","--message-file","a\ufffd\ufffdb"])",
+       false},
       {"text with escapes",
        {"send", "t\"\\\t\n\x01", "é"},
-       R"({"variant":"Send","target":"t\"\\\t\n\u0001","from":"é","reply_to":null,"deferred":false})"},
-      {"no fields", {"whoami"}, R"({"variant":"Whoami"})"},
+       R"({"variant":"Send","target":"t\"\\\t\n\u0001","from":"é","reply_to":null,"deferred":false})",
+       R"(["send","t\"\\\t\n\u0001","é"])"},
+      {"no fields", {"whoami"}, R"({"variant":"Whoami"})", R"(["whoami"])"},
+      {"alias written as the command's own word",
+       {"deliver", "t", "--deferred"},
+       R"({"variant":"Send","target":"t","from":null,"reply_to":null,"deferred":true})",
+       R"(["send","t","--deferred"])"},
+      {"hyphen values: joined to the option, after -- as positionals",
+       {"send", "--reply-to=-r", "--", "-t"},
+       R"({"variant":"Send","target":"-t","from":null,"reply_to":"-r","deferred":false})",
+       R"(["send","--reply-to=-r","--","-t"])"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -295,6 +313,13 @@ TEST(InspectorTest, JsonRecordIsOneObjectWithTextAndRecord) {
     EXPECT_EQ(answer.at("ok"), true);
     // Comparing ordered values compares key order too; integers compare exactly.
     EXPECT_EQ(answer.at("record"), ordered_json::parse(row.record)) << lines[0];
+    EXPECT_EQ(answer.at("args"), ordered_json::parse(row.canonical)) << lines[0];
+    // The canonical words give the same answer again.
+    if (row.args_exact) {
+      std::vector<std::string> again{"--json", "--"};
+      for (const auto& word : answer.at("args")) again.push_back(word.get<std::string>());
+      EXPECT_EQ(run_inspector(again).out, run.out);
+    }
     // The text is the one single mode prints.
     EXPECT_EQ(answer.at("text").get<std::string>() + "\n", run_inspector(row.args).out);
   }

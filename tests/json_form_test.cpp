@@ -133,9 +133,10 @@ TEST(JsonFormTest, AnswersCarryRecordOrRefusal) {
   };
   const std::vector<Row> rows = {
       {"record", cli::Cli{.command = cli::Ring{.target = "t\"q", .from = std::nullopt}},
-       R"({"ok":true,"text":"Ring { target: \"t\\\"q\", from: None }","record":{"variant":"Ring","target":"t\"q","from":null}})",
+       R"({"ok":true,"text":"Ring { target: \"t\\\"q\", from: None }","record":{"variant":"Ring","target":"t\"q","from":null},"args":["ring","t\"q"]})",
        R"(Ring { target: "t\"q", from: None })", 0},
-      {"record without a command", cli::Cli{}, R"({"ok":true,"text":"","record":null})", "", 0},
+      {"record without a command: it has no words", cli::Cli{}, R"({"ok":true,"text":"","record":null,"args":null})",
+       "", 0},
       {"help", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayHelp, "Usage: quib\n"),
        R"({"ok":false,"kind":"DisplayHelp","message":"Usage: quib\n"})", R"(DisplayHelp: Usage: quib)", 0},
       {"version", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayVersion, "quib 1.10.23\n"),
@@ -176,6 +177,10 @@ TEST(JsonFormTest, BadInputAnswers) {
   std::string text;
   inspect::write_text_bad_input(text, "last read: 'a\\b\r'");
   EXPECT_EQ(text, R"(BadInput: last read: 'a\\b\r')");
+  // Bytes of the line that are not UTF-8 (quoted by the JSON reader) become U+FFFD.
+  text.clear();
+  inspect::write_text_bad_input(text, "last read: '\xd1\xd0'");
+  EXPECT_EQ(text, "BadInput: last read: '\xef\xbf\xbd\xef\xbf\xbd'");
 }
 
 TEST(BatchLineTest, ArraysOfStringsGiveTheirWords) {

@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/grammar.h"
 #include "cli/text_form.h"
+#include "cli/to_args.h"
+#include "cmdline/detail/utf8.h"
 #include "cmdline/error.h"
 #include "json_form.h"
 
@@ -105,6 +108,20 @@ void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result
     write_json_string(out, text);
     out += R"(,"record":)";
     write_json_form(out, result->command);
+    out += R"(,"args":)";
+    // A record that parse_args returned always has words; null stands for a record that
+    // was built by hand and has none.
+    const auto args = cli::to_args(*result);
+    if (args) {
+      out += '[';
+      for (std::size_t i = 1; i < args->size(); ++i) {
+        if (i > 1) out += ',';
+        write_json_string(out, (*args)[i]);
+      }
+      out += ']';
+    } else {
+      out += "null";
+    }
     out += '}';
   } else {
     out += R"({"ok":false,"kind":)";
@@ -134,8 +151,28 @@ void write_json_bad_input(std::string& out, std::string_view problem) {
 void write_text_bad_input(std::string& out, std::string_view problem) {
   out += bad_input_kind;
   out += ": ";
-  // The problem may quote the line's bytes; escape as a refusal's one-line form does.
-  cmdline::append_one_line(out, problem);
+  // The problem may quote the line's bytes, which need not be UTF-8: bad bytes become
+  // U+FFFD, and line breaks are escaped as a refusal's one-line form does.
+  std::string lossy;
+  cmdline::detail::append_lossy(lossy, problem);
+  cmdline::append_one_line(out, lossy);
+}
+
+void answer_batch_line(std::string& out, std::string_view line, bool json, std::vector<std::string>& args) {
+  if (is_blank(line)) return;
+  args.assign(1, "quib");
+  if (const std::string problem = read_words(line, args); !problem.empty()) {
+    if (json) {
+      write_json_bad_input(out, problem);
+    } else {
+      write_text_bad_input(out, problem);
+    }
+  } else if (json) {
+    write_json_answer(out, cli::parse_args(args));
+  } else {
+    write_text_answer(out, cli::parse_args(args));
+  }
+  out += '\n';
 }
 
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }

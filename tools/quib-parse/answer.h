@@ -23,8 +23,9 @@ namespace inspect {
 /// holds no command.
 void write_record_text(std::string& out, const cli::Cli& record);
 
-/// Appends one JSON object (no line break): `{"ok":true,"text":...,"record":...}` for a
-/// record, `{"ok":false,"kind":...,"message":...}` for a refusal.
+/// Appends one JSON object (no line break): `{"ok":true,"text":...,"record":...,"args":[...]}`
+/// for a record (`args`: its canonical words after the program name, from `cli::to_args`),
+/// `{"ok":false,"kind":...,"message":...}` for a refusal.
 void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result);
 
 /// Appends one line (no line break) for a batch without `--json`: the record's text form,
@@ -39,6 +40,10 @@ void write_json_bad_input(std::string& out, std::string_view problem);
 
 /// Appends the one-line text answer for a batch line that is not a JSON array of strings.
 void write_text_bad_input(std::string& out, std::string_view problem);
+
+/// Appends the answer to one batch line (a JSON array of words) and its line break; a
+/// blank line gets no answer. `args` is scratch space, reused from line to line.
+void answer_batch_line(std::string& out, std::string_view line, bool json, std::vector<std::string>& args);
 
 /// True when a line holds nothing but JSON whitespace (spaces, tabs, CR, LF).
 [[nodiscard]] bool is_blank(std::string_view line) noexcept;

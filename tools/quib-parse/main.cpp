@@ -101,23 +101,9 @@ int run_single(std::span<const std::string> quib_args, bool json) {
 int run_batch(bool json) {
   inspect::LineReader in(STDIN_FILENO);
   inspect::Output out(STDOUT_FILENO);
-  std::vector<std::string> args{"quib"};
+  std::vector<std::string> args;
   while (const auto line = in.next()) {
-    if (inspect::is_blank(*line)) continue;
-    args.resize(1);
-    std::string& text = out.text();
-    if (const std::string problem = inspect::read_words(*line, args); !problem.empty()) {
-      if (json) {
-        inspect::write_json_bad_input(text, problem);
-      } else {
-        inspect::write_text_bad_input(text, problem);
-      }
-    } else if (json) {
-      inspect::write_json_answer(text, cli::parse_args(args));
-    } else {
-      inspect::write_text_answer(text, cli::parse_args(args));
-    }
-    text += '\n';
+    inspect::answer_batch_line(out.text(), *line, json, args);
     if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
   }
   if (!out.flush()) return report_io_failure("write standard output", out.error());

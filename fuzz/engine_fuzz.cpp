@@ -1,0 +1,255 @@
+// Fuzz target of the engine alone. The input's first bytes declare a small command tree
+// (commands up to two levels deep; positionals, options and flags of every value type;
+// lists, defaults, short names, conflicts, groups, hidden and required settings,
+// aliases), taken only when the declaration checks find no fault in it. The rest of the
+// input, split at NUL, is a command line parsed against the tree. The parse never
+// crashes or throws, a refusal has a known kind and a one-line text form of valid UTF-8,
+// and the values it matched, written back as words, are matched again.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cmdline/command.h"
+#include "cmdline/detail/convert.h"
+#include "cmdline/matches.h"
+#include "cmdline/parse.h"
+#include "declaration_checks.h"
+#include "engine_vocabulary.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::Value;
+using cmdline::ValueType;
+using fuzz::engine::arg_ids;
+using fuzz::engine::command_words;
+
+/// Reads the tree's bytes front to back; once they are used up every read gives 0.
+class Bytes {
+ public:
+  explicit Bytes(std::string_view data) noexcept : data_(data) {}
+  std::uint8_t byte() noexcept { return at_ < data_.size() ? static_cast<std::uint8_t>(data_[at_++]) : 0; }
+  [[nodiscard]] std::string_view rest() const noexcept { return data_.substr(at_); }
+
+ private:
+  std::string_view data_;
+  std::size_t at_ = 0;
+};
+
+constexpr std::array<ValueType, 4> value_types{ValueType::Text, ValueType::U64, ValueType::U32, ValueType::Path};
+constexpr int max_depth = 2;
+
+bool bit(std::uint8_t b, unsigned k) noexcept { return ((b >> k) & 1U) != 0; }
+
+/// Declares the arguments, group and commands of `command` from the bytes.
+void declare(Command& command, Bytes& in, int depth) {
+  const std::uint8_t shape = in.byte();
+  const std::size_t arg_count = shape % (arg_ids.size() + 1);
+  const std::size_t sub_count = depth < max_depth ? (shape >> 4U) % 3U : 0;
+  const bool has_group = bit(shape, 7);
+  const std::uint8_t group_bits = has_group ? in.byte() : 0;
+  // Defaults stay away from conflicts and groups: whether an argument holding its default
+  // was given cannot be told from the matches, and only a given one takes part in them.
+  std::array<bool, arg_ids.size()> has_default{};
+  for (std::size_t k = 0; k < arg_count; ++k) {
+    const std::uint8_t a = in.byte();
+    const std::uint8_t b = in.byte();
+    Arg arg(arg_ids.at(k));
+    const unsigned form = a % 3U;  // 0 positional, 1 option, 2 flag
+    if (form == 2) {
+      arg.value_type(ValueType::Flag).long_name(arg_ids.at(k));
+    } else {
+      arg.value_type(value_types.at((a >> 2U) % value_types.size()));
+      if (form == 1) arg.long_name(arg_ids.at(k));
+      arg.required(bit(a, 4));
+      if (form == 0 && bit(a, 5)) arg.action(cmdline::Action::Append).multiple_values().trailing();
+    }
+    if (form != 0 && bit(b, 0)) arg.short_name(fuzz::engine::short_names.at((b >> 1U) % 4U));
+    if (bit(b, 3)) arg.hidden();
+    const std::size_t other = (b >> 4U) % arg_ids.size();
+    if (bit(a, 6) && other < k && !has_default.at(other)) {
+      arg.conflicts_with(std::span<const std::string_view>(&arg_ids.at(other), 1));
+    } else if (bit(a, 7) && !has_group) {
+      arg.default_value(fuzz::engine::defaults.at(b % fuzz::engine::defaults.size()));
+      has_default.at(k) = true;
+    }
+    command.arg(arg);
+  }
+  if (has_group) {
+    command.group(cmdline::ArgGroup("group")
+                      .members(std::span<const std::string_view>(arg_ids.data(), arg_count))
+                      .multiple(bit(group_bits, 0))
+                      .required(bit(group_bits, 1)));
+  }
+  for (std::size_t s = 0; s < sub_count; ++s) {
+    const std::uint8_t c = in.byte();
+    Command& sub = command.add_subcommand(command_words.at(c % command_words.size()));
+    if (bit(c, 3)) sub.hidden();
+    if (bit(c, 4)) sub.aliases(std::span<const std::string_view>(&command_words.at((c >> 5U) % 5U), 1));
+    declare(sub, in, depth + 1);
+  }
+  if (sub_count > 0 && bit(shape, 3)) command.subcommand_required();
+  if (bit(shape, 6)) command.help_when_bare();
+}
+
+/// One level of matches, read out: every argument's values and the chosen command.
+struct Level {
+  std::vector<std::vector<Value>> values;  // by argument, in declaration order
+  std::optional<std::string> chosen;
+  std::vector<Level> below;  // the chosen command's level, if any
+  bool operator==(const Level&) const = default;
+};
+
+template <class T>
+void take_values(cmdline::Matches& m, std::string_view id, std::vector<Value>& to) {
+  if (auto all = m.take_all<T>(id)) {
+    for (auto&& v : *all) to.emplace_back(std::in_place_type<T>, static_cast<T>(std::move(v)));
+  }
+}
+
+Level read_out(const Command& command, cmdline::Matches& m) {
+  Level level;
+  for (const Arg& a : command.get_args()) {
+    auto& to = level.values.emplace_back();
+    switch (a.get_value_type()) {
+      case ValueType::Text:
+        take_values<std::string>(m, a.id(), to);
+        break;
+      case ValueType::U64:
+        take_values<std::uint64_t>(m, a.id(), to);
+        break;
+      case ValueType::U32:
+        take_values<std::uint32_t>(m, a.id(), to);
+        break;
+      case ValueType::Path:
+        take_values<std::filesystem::path>(m, a.id(), to);
+        break;
+      case ValueType::Flag:
+        take_values<bool>(m, a.id(), to);
+        break;
+    }
+  }
+  if (auto sub = m.take_subcommand()) {
+    level.chosen = std::string(sub->first);
+    const Command* chosen = command.find_subcommand(sub->first);
+    if (chosen == nullptr) fuzz::fail("a chosen command that the tree does not have", sub->first);
+    level.below.push_back(read_out(*chosen, sub->second));
+  }
+  return level;
+}
+
+std::string word_of(const Value& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* n = std::get_if<std::uint64_t>(&v)) return std::to_string(*n);
+  if (const auto* n = std::get_if<std::uint32_t>(&v)) return std::to_string(*n);
+  if (const auto* p = std::get_if<std::filesystem::path>(&v)) return p->native();
+  return {};
+}
+
+bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word.front() == '-'; }
+
+/// Whether `values` is what the argument holds when it is not given.
+bool is_default(const Arg& a, const std::vector<Value>& values) {
+  if (a.is_flag()) return values.size() == 1 && values[0] == Value(false);
+  if (!a.has_default()) return values.empty();
+  const auto c = cmdline::detail::convert(a.get_value_type(), a.get_default());
+  return values.size() == 1 && values[0] == c.value;
+}
+
+/// Writes the words of one level of matches: options and flags first, joined to their
+/// values, then the positionals (after `--` when one of them would read as an option or
+/// a command), then the chosen command. False when these matches have no words that
+/// this writing can give (a positional that looks like a command word of this level).
+bool write_level(const Command& command, const Level& level, std::vector<std::string>& words) {
+  const auto args = command.get_args();
+  const std::size_t start = words.size();
+  std::vector<std::string> positionals;
+  std::size_t last_wanted = 0;  // positionals up to this one are written
+  std::size_t index = 0;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const Arg& a = args[k];
+    if (!a.is_positional()) {
+      if (is_default(a, level.values[k])) continue;
+      if (a.is_flag()) {
+        words.push_back("--" + std::string(a.get_long_name()));
+      } else {
+        for (const Value& v : level.values[k])
+          words.push_back("--" + std::string(a.get_long_name()) + "=" + word_of(v));
+      }
+      continue;
+    }
+    ++index;
+    if (!is_default(a, level.values[k])) last_wanted = index;
+  }
+  index = 0;
+  bool needs_end = false;
+  for (std::size_t k = 0; k < args.size() && index < last_wanted; ++k) {
+    const Arg& a = args[k];
+    if (!a.is_positional()) continue;
+    ++index;
+    bool first = true;
+    for (const Value& v : level.values[k]) {
+      std::string w = word_of(v);
+      // Once a trailing list has its first word, every later word is taken as it is.
+      if (std::exchange(first, false) || !a.is_trailing()) {
+        needs_end = needs_end || is_hyphen_word(w) ||
+                    (!command.get_subcommands().empty() && (w == "help" || command.find_subcommand(w) != nullptr));
+      }
+      positionals.push_back(std::move(w));
+    }
+  }
+  if (needs_end) {
+    // After `--` no command is chosen at this level.
+    if (level.chosen) return false;
+    words.emplace_back("--");
+  }
+  words.insert(words.end(), positionals.begin(), positionals.end());
+  if (level.chosen) {
+    words.push_back(*level.chosen);
+    return write_level(*command.find_subcommand(*level.chosen), level.below.front(), words);
+  }
+  // A level with no words at all would be bare; `--` alone says nothing.
+  if (words.size() == start && command.is_help_when_bare()) words.emplace_back("--");
+  return true;
+}
+
+void check_refusal(const cmdline::ParseError& error) {
+  if (error.kind() > cmdline::ErrorKind::DisplayVersion) fuzz::fail("a refusal of no known kind");
+  if (error.message().empty()) fuzz::fail("a refusal without a message");
+  if (!cmdline::detail::is_valid_utf8(error.message())) fuzz::fail("a message that is not valid UTF-8");
+  fuzz::expect_one_line("a refusal's text form", error.text_form());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes in({reinterpret_cast<const char*>(data), size});
+  Command root("prog");
+  if (bit(in.byte(), 0)) root.version("1.0");
+  declare(root, in, 0);
+  if (!cmdline_test::declaration_faults(root).empty()) return 0;
+
+  const std::string_view rest = in.rest();
+  const std::vector<std::string> words = rest.empty() ? std::vector<std::string>{"prog"} : fuzz::words_of("prog", rest);
+  auto matches = cmdline::parse(root, words);
+  if (!matches) {
+    check_refusal(matches.error());
+    return 0;
+  }
+  const Level first = read_out(root, *matches);
+  std::vector<std::string> again{"prog"};
+  if (!write_level(root, first, again)) return 0;
+  auto second = cmdline::parse(root, again);
+  if (!second) fuzz::fail("matched values written back are refused", second.error().text_form());
+  if (!(read_out(root, *second) == first)) fuzz::fail("matched values written back match other values");
+  return 0;
+}

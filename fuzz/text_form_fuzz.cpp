@@ -1,0 +1,122 @@
+// Fuzz target of hand-built records: the input's bytes choose a command and fill its
+// fields (any bytes in texts and paths, any numbers, lists of any length). The text form
+// of every record is one line of valid UTF-8; to_args either writes words that parse
+// back into the same record or refuses with one of the kinds it documents.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "cli/describe.h"
+#include "cli/grammar.h"
+#include "cli/text_form.h"
+#include "cli/to_args.h"
+#include "fuzz_check.h"
+
+namespace {
+
+/// Words that mean something to the parser; a text often takes one of them, so that
+/// to_args meets values that look like options, commands or defaults.
+constexpr std::array<std::string_view, 12> telling_words{"",     "-",       "--",   "-m",     "--all", "--period",
+                                                         "live", "deliver", "help", "listen", "500",   "a=b"};
+
+/// Reads the input front to back; once it is used up every read gives zeros.
+class Bytes {
+ public:
+  explicit Bytes(std::string_view data) noexcept : data_(data) {}
+
+  std::uint8_t byte() noexcept { return at_ < data_.size() ? static_cast<std::uint8_t>(data_[at_++]) : 0; }
+
+  std::uint64_t number(int bytes) noexcept {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8U) | byte();
+    return v;
+  }
+
+  std::string text() {
+    const std::uint8_t head = byte();
+    if (head < telling_words.size()) return std::string(telling_words.at(head));
+    const std::size_t length = std::min<std::size_t>(head % 16U, data_.size() - at_);
+    std::string out(data_.substr(at_, length));
+    at_ += length;
+    return out;
+  }
+
+ private:
+  std::string_view data_;
+  std::size_t at_ = 0;
+};
+
+void fill(std::string& v, Bytes& in) { v = in.text(); }
+void fill(bool& v, Bytes& in) { v = (in.byte() & 1U) != 0; }
+void fill(std::uint64_t& v, Bytes& in) { v = in.number(8); }
+void fill(std::uint32_t& v, Bytes& in) { v = static_cast<std::uint32_t>(in.number(4)); }
+void fill(std::filesystem::path& v, Bytes& in) { v = in.text(); }
+
+template <class V>
+void fill(std::optional<V>& v, Bytes& in);
+void fill(std::vector<std::string>& v, Bytes& in);
+template <cli::Described T>
+void fill(T& v, Bytes& in);
+template <class... Ts>
+void fill(std::variant<Ts...>& v, Bytes& in);
+
+template <class V>
+void fill(std::optional<V>& v, Bytes& in) {
+  if ((in.byte() & 1U) == 0) {
+    v.reset();
+    return;
+  }
+  fill(v.emplace(), in);
+}
+
+void fill(std::vector<std::string>& v, Bytes& in) {
+  v.resize(in.byte() % 5U);
+  for (std::string& s : v) fill(s, in);
+}
+
+template <cli::Described T>
+void fill(T& v, Bytes& in) {
+  cli::for_each_field<T>([&](const auto& field) { fill(v.*field.member, in); });
+}
+
+template <class... Ts>
+void fill(std::variant<Ts...>& v, Bytes& in) {
+  const std::size_t index = in.byte() % sizeof...(Ts);
+  std::size_t i = 0;
+  static_cast<void>((((i++ == index) ? (fill(v.template emplace<Ts>(), in), true) : false) || ...));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes in({reinterpret_cast<const char*>(data), size});
+  cli::Cli record{cli::Commands{}};
+  fill(*record.command, in);
+
+  const std::string text = cli::text_form(*record.command);
+  fuzz::expect_one_line("the text form", text);
+
+  const auto args = cli::to_args(record);
+  if (!args) {
+    using cmdline::ErrorKind;
+    const ErrorKind kind = args.error().kind();
+    if (kind != ErrorKind::InvalidUtf8 && kind != ErrorKind::InvalidValue &&
+        kind != ErrorKind::MissingRequiredArgument && kind != ErrorKind::ArgumentConflict) {
+      fuzz::fail("to_args refused with an undocumented kind", args.error().text_form());
+    }
+    fuzz::expect_one_line("to_args' refusal", args.error().message());
+    return 0;
+  }
+  const auto again = cli::parse_args(*args);
+  if (!again) fuzz::fail("to_args wrote words that are refused", text + "\n" + again.error().text_form());
+  if (!(*again == record)) {
+    fuzz::fail("to_args wrote words that give another record", text + "\n" + cli::text_form(*again->command));
+  }
+  return 0;
+}
