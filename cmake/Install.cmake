@@ -11,7 +11,10 @@ set_target_properties(quib_cmdline PROPERTIES EXPORT_NAME cmdline)
 install(TARGETS quib_cmdline quib_cli EXPORT quibGrammarTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The targets name `include` as their installed include directory, and the headers
 # include each other as "cmdline/..." and "cli/...", so the two trees go right under it.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline FILES_MATCHING PATTERN "*.h")
+# The generators' headers stay out: their library is a build tool of this project and
+# is not installed, so its headers would promise what no installed file provides.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline FILES_MATCHING PATTERN "*.h"
+        PATTERN "gen" EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli FILES_MATCHING PATTERN "*.h")
 install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir})
 
