@@ -71,7 +71,7 @@ TEST(Man, CommandPageHoldsSynopsisArgumentsOptionsDefaultsConflictsAndSeeAlso) {
             ".br\n"
             "Optional.\n"
             ".br\n"
-            "Default: \\fBshort\\fR\n"
+            "Default: \\fBshort\\fR.\n"
             ".SH OPTIONS\n"
             ".TP\n"
             "\\fB\\-a\\fR, \\fB\\-\\-all\\fR\n"

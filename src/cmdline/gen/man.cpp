@@ -198,46 +198,10 @@ std::string reference_to(const Command& command, std::string_view id) {
   return option_names(arg->get_short_name(), arg->get_long_name(), ", ");
 }
 
-/// What a reader needs beyond the help text: whether it is needed, the kind of value,
-/// the default, how a list is read, and the conflicts. One roff line each.
+/// The argument's notes, one roff line each.
 std::vector<std::string> arg_details(const Command& command, const Arg& arg) {
-  std::vector<std::string> out;
-  if (arg.is_positional()) {
-    out.emplace_back(arg.is_required() ? "Required." : "Optional.");
-  } else if (arg.is_required()) {
-    out.emplace_back("Required.");
-  }
-  switch (arg.get_value_type()) {
-    case ValueType::U64:
-      out.emplace_back("A whole number from 0 to 18446744073709551615.");
-      break;
-    case ValueType::U32:
-      out.emplace_back("A whole number from 0 to 4294967295.");
-      break;
-    case ValueType::Path:
-      out.emplace_back("A file path; it may not be empty.");
-      break;
-    case ValueType::Text:
-    case ValueType::Flag:
-      break;
-  }
-  if (arg.has_default() && !arg.is_flag()) out.push_back("Default: " + bold(arg.get_default()));
-  if (arg.is_trailing()) {
-    out.emplace_back("Every word after the first value belongs to this list, also a word that begins with a hyphen.");
-  } else if (is_list(arg)) {
-    out.emplace_back("Takes one or more values.");
-  }
-  if (!arg.is_positional() && arg.get_action() == Action::Append) out.emplace_back("May be given more than once.");
-  const std::vector<std::string_view> conflicts = conflicts_of(command, arg);
-  if (!conflicts.empty()) {
-    std::string line = "Cannot be used with ";
-    for (std::size_t i = 0; i < conflicts.size(); ++i) {
-      if (i != 0) line += i + 1 == conflicts.size() ? " or " : ", ";
-      line += reference_to(command, conflicts[i]);
-    }
-    out.push_back(line + '.');
-  }
-  return out;
+  return arg_notes(command, arg,
+                   {.value = bold, .arg = [&command](std::string_view id) { return reference_to(command, id); }});
 }
 
 void append_arg_entry(std::string& out, const Command& command, const Arg& arg) {

@@ -128,40 +128,10 @@ std::string arg_description(const Command& command, const Arg& arg) {
   std::vector<std::string> parts;
   const std::string_view help = arg.get_long_help().empty() ? arg.get_help() : arg.get_long_help();
   if (!help.empty()) parts.push_back(escaped(help, true));
-  if (arg.is_positional()) {
-    parts.emplace_back(arg.is_required() ? "Required." : "Optional.");
-  } else if (arg.is_required()) {
-    parts.emplace_back("Required.");
-  }
-  switch (arg.get_value_type()) {
-    case ValueType::U64:
-      parts.emplace_back("A whole number from 0 to 18446744073709551615.");
-      break;
-    case ValueType::U32:
-      parts.emplace_back("A whole number from 0 to 4294967295.");
-      break;
-    case ValueType::Path:
-      parts.emplace_back("A file path; it may not be empty.");
-      break;
-    case ValueType::Text:
-    case ValueType::Flag:
-      break;
-  }
-  if (arg.has_default() && !arg.is_flag()) parts.push_back("Default: " + code(arg.get_default()) + '.');
-  if (arg.is_trailing()) {
-    parts.emplace_back("Every word after the first value belongs to this list, also a word that begins with a hyphen.");
-  } else if (is_list(arg)) {
-    parts.emplace_back("Takes one or more values.");
-  }
-  if (!arg.is_positional() && arg.get_action() == Action::Append) parts.emplace_back("May be given more than once.");
-  const std::vector<std::string_view> conflicts = conflicts_of(command, arg);
-  if (!conflicts.empty()) {
-    std::string line = "Cannot be used with ";
-    for (std::size_t i = 0; i < conflicts.size(); ++i) {
-      if (i != 0) line += i + 1 == conflicts.size() ? " or " : ", ";
-      line += reference_to(command, conflicts[i]);
-    }
-    parts.push_back(line + '.');
+  for (std::string& note : arg_notes(command, arg, {.value = code, .arg = [&command](std::string_view id) {
+                                                      return reference_to(command, id);
+                                                    }})) {
+    parts.push_back(std::move(note));
   }
   std::string out;
   for (const std::string& part : parts) out += (out.empty() ? "" : "<br>") + part;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "cmdline/value.h"
+
 namespace cmdline::gen {
 namespace {
 
@@ -10,22 +12,6 @@ using Json = nlohmann::ordered_json;
 std::string_view form_name(const Arg& arg) {
   if (arg.is_positional()) return "positional";
   return arg.is_flag() ? "flag" : "option";
-}
-
-std::string_view type_name(ValueType type) {
-  switch (type) {
-    case ValueType::Text:
-      return "text";
-    case ValueType::U64:
-      return "u64";
-    case ValueType::U32:
-      return "u32";
-    case ValueType::Path:
-      return "path";
-    case ValueType::Flag:
-      return "flag";
-  }
-  return "unknown";
 }
 
 std::string_view action_name(Action action) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,16 @@ namespace cmdline::gen {
 /// The ids of the arguments of `command` that may not be given with `arg`: those it names
 /// and those that name it, as the parser refuses the pair in either order.
 [[nodiscard]] std::vector<std::string_view> conflicts_of(const Command& command, const Arg& arg);
+
+/// How a generator marks up the parts of an argument's notes in its own format.
+struct NoteMarkup {
+  std::function<std::string(std::string_view)> value;  ///< a literal value, such as a default
+  std::function<std::string(std::string_view)> arg;    ///< a reference to the argument with this id
+};
+
+/// What a reader needs to know of `arg` beyond its help text, one sentence each: whether it
+/// is needed, the kind of value, its default, how a list is read and what it conflicts with.
+[[nodiscard]] std::vector<std::string> arg_notes(const Command& command, const Arg& arg, const NoteMarkup& markup);
 
 /// An option the parser gives a command without a declaration: `-h`/`--help`, `-V`/`--version`.
 struct BuiltinOption {
