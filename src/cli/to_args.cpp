@@ -140,38 +140,24 @@ Fault write_set(Words& out, const Set& value) {
   return std::visit([&](const auto& command) { return write_command(out, command); }, value);
 }
 
-// Whether the I-th field of T, a positional, must stand on the command line for its own
-// sake: leaving it out would give another value.
+// Whether the I-th field of T must stand on the command line for its own sake: leaving
+// it out would give another value (a set flag, a present optional, a non-empty list, a
+// value other than its default).
 template <Described T, std::size_t I>
-bool positional_wanted(const T& value) {
+bool stands_for_itself(const T& value) {
   constexpr const auto& field = detail::field_at<T, I>;
-  using Kind = detail::FieldKind<detail::MemberOf<T, I>>;
+  using M = detail::MemberOf<T, I>;
+  using Kind = detail::FieldKind<M>;
   const auto& member = value.*field.member;
-  if constexpr (Kind::list) {
+  if constexpr (std::is_same_v<M, bool>) {
+    return member;
+  } else if constexpr (Kind::list) {
     return !member.empty();
   } else if constexpr (Kind::optional) {
     return member.has_value();
   } else if constexpr (field.has_default) {
     std::string word;
     // A value with no word is wanted, so that writing it reports why.
-    return static_cast<bool>(value_word(member, {T::name, field.name}, word)) || word != field.default_value;
-  } else {
-    return true;
-  }
-}
-
-// Whether the I-th field of T, an option or flag, stands on the command line.
-template <Described T, std::size_t I>
-bool named_given(const T& value) {
-  constexpr const auto& field = detail::field_at<T, I>;
-  using M = detail::MemberOf<T, I>;
-  const auto& member = value.*field.member;
-  if constexpr (std::is_same_v<M, bool>) {
-    return member;
-  } else if constexpr (detail::FieldKind<M>::optional) {
-    return member.has_value();
-  } else if constexpr (field.has_default) {
-    std::string word;
     return static_cast<bool>(value_word(member, {T::name, field.name}, word)) || word != field.default_value;
   } else {
     return true;
@@ -244,7 +230,7 @@ Fault write_command(Words& out, const T& value) {
   std::array<bool, field_count<T>> wanted{};
   detail::for_each_field_index<T>([&](auto i) {
     if constexpr (detail::is_argument<T, i>) {
-      if constexpr (detail::field_at<T, i>.form == Form::Positional) wanted[i] = positional_wanted<T, i>(value);
+      if constexpr (detail::field_at<T, i>.form == Form::Positional) wanted[i] = stands_for_itself<T, i>(value);
     }
   });
   for (std::size_t i = field_count<T>; i > 0; --i) forced[i - 1] = forced[i] || (i < field_count<T> && wanted[i]);
@@ -258,7 +244,7 @@ Fault write_command(Words& out, const T& value) {
       if constexpr (field.form == Form::Positional) {
         given[i] = wanted[i] || forced[i];
       } else {
-        given[i] = named_given<T, i>(value);
+        given[i] = stands_for_itself<T, i>(value);
       }
     }
   });
