@@ -21,15 +21,7 @@ constexpr std::size_t next_line_indent = 10;
 // written out as a space. Declared texts are printable, so it never occurs in them.
 constexpr char unbreakable_space = '\x1f';
 
-void append_value_name(std::string& out, const Arg& arg) {
-  if (!arg.get_value_name().empty()) {
-    out += arg.get_value_name();
-    return;
-  }
-  for (const char c : arg.id()) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-bool is_list(const Arg& arg) noexcept { return arg.takes_multiple_values() || arg.is_trailing(); }
+void append_value_name(std::string& out, const Arg& arg) { out += detail::value_name(arg); }
 
 /// Appends `text` from column `col` on, breaking between words before line_width (a
 /// longer word stands alone); lines after the first start at column `indent`. Line
@@ -171,6 +163,13 @@ std::string builtin_entry(bool has_short, char short_name, bool has_long, std::s
 }
 
 }  // namespace
+
+std::string value_name(const Arg& arg) {
+  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
+  std::string out;
+  for (const char c : arg.id()) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
 
 std::string arg_label(const Arg& arg) {
   std::string out;

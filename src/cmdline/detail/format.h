@@ -12,6 +12,14 @@ namespace cmdline::detail {
 /// `--timeout <TIMEOUT>`, `--once`, `-m <MESSAGE>`.
 [[nodiscard]] std::string arg_label(const Arg& arg);
 
+/// The name shown for an argument's value: its declared value name, or its id in upper case.
+[[nodiscard]] std::string value_name(const Arg& arg);
+
+/// Whether an argument takes several values (a list, or a trailing list).
+[[nodiscard]] constexpr bool is_list(const Arg& arg) noexcept {
+  return arg.takes_multiple_values() || arg.is_trailing();
+}
+
 /// The path of a command for usage lines: `path`, or the command's name when empty.
 [[nodiscard]] std::string_view command_path(const Command& command, std::string_view path) noexcept;
 

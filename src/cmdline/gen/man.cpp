@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cmdline/detail/format.h"
 #include "tree.h"
 
 namespace cmdline::gen {
@@ -149,14 +150,8 @@ void append_paragraphs(std::string& out, std::string_view text) {
 std::string bold(std::string_view text) { return "\\fB" + escaped(text) + "\\fR"; }
 std::string italic(std::string_view text) { return "\\fI" + escaped(text) + "\\fR"; }
 
-std::string value_name(const Arg& arg) {
-  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
-  std::string out(arg.id());
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool is_list(const Arg& arg) { return arg.takes_multiple_values() || arg.is_trailing(); }
+using detail::is_list;
+using detail::value_name;
 
 /// `-m`, `--message` or `-m, --message`, in bold, as a reader types them.
 std::string option_names(char short_name, std::string_view long_name, std::string_view separator) {

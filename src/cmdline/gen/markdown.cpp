@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/detail/format.h"
 #include "cmdline/render.h"
 #include "tree.h"
 
@@ -79,14 +80,8 @@ std::string code_block(std::string_view text) {
   return fence + "text\n" + std::string(text) + '\n' + fence + '\n';
 }
 
-std::string value_name(const Arg& arg) {
-  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
-  std::string out(arg.id());
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool is_list(const Arg& arg) { return arg.takes_multiple_values() || arg.is_trailing(); }
+using detail::is_list;
+using detail::value_name;
 
 std::string option_names(char short_name, std::string_view long_name) {
   std::string out;
