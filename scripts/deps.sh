@@ -7,6 +7,9 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
   bash-completion zsh fish mandoc man-db)
 # `deps.sh fuzz` (scripts/fuzz.sh): clang with its libFuzzer and sanitizer runtimes too.
 if [[ "${1:-}" == fuzz ]]; then packages+=(clang libclang-rt-14-dev); fi
+# `deps.sh package` (scripts/package.sh): dpkg-shlibdeps for CPack's dependency list, file
+# (CPack picks the binaries with it) and lintian.
+if [[ "${1:-}" == package ]]; then packages+=(dpkg-dev file lintian); fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

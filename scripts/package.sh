@@ -5,18 +5,7 @@
 # executables that CPack picks out with `file`) and lintian when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
-tools=()
-command -v dpkg-shlibdeps >/dev/null || tools+=(dpkg-dev)
-command -v file >/dev/null || tools+=(file)
-command -v lintian >/dev/null || tools+=(lintian)
-if ((${#tools[@]})); then
-  echo "installing: ${tools[*]}"
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${tools[@]}"
-fi
+bash scripts/deps.sh package
 cmake --preset release >/dev/null
 cmake --build --preset release
 cpack --preset release
