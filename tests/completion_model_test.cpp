@@ -127,6 +127,29 @@ TEST(CompletionLevels, ExclusiveGroupMembersHideEachOtherAndADeclaredHelpWins) {
   EXPECT_EQ(paint.options[3].short_name, "-h");
 }
 
+TEST(LevelColumns, WriteEachOptionAndPositionalAsScriptWords) {
+  const auto levels = cmdline::gen::completion_levels(make_tree());
+  using Words = std::vector<std::string>;
+  // Exclusions count from the script's first index: 0 for bash, 1 for zsh and fish.
+  const auto from0 = cmdline::gen::level_columns(levels[3], 0);
+  const auto from1 = cmdline::gen::level_columns(levels[3], 1);
+  EXPECT_EQ(from0.excludes, (Words{"0 1", "0 1", "2", "3"}));
+  EXPECT_EQ(from1.excludes, (Words{"1 2", "1 2", "3", "4"}));
+  EXPECT_EQ(from0.long_names, (Words{"--red", "--blue", "--help", ""}));
+  EXPECT_EQ(from0.short_names, (Words{"", "", "", "-h"}));
+  EXPECT_EQ(from0.takes, (Words{"0", "0", "1", "0"}));
+
+  const auto show = cmdline::gen::level_columns(levels[1], 0);
+  ASSERT_EQ(show.files.size(), levels[1].options.size());
+  for (std::size_t i = 0; i < show.files.size(); ++i) {
+    SCOPED_TRACE(levels[1].options[i].long_name);
+    EXPECT_EQ(show.files[i], levels[1].options[i].value == ValueCompletion::Files ? "1" : "0");
+    EXPECT_EQ(show.offered[i], levels[1].options[i].offered ? "1" : "0");
+  }
+  EXPECT_EQ(show.pfiles, (Words{"0", "1", "0"}));
+  EXPECT_EQ(show.pspan, (Words{"0", "1", "2"}));
+}
+
 TEST(MenuDescription, KeepsOneShortLine) {
   struct Row {
     std::string_view text;

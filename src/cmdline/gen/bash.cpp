@@ -208,8 +208,6 @@ std::string bash_array(std::string_view name, const std::vector<std::string>& it
   return out;
 }
 
-std::string flag_text(bool v) { return v ? "1" : "0"; }
-
 /// The `__F_level` function: one case per level setting the caller's q_* arrays.
 std::string levels_function(std::string_view function, const std::vector<CompletionLevel>& levels) {
   std::string out =
@@ -222,46 +220,22 @@ std::string levels_function(std::string_view function, const std::vector<Complet
   for (std::size_t n = 0; n < levels.size(); ++n) {
     const CompletionLevel& level = levels[n];
     std::vector<std::string> words;
-    std::vector<std::string> long_names;
-    std::vector<std::string> short_names;
-    std::vector<std::string> takes;
-    std::vector<std::string> files;
-    std::vector<std::string> offered;
-    std::vector<std::string> excludes;
-    std::vector<std::string> pfiles;
-    std::vector<std::string> pspan;
     for (const CompletionWord& w : level.words) {
       if (w.offered) words.push_back(w.word);
     }
-    for (const CompletionOption& o : level.options) {
-      long_names.push_back(o.long_name);
-      short_names.push_back(o.short_name);
-      takes.push_back(flag_text(o.takes_value));
-      files.push_back(flag_text(o.value == ValueCompletion::Files));
-      offered.push_back(flag_text(o.offered));
-      std::string list;
-      for (const std::size_t e : o.excludes) {
-        if (!list.empty()) list += ' ';
-        list += std::to_string(e);
-      }
-      excludes.push_back(std::move(list));
-    }
-    for (const CompletionPositional& p : level.positionals) {
-      pfiles.push_back(flag_text(p.value == ValueCompletion::Files));
-      pspan.push_back(std::to_string(static_cast<int>(p.span)));
-    }
+    const LevelColumns c = level_columns(level, 0);
     out += "    " + std::to_string(n) + ") # " + comment_text(level.path) + "\n";
     out +=
         "        q_commands=" + flag_text(level.has_commands) + " q_helpword=" + flag_text(level.help_command) + "\n";
     out += bash_array("q_words", words);
-    out += bash_array("q_long", long_names);
-    out += bash_array("q_short", short_names);
-    out += bash_array("q_takes", takes);
-    out += bash_array("q_files", files);
-    out += bash_array("q_offered", offered);
-    out += bash_array("q_excl", excludes);
-    out += bash_array("q_pfiles", pfiles);
-    out += bash_array("q_pspan", pspan);
+    out += bash_array("q_long", c.long_names);
+    out += bash_array("q_short", c.short_names);
+    out += bash_array("q_takes", c.takes);
+    out += bash_array("q_files", c.files);
+    out += bash_array("q_offered", c.offered);
+    out += bash_array("q_excl", c.excludes);
+    out += bash_array("q_pfiles", c.pfiles);
+    out += bash_array("q_pspan", c.pspan);
     out += "        ;;\n";
   }
   out += "    esac\n}\n";

@@ -129,6 +129,30 @@ std::vector<CompletionLevel> completion_levels(const Command& root) {
   return levels;
 }
 
+std::string flag_text(bool value) { return value ? "1" : "0"; }
+
+LevelColumns level_columns(const CompletionLevel& level, std::size_t first_index) {
+  LevelColumns c;
+  for (const CompletionOption& o : level.options) {
+    c.long_names.push_back(o.long_name);
+    c.short_names.push_back(o.short_name);
+    c.takes.push_back(flag_text(o.takes_value));
+    c.files.push_back(flag_text(o.value == ValueCompletion::Files));
+    c.offered.push_back(flag_text(o.offered));
+    std::string list;
+    for (const std::size_t e : o.excludes) {
+      if (!list.empty()) list += ' ';
+      list += std::to_string(e + first_index);
+    }
+    c.excludes.push_back(std::move(list));
+  }
+  for (const CompletionPositional& p : level.positionals) {
+    c.pfiles.push_back(flag_text(p.value == ValueCompletion::Files));
+    c.pspan.push_back(std::to_string(static_cast<int>(p.span)));
+  }
+  return c;
+}
+
 std::string menu_description(std::string_view text, std::size_t width) {
   // One line: a menu row cannot hold a line break or a tab, and control characters
   // would reach the terminal as they are.

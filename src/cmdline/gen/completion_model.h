@@ -64,6 +64,27 @@ struct CompletionLevel {
   std::vector<CompletionPositional> positionals;
 };
 
+/// The columns of a level's table that every script writes, one item per option or
+/// positional, each already a word of the script: "1" or "0" for yes or no, and option
+/// indexes counted from `first_index` (bash arrays start at 0, zsh and fish lists at 1).
+/// Each script adds its own columns (menus, descriptions) beside these.
+struct LevelColumns {
+  std::vector<std::string> long_names;   ///< q_long
+  std::vector<std::string> short_names;  ///< q_short
+  std::vector<std::string> takes;        ///< q_takes: the option reads a value
+  std::vector<std::string> files;        ///< q_files: that value is a path
+  std::vector<std::string> offered;      ///< q_offered
+  std::vector<std::string> excludes;     ///< q_excl: the indexes, separated by spaces
+  std::vector<std::string> pfiles;       ///< q_pfiles: the positional is a path
+  std::vector<std::string> pspan;        ///< q_pspan: 0 one word, 1 many, 2 the rest
+};
+
+/// The shared columns of `level`.
+[[nodiscard]] LevelColumns level_columns(const CompletionLevel& level, std::size_t first_index);
+
+/// "1" for true, "0" for false: how the scripts' tables write a yes or no.
+[[nodiscard]] std::string flag_text(bool value);
+
 /// Every command of the tree reachable by some word, hidden ones included, root first
 /// (index 0), each level before the levels below it.
 [[nodiscard]] std::vector<CompletionLevel> completion_levels(const Command& root);

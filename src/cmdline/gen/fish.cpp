@@ -201,8 +201,6 @@ std::string fish_set(std::string_view name, const std::vector<std::string>& item
   return out;
 }
 
-std::string flag_text(bool v) { return v ? "1" : "0"; }
-
 /// The `__F_level` function: one case per level setting the caller's q_* lists (from 1).
 std::string levels_function(std::string_view function, const std::vector<CompletionLevel>& levels) {
   std::string out =
@@ -219,15 +217,7 @@ std::string levels_function(std::string_view function, const std::vector<Complet
     std::vector<std::string> descriptions;
     std::vector<std::string> known;
     std::vector<std::string> known_levels;
-    std::vector<std::string> long_names;
-    std::vector<std::string> short_names;
-    std::vector<std::string> takes;
-    std::vector<std::string> files;
-    std::vector<std::string> offered;
-    std::vector<std::string> excludes;
     std::vector<std::string> option_descriptions;
-    std::vector<std::string> pfiles;
-    std::vector<std::string> pspan;
     for (const CompletionWord& w : level.words) {
       known.push_back(w.word);
       known_levels.push_back(std::to_string(w.level));
@@ -235,24 +225,8 @@ std::string levels_function(std::string_view function, const std::vector<Complet
       words.push_back(w.word);
       descriptions.push_back(w.description);
     }
-    for (const CompletionOption& o : level.options) {
-      long_names.push_back(o.long_name);
-      short_names.push_back(o.short_name);
-      takes.push_back(flag_text(o.takes_value));
-      files.push_back(flag_text(o.value == ValueCompletion::Files));
-      offered.push_back(flag_text(o.offered));
-      std::string list;
-      for (const std::size_t e : o.excludes) {
-        if (!list.empty()) list += ' ';
-        list += std::to_string(e + 1);
-      }
-      excludes.push_back(std::move(list));
-      option_descriptions.push_back(o.description);
-    }
-    for (const CompletionPositional& p : level.positionals) {
-      pfiles.push_back(flag_text(p.value == ValueCompletion::Files));
-      pspan.push_back(std::to_string(static_cast<int>(p.span)));
-    }
+    for (const CompletionOption& o : level.options) option_descriptions.push_back(o.description);
+    const LevelColumns c = level_columns(level, 1);
     out += "        case " + std::to_string(n) + " # " + comment_text(level.path) + "\n";
     out += "            set q_commands " + flag_text(level.has_commands) + "\n";
     out += "            set q_helpword " + flag_text(level.help_command) + "\n";
@@ -260,15 +234,15 @@ std::string levels_function(std::string_view function, const std::vector<Complet
     out += fish_set("q_descs", descriptions);
     out += fish_set("q_known", known);
     out += fish_set("q_known_levels", known_levels);
-    out += fish_set("q_long", long_names);
-    out += fish_set("q_short", short_names);
-    out += fish_set("q_takes", takes);
-    out += fish_set("q_files", files);
-    out += fish_set("q_offered", offered);
-    out += fish_set("q_excl", excludes);
+    out += fish_set("q_long", c.long_names);
+    out += fish_set("q_short", c.short_names);
+    out += fish_set("q_takes", c.takes);
+    out += fish_set("q_files", c.files);
+    out += fish_set("q_offered", c.offered);
+    out += fish_set("q_excl", c.excludes);
     out += fish_set("q_odescs", option_descriptions);
-    out += fish_set("q_pfiles", pfiles);
-    out += fish_set("q_pspan", pspan);
+    out += fish_set("q_pfiles", c.pfiles);
+    out += fish_set("q_pspan", c.pspan);
   }
   out += "    end\nend\n";
   return out;

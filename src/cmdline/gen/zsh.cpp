@@ -159,8 +159,6 @@ std::string zsh_array(std::string_view name, const std::vector<std::string>& ite
   return out;
 }
 
-std::string flag_text(bool v) { return v ? "1" : "0"; }
-
 /// An entry for `_describe`: the word with its colons and backslashes escaped, then the
 /// description after a colon, if there is one. _describe takes a backslash in either part
 /// as an escape, so the description's backslashes are doubled too.
@@ -192,51 +190,29 @@ std::string levels_function(std::string_view function, const std::vector<Complet
   for (std::size_t n = 0; n < levels.size(); ++n) {
     const CompletionLevel& level = levels[n];
     std::vector<std::string> menu;
-    std::vector<std::string> long_names;
-    std::vector<std::string> short_names;
-    std::vector<std::string> takes;
-    std::vector<std::string> files;
-    std::vector<std::string> offered;
-    std::vector<std::string> excludes;
     std::vector<std::string> menu_long;
     std::vector<std::string> menu_short;
-    std::vector<std::string> pfiles;
-    std::vector<std::string> pspan;
     for (const CompletionWord& w : level.words) {
       if (w.offered) menu.push_back(menu_entry(w.word, w.description));
     }
     for (const CompletionOption& o : level.options) {
-      long_names.push_back(o.long_name);
-      short_names.push_back(o.short_name);
-      takes.push_back(flag_text(o.takes_value));
-      files.push_back(flag_text(o.value == ValueCompletion::Files));
-      offered.push_back(flag_text(o.offered));
-      std::string list;
-      for (const std::size_t e : o.excludes) {
-        if (!list.empty()) list += ' ';
-        list += std::to_string(e + 1);
-      }
-      excludes.push_back(std::move(list));
       menu_long.push_back(o.long_name.empty() ? std::string() : menu_entry(o.long_name, o.description));
       menu_short.push_back(o.short_name.empty() ? std::string() : menu_entry(o.short_name, o.description));
     }
-    for (const CompletionPositional& p : level.positionals) {
-      pfiles.push_back(flag_text(p.value == ValueCompletion::Files));
-      pspan.push_back(std::to_string(static_cast<int>(p.span)));
-    }
+    const LevelColumns c = level_columns(level, 1);
     out += "  (" + std::to_string(n) + ") # " + comment_text(level.path) + "\n";
     out += "    q_commands=" + flag_text(level.has_commands) + " q_helpword=" + flag_text(level.help_command) + "\n";
     out += zsh_array("q_menu", menu);
-    out += zsh_array("q_long", long_names);
-    out += zsh_array("q_short", short_names);
-    out += zsh_array("q_takes", takes);
-    out += zsh_array("q_files", files);
-    out += zsh_array("q_offered", offered);
-    out += zsh_array("q_excl", excludes);
+    out += zsh_array("q_long", c.long_names);
+    out += zsh_array("q_short", c.short_names);
+    out += zsh_array("q_takes", c.takes);
+    out += zsh_array("q_files", c.files);
+    out += zsh_array("q_offered", c.offered);
+    out += zsh_array("q_excl", c.excludes);
     out += zsh_array("q_omenu_long", menu_long);
     out += zsh_array("q_omenu_short", menu_short);
-    out += zsh_array("q_pfiles", pfiles);
-    out += zsh_array("q_pspan", pspan);
+    out += zsh_array("q_pfiles", c.pfiles);
+    out += zsh_array("q_pspan", c.pspan);
     out += "    ;;\n";
   }
   out += "  esac\n}\n";
