@@ -160,6 +160,10 @@ TEST(MenuDescription, KeepsOneShortLine) {
       {"List live agents. Default emits one terse line", "List live agents"},
       {"Ends with a stop.", "Ends with a stop"},
       {"Version v1.2 stays whole", "Version v1.2 stays whole"},
+      // A letter abbreviation's stop ends no sentence; a one-letter word's does.
+      {"Roll back (e.g. `1.10.9`). MUST match", "Roll back (e.g. `1.10.9`)"},
+      {"Plain, i.e. unquoted. Then more", "Plain, i.e. unquoted"},
+      {"Ends at plan B. Then more", "Ends at plan B"},
       {"Line\nbreaks\tand  runs of   blanks", "Line breaks and runs of blanks"},
       {"", ""},
       // 60 columns at most, cut at a word boundary.
