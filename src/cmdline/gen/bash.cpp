@@ -228,14 +228,7 @@ std::string levels_function(std::string_view function, const std::vector<Complet
     out +=
         "        q_commands=" + flag_text(level.has_commands) + " q_helpword=" + flag_text(level.help_command) + "\n";
     out += bash_array("q_words", words);
-    out += bash_array("q_long", c.long_names);
-    out += bash_array("q_short", c.short_names);
-    out += bash_array("q_takes", c.takes);
-    out += bash_array("q_files", c.files);
-    out += bash_array("q_offered", c.offered);
-    out += bash_array("q_excl", c.excludes);
-    out += bash_array("q_pfiles", c.pfiles);
-    out += bash_array("q_pspan", c.pspan);
+    for (const auto& column : c.named()) out += bash_array(column.variable, *column.items);
     out += "        ;;\n";
   }
   out += "    esac\n}\n";

@@ -3,6 +3,7 @@
 // so bash, zsh and fish offer the same things at the same place.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -77,6 +78,23 @@ struct LevelColumns {
   std::vector<std::string> excludes;     ///< q_excl: the indexes, separated by spaces
   std::vector<std::string> pfiles;       ///< q_pfiles: the positional is a path
   std::vector<std::string> pspan;        ///< q_pspan: 0 one word, 1 many, 2 the rest
+
+  /// A column and the name of the script variable that holds it.
+  struct Named {
+    std::string_view variable;
+    const std::vector<std::string>* items;
+  };
+  /// Every column with its variable's name, in the order the scripts write them.
+  [[nodiscard]] std::array<Named, 8> named() const {
+    return {{{"q_long", &long_names},
+             {"q_short", &short_names},
+             {"q_takes", &takes},
+             {"q_files", &files},
+             {"q_offered", &offered},
+             {"q_excl", &excludes},
+             {"q_pfiles", &pfiles},
+             {"q_pspan", &pspan}}};
+  }
 };
 
 /// The shared columns of `level`.

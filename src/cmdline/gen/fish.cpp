@@ -234,15 +234,8 @@ std::string levels_function(std::string_view function, const std::vector<Complet
     out += fish_set("q_descs", descriptions);
     out += fish_set("q_known", known);
     out += fish_set("q_known_levels", known_levels);
-    out += fish_set("q_long", c.long_names);
-    out += fish_set("q_short", c.short_names);
-    out += fish_set("q_takes", c.takes);
-    out += fish_set("q_files", c.files);
-    out += fish_set("q_offered", c.offered);
-    out += fish_set("q_excl", c.excludes);
+    for (const auto& column : c.named()) out += fish_set(column.variable, *column.items);
     out += fish_set("q_odescs", option_descriptions);
-    out += fish_set("q_pfiles", c.pfiles);
-    out += fish_set("q_pspan", c.pspan);
   }
   out += "    end\nend\n";
   return out;

@@ -203,16 +203,9 @@ std::string levels_function(std::string_view function, const std::vector<Complet
     out += "  (" + std::to_string(n) + ") # " + comment_text(level.path) + "\n";
     out += "    q_commands=" + flag_text(level.has_commands) + " q_helpword=" + flag_text(level.help_command) + "\n";
     out += zsh_array("q_menu", menu);
-    out += zsh_array("q_long", c.long_names);
-    out += zsh_array("q_short", c.short_names);
-    out += zsh_array("q_takes", c.takes);
-    out += zsh_array("q_files", c.files);
-    out += zsh_array("q_offered", c.offered);
-    out += zsh_array("q_excl", c.excludes);
+    for (const auto& column : c.named()) out += zsh_array(column.variable, *column.items);
     out += zsh_array("q_omenu_long", menu_long);
     out += zsh_array("q_omenu_short", menu_short);
-    out += zsh_array("q_pfiles", c.pfiles);
-    out += zsh_array("q_pspan", c.pspan);
     out += "    ;;\n";
   }
   out += "  esac\n}\n";
