@@ -235,20 +235,6 @@ std::string levels_function(std::string_view function, const std::vector<Complet
   return out;
 }
 
-/// The cases of `__F_child`: for each level with commands, each word and the level it selects.
-std::string children_cases(const std::vector<CompletionLevel>& levels) {
-  std::string out;
-  for (std::size_t n = 0; n < levels.size(); ++n) {
-    if (levels[n].words.empty()) continue;
-    out += "    " + std::to_string(n) + ")\n        case $2 in\n";
-    for (const CompletionWord& w : levels[n].words) {
-      out += "        " + single_quoted(w.word) + ") q_child=" + std::to_string(w.level) + " ;;\n";
-    }
-    out += "        esac\n        ;;\n";
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string bash_completion(const Command& root) {
@@ -258,7 +244,7 @@ std::string bash_completion(const Command& root) {
                     "                       -*- shell-script -*-\n"
                     "# Written from the program's command tree: regenerate it rather than edit it.\n\n";
   out += levels_function(function, levels);
-  out += fill_template(walk, {{"F", function}, {"CHILDREN", children_cases(levels)}});
+  out += fill_template(walk, {{"F", function}, {"CHILDREN", child_cases(levels, "    ")}});
   out += "\ncomplete -F _" + function + " " + single_quoted(root.name()) + "\n";
   return out;
 }

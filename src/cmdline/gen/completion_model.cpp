@@ -153,6 +153,22 @@ LevelColumns level_columns(const CompletionLevel& level, std::size_t first_index
   return c;
 }
 
+std::string child_cases(const std::vector<CompletionLevel>& levels, std::string_view indent) {
+  const std::string one(indent);
+  const std::string two = one + one;
+  const std::string three = two + one;
+  std::string out;
+  for (std::size_t n = 0; n < levels.size(); ++n) {
+    if (levels[n].words.empty()) continue;
+    out += one + "(" + std::to_string(n) + ")\n" + two + "case $2 in\n";
+    for (const CompletionWord& w : levels[n].words) {
+      out += three + "(" + single_quoted(w.word) + ") q_child=" + std::to_string(w.level) + " ;;\n";
+    }
+    out += two + "esac\n" + two + ";;\n";
+  }
+  return out;
+}
+
 std::string menu_description(std::string_view text, std::size_t width) {
   // One line: a menu row cannot hold a line break or a tab, and control characters
   // would reach the terminal as they are.

@@ -103,6 +103,12 @@ struct LevelColumns {
 /// "1" for true, "0" for false: how the scripts' tables write a yes or no.
 [[nodiscard]] std::string flag_text(bool value);
 
+/// The arms of a shell `case` on $1 (a level) holding a `case` on $2 (a word): for each
+/// level with commands, each word, hidden ones and aliases included, sets q_child to the
+/// level it selects. Patterns take the `(pattern)` form, which bash and zsh both read;
+/// `indent` is one step of the script's indentation.
+[[nodiscard]] std::string child_cases(const std::vector<CompletionLevel>& levels, std::string_view indent);
+
 /// Every command of the tree reachable by some word, hidden ones included, root first
 /// (index 0), each level before the levels below it.
 [[nodiscard]] std::vector<CompletionLevel> completion_levels(const Command& root);

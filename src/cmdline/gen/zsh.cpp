@@ -212,20 +212,6 @@ std::string levels_function(std::string_view function, const std::vector<Complet
   return out;
 }
 
-/// The cases of `_F_child`: for each level with commands, each word and the level it selects.
-std::string children_cases(const std::vector<CompletionLevel>& levels) {
-  std::string out;
-  for (std::size_t n = 0; n < levels.size(); ++n) {
-    if (levels[n].words.empty()) continue;
-    out += "  (" + std::to_string(n) + ")\n    case $2 in\n";
-    for (const CompletionWord& w : levels[n].words) {
-      out += "      (" + single_quoted(w.word) + ") q_child=" + std::to_string(w.level) + " ;;\n";
-    }
-    out += "    esac\n    ;;\n";
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string zsh_completion(const Command& root) {
@@ -238,7 +224,7 @@ std::string zsh_completion(const Command& root) {
   out += fill_template(walk, {{"F", function},
                               {"P", single_quoted(root.name())},
                               {"HELP", single_quoted(menu_entry("help", menu_description(help_command_about())))},
-                              {"CHILDREN", children_cases(levels)}});
+                              {"CHILDREN", child_cases(levels, "  ")}});
   return out;
 }
 
