@@ -160,11 +160,13 @@ std::string child_cases(const std::vector<CompletionLevel>& levels, std::string_
   std::string out;
   for (std::size_t n = 0; n < levels.size(); ++n) {
     if (levels[n].words.empty()) continue;
-    out += one + "(" + std::to_string(n) + ")\n" + two + "case $2 in\n";
+    out.append(one).append("(").append(std::to_string(n)).append(")\n");
+    out.append(two).append("case $2 in\n");
     for (const CompletionWord& w : levels[n].words) {
-      out += three + "(" + single_quoted(w.word) + ") q_child=" + std::to_string(w.level) + " ;;\n";
+      out.append(three).append("(").append(single_quoted(w.word)).append(") q_child=");
+      out.append(std::to_string(w.level)).append(" ;;\n");
     }
-    out += two + "esac\n" + two + ";;\n";
+    out.append(two).append("esac\n").append(two).append(";;\n");
   }
   return out;
 }
