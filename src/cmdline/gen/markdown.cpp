@@ -49,15 +49,20 @@ std::string escaped(std::string_view text, bool in_cell) {
   return out;
 }
 
-/// `text` as a code span, with a fence longer than any run of backquotes inside it.
-std::string code(std::string_view text) {
+/// The length of the longest run of backquotes in `text`, which a fence must exceed.
+std::size_t longest_backquote_run(std::string_view text) noexcept {
   std::size_t longest = 0;
   std::size_t run = 0;
   for (const char c : text) {
     run = c == '`' ? run + 1 : 0;
     longest = std::max(longest, run);
   }
-  const std::string fence(longest + 1, '`');
+  return longest;
+}
+
+/// `text` as a code span, with a fence longer than any run of backquotes inside it.
+std::string code(std::string_view text) {
+  const std::string fence(longest_backquote_run(text) + 1, '`');
   const bool pad = !text.empty() && (text.front() == '`' || text.back() == '`');
   std::string out = fence + (pad ? " " : "");
   for (const char c : text) {
@@ -70,13 +75,7 @@ std::string code(std::string_view text) {
 
 /// A fenced code block holding `text`, fenced longer than any backquote run inside it.
 std::string code_block(std::string_view text) {
-  std::size_t longest = 0;
-  std::size_t run = 0;
-  for (const char c : text) {
-    run = c == '`' ? run + 1 : 0;
-    longest = std::max(longest, run);
-  }
-  const std::string fence(std::max<std::size_t>(3, longest + 1), '`');
+  const std::string fence(std::max<std::size_t>(3, longest_backquote_run(text) + 1), '`');
   return fence + "text\n" + std::string(text) + '\n' + fence + '\n';
 }
 
