@@ -212,20 +212,12 @@ void append_arg_entry(std::string& out, const Command& command, const Arg& arg) 
   }
 }
 
-/// Title and file name of a command's page: its path's words joined by hyphens.
-std::string page_name(const std::vector<std::string_view>& path) {
+/// The words of a command's path joined by `separator`: "-" gives the title and file name
+/// of its page, " " the command as typed.
+std::string joined(const std::vector<std::string_view>& path, char separator) {
   std::string out;
   for (const std::string_view word : path) {
-    if (!out.empty()) out += '-';
-    out += word;
-  }
-  return out;
-}
-
-std::string words(const std::vector<std::string_view>& path) {
-  std::string out;
-  for (const std::string_view word : path) {
-    if (!out.empty()) out += ' ';
+    if (!out.empty()) out += separator;
     out += word;
   }
   return out;
@@ -259,7 +251,7 @@ struct PageWriter {
   std::vector<ManPage>& pages;
 
   void write(const Command& command, std::vector<std::string_view>& path, const std::string& parent_page) {
-    const std::string name = page_name(path);
+    const std::string name = joined(path, '-');
     const std::vector<const Command*> children = visible_subcommands(command);
     std::string out;
     std::string title = name;
@@ -277,7 +269,7 @@ struct PageWriter {
     append_text_line(out, name_line);
 
     out += ".SH SYNOPSIS\n";
-    out += ".SY " + quoted_argument(words(path)) + '\n';
+    out += ".SY " + quoted_argument(joined(path, ' ')) + '\n';
     const std::vector<const Arg*> args = visible_args(command);
     for (const Arg* arg : args) {
       if (!arg->is_positional()) append_text_line(out, synopsis_entry(*arg));
