@@ -15,7 +15,10 @@ install(TARGETS quib_cmdline quib_cli EXPORT quibGrammarTargets ARCHIVE DESTINAT
 # is not installed, so its headers would promise what no installed file provides.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline FILES_MATCHING PATTERN "*.h"
         PATTERN "gen" EXCLUDE)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli FILES_MATCHING PATTERN "*.h")
+# The command descriptions and the machinery that declares them are the grammar's own:
+# a consumer uses the records, the parse entry, the text form and the field views.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli FILES_MATCHING PATTERN "*.h"
+        PATTERN "internal" EXCLUDE)
 install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir})
 
 # The grammar's Unicode table is compiled in, so the package needs nothing of ICU.

@@ -55,7 +55,6 @@ function(quib_grammar_code target)
     target_compile_features(quib_grammar_pch PRIVATE cxx_std_20)
     target_precompile_headers(quib_grammar_pch PRIVATE
       <cli/commands.h>
-      <cli/declare.h>
       <cli/grammar.h>
       <cli/text_form.h>
       <cmdline/command.h>

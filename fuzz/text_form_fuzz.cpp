@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/describe.h"
+#include "cli/fields.h"
 #include "cli/grammar.h"
 #include "cli/text_form.h"
 #include "cli/to_args.h"
@@ -61,7 +61,7 @@ void fill(std::filesystem::path& v, Bytes& in) { v = in.text(); }
 template <class V>
 void fill(std::optional<V>& v, Bytes& in);
 void fill(std::vector<std::string>& v, Bytes& in);
-template <cli::Described T>
+template <cli::Record T>
 void fill(T& v, Bytes& in);
 template <class... Ts>
 void fill(std::variant<Ts...>& v, Bytes& in);
@@ -80,9 +80,11 @@ void fill(std::vector<std::string>& v, Bytes& in) {
   for (std::string& s : v) fill(s, in);
 }
 
-template <cli::Described T>
+template <cli::Record T>
 void fill(T& v, Bytes& in) {
-  cli::for_each_field<T>([&](const auto& field) { fill(v.*field.member, in); });
+  for (const auto& field : cli::fields_of(v).fields) {
+    std::visit([&](auto* value) { fill(*value, in); }, field.value);
+  }
 }
 
 template <class... Ts>

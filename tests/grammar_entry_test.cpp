@@ -466,13 +466,13 @@ TEST(Help, HiddenCommandsHaveTheirOwnHelp) {
     std::string_view word;
   };
   const std::vector<Row> rows = {
-      {{"help", "_psyche-wrapper"}, cli::PsycheWrapper::about, "_psyche-wrapper"},
-      {{"_psyche-wrapper", "--help"}, cli::PsycheWrapper::about, "_psyche-wrapper"},
-      {{"hook-check", "--help"}, cli::HookCheck::about, "hook-check"},
-      {{"hook-prompt", "-h"}, cli::HookPrompt::about, "hook-prompt"},
-      {{"help", "signoff"}, cli::Signoff::about, "signoff"},
-      {{"reply", "--help"}, cli::Reply::about, "reply"},
-      {{"live", "signoff", "--help"}, cli::live::Signoff::about, "signoff"},
+      {{"help", "_psyche-wrapper"}, "Hidden: Psyche wrapper loop (spawned by live start)", "_psyche-wrapper"},
+      {{"_psyche-wrapper", "--help"}, "Hidden: Psyche wrapper loop (spawned by live start)", "_psyche-wrapper"},
+      {{"hook-check", "--help"}, "Hidden: PreToolUse hook handler (reads stdin JSON)", "hook-check"},
+      {{"hook-prompt", "-h"}, "Hidden: UserPromptSubmit hook handler (reads stdin JSON)", "hook-prompt"},
+      {{"help", "signoff"}, "Deprecated: use `live signoff` instead", "signoff"},
+      {{"reply", "--help"}, "Deprecated: use `send --reply-to` instead", "reply"},
+      {{"live", "signoff", "--help"}, "Graceful signoff with INIT_SIGNOFF", "signoff"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(grammar_test::shown(row.words));

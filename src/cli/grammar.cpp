@@ -10,7 +10,8 @@
 #include <utility>
 #include <variant>
 
-#include "cli/declare.h"
+#include "cli/internal/declare.h"
+#include "cli/internal/descriptions.h"
 #include "cmdline/parse.h"
 
 namespace cli {

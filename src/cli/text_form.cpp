@@ -111,13 +111,24 @@ void write_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void TextForm<LiveCommands>::write(std::string& out, const LiveCommands& v) {
-  std::visit([&](const auto& command) { write_text_form(out, command); }, v);
+void detail::write_record(std::string& out, const RecordView& record) {
+  out += record.name;
+  if (record.fields.empty()) return;
+  out += " { ";
+  bool first = true;
+  for (const auto& field : record.fields) {
+    if (!first) out += ", ";
+    first = false;
+    out += field.name;
+    out += ": ";
+    std::visit([&](const auto* value) { write_text_form(out, *value); }, field.value);
+  }
+  out += " }";
 }
 
-void TextForm<Commands>::write(std::string& out, const Commands& v) {
-  std::visit([&](const auto& command) { write_text_form(out, command); }, v);
-}
+void TextForm<LiveCommands>::write(std::string& out, const LiveCommands& v) { detail::write_record(out, fields_of(v)); }
+
+void TextForm<Commands>::write(std::string& out, const Commands& v) { detail::write_record(out, fields_of(v)); }
 
 void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
   std::array<char, 20> digits{};  // 18446744073709551615 has 20 digits

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/describe.h"
+#include "cli/fields.h"
+#include "cli/live_commands.h"
 
 namespace cli {
 
@@ -78,37 +79,18 @@ struct TextForm<std::vector<T>> {
     out += ']';
   }
 };
-/// A command: its name alone, or `Name { field: value, ... }`.
-template <Described T>
+namespace detail {
+/// Writes a record seen through its fields: its name alone, or `Name { field: value, ... }`.
+void write_record(std::string& out, const RecordView& record);
+}  // namespace detail
+
+/// A command: its name alone, or `Name { field: value, ... }`, the fields in declaration order.
+template <Record T>
 struct TextForm<T> {
-  static void write(std::string& out, const T& v) {
-    out += T::name;
-    if constexpr (field_count<T> != 0) {
-      out += " { ";
-      bool first = true;
-      for_each_field<T>([&](const auto& field) {
-        if (!first) out += ", ";
-        first = false;
-        out += field.name;
-        out += ": ";
-        using M = typename std::remove_cvref_t<decltype(field)>::Member;
-        TextForm<M>::write(out, v.*field.member);
-      });
-      out += " }";
-    }
-  }
-};
-/// A command set: the text form of the command it holds.
-template <class... Ts>
-struct TextForm<std::variant<Ts...>> {
-  static void write(std::string& out, const std::variant<Ts...>& v) {
-    std::visit([&](const auto& alt) { TextForm<std::remove_cvref_t<decltype(alt)>>::write(out, alt); }, v);
-  }
+  static void write(std::string& out, const T& v) { detail::write_record(out, fields_of(v)); }
 };
 
-/// The two command sets are written by code compiled once, in text_form.cpp: their
-/// writers reach every command, and compiling them into each file that shows a record
-/// would cost each such file seconds.
+/// The two command sets are written by code compiled once, in text_form.cpp.
 template <>
 struct TextForm<LiveCommands> {
   static void write(std::string& out, const LiveCommands& v);

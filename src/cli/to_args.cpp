@@ -13,7 +13,8 @@
 #include <utility>
 #include <variant>
 
-#include "cli/declare.h"
+#include "cli/internal/declare.h"
+#include "cli/internal/descriptions.h"
 #include "cmdline/detail/utf8.h"
 
 namespace cli {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/grammar.h"
@@ -48,6 +51,14 @@ std::string equality_report(std::string_view left, std::string_view right) {
   out += "\n right: ";
   out += right;
   return out;
+}
+
+std::string_view flag_name(const cli::RecordView& record, const bool* flag) {
+  for (const auto& field : record.fields) {
+    const auto* const* found = std::get_if<const bool*>(&field.value);
+    if (found != nullptr && *found == flag) return field.name;
+  }
+  throw std::logic_error("flag without a field description in " + std::string(record.name));
 }
 
 std::string variant_mismatch(std::string_view lead, const cli::Commands& command) {

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "cli/commands.h"
-#include "cli/describe.h"
+#include "cli/fields.h"
 #include "cli/live_commands.h"
 #include "cli/text_form.h"
 #include "cmdline/error.h"
@@ -118,29 +118,23 @@ void expect_eq(const T& found, const std::type_identity_t<T>& expected, CheckSit
   if (!(found == expected)) fail(detail::equality_report(cli::text_form(found), cli::text_form(expected)), where);
 }
 
-/// The name that T's field descriptions give the flag `member`.
-template <cli::Described T>
-[[nodiscard]] std::string_view flag_name(bool T::*member) {
-  std::string_view name;
-  cli::for_each_field<T>([&](const auto& field) {
-    if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(field)>::Member, bool>) {
-      if (field.member == member) name = field.name;
-    }
-  });
-  if (name.empty()) throw std::logic_error("flag without a field description in " + std::string(T::name));
-  return name;
-}
+namespace detail {
+/// The name of the field of `record` that `flag` points to.
+[[nodiscard]] std::string_view flag_name(const cli::RecordView& record, const bool* flag);
+}  // namespace detail
 
 /// Passes when the flag is true; otherwise fails with "assertion failed: NAME".
-template <cli::Described T>
+template <Expectable T>
 void expect_set(const T& command, bool T::*flag, CheckSite where = CheckSite::here()) {
-  if (!(command.*flag)) fail("assertion failed: " + std::string(flag_name(flag)), where);
+  if (!(command.*flag))
+    fail("assertion failed: " + std::string(detail::flag_name(cli::fields_of(command), &(command.*flag))), where);
 }
 
 /// Passes when the flag is false; otherwise fails with "assertion failed: !NAME".
-template <cli::Described T>
+template <Expectable T>
 void expect_clear(const T& command, bool T::*flag, CheckSite where = CheckSite::here()) {
-  if (command.*flag) fail("assertion failed: !" + std::string(flag_name(flag)), where);
+  if (command.*flag)
+    fail("assertion failed: !" + std::string(detail::flag_name(cli::fields_of(command), &(command.*flag))), where);
 }
 
 /// Passes when `condition` holds; otherwise fails with "assertion failed: " and `check`.

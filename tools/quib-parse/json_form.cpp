@@ -103,12 +103,24 @@ void write_json_string(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
+void write_json_record(std::string& out, const cli::RecordView& record) {
+  out += R"({"variant":)";
+  write_json_string(out, record.name);
+  for (const auto& field : record.fields) {
+    out += ',';
+    write_json_string(out, field.name);
+    out += ':';
+    std::visit([&](const auto* value) { write_json_form(out, *value); }, field.value);
+  }
+  out += '}';
+}
+
 void JsonForm<cli::LiveCommands>::write(std::string& out, const cli::LiveCommands& v) {
-  std::visit([&](const auto& command) { write_json_form(out, command); }, v);
+  write_json_record(out, cli::fields_of(v));
 }
 
 void JsonForm<cli::Commands>::write(std::string& out, const cli::Commands& v) {
-  std::visit([&](const auto& command) { write_json_form(out, command); }, v);
+  write_json_record(out, cli::fields_of(v));
 }
 
 void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {

@@ -1,5 +1,5 @@
 // The JSON form of quib records, beside their text form: one writer per value type, and
-// commands walked through their field descriptions, so no field name is written twice.
+// commands walked through the library's field views, so no field name is written twice.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/describe.h"
+#include "cli/fields.h"
+#include "cli/live_commands.h"
 
 namespace inspect {
 
@@ -74,33 +75,16 @@ struct JsonForm<std::vector<T>> {
     out += ']';
   }
 };
+/// Writes a record seen through its fields: `{"variant":"Name","field":value,...}`.
+void write_json_record(std::string& out, const cli::RecordView& record);
+
 /// A command: `{"variant":"Name","field":value,...}`, the fields in declaration order.
-template <cli::Described T>
+template <cli::Record T>
 struct JsonForm<T> {
-  static void write(std::string& out, const T& v) {
-    out += R"({"variant":)";
-    write_json_string(out, T::name);
-    cli::for_each_field<T>([&](const auto& field) {
-      out += ',';
-      write_json_string(out, field.name);
-      out += ':';
-      using M = typename std::remove_cvref_t<decltype(field)>::Member;
-      JsonForm<M>::write(out, v.*field.member);
-    });
-    out += '}';
-  }
-};
-/// A command set: the JSON form of the command it holds.
-template <class... Ts>
-struct JsonForm<std::variant<Ts...>> {
-  static void write(std::string& out, const std::variant<Ts...>& v) {
-    std::visit([&](const auto& alt) { JsonForm<std::remove_cvref_t<decltype(alt)>>::write(out, alt); }, v);
-  }
+  static void write(std::string& out, const T& v) { write_json_record(out, cli::fields_of(v)); }
 };
 
-/// The two command sets are written by code compiled once, in json_form.cpp: their
-/// writers reach every command, and compiling them into each file that shows a record
-/// would cost each such file seconds.
+/// The two command sets are written by code compiled once, in json_form.cpp.
 template <>
 struct JsonForm<cli::LiveCommands> {
   static void write(std::string& out, const cli::LiveCommands& v);

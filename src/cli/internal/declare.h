@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/describe.h"
+#include "cli/internal/describe.h"
 #include "cmdline/command.h"
 #include "cmdline/value.h"
 
@@ -62,7 +62,7 @@ concept CommandSet = is_command_set<V>;
 
 /// The I-th field description of T.
 template <Described T, std::size_t I>
-inline constexpr const auto& field_at = std::get<I>(T::fields);
+inline constexpr const auto& field_at = std::get<I>(description<T>.fields);
 
 /// The member type filled by the I-th field of T.
 template <Described T, std::size_t I>
@@ -183,7 +183,7 @@ void declare_command(cmdline::Command& command) {
       command.subcommand_required().help_when_bare();
     }
   });
-  command.about(T::about);
+  command.about(about_of<T>());
   if constexpr (is_hidden<T>()) command.hidden();
   if constexpr (!aliases_of<T>().empty()) command.aliases(aliases_of<T>());
 }
