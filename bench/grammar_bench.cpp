@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/grammar.h"
+#include "cmdline/command.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/grammar.h"
+#include "cmdline/command.h"
 #include "cmdline/gen/tree.h"
 #include "cmdline_test_grammar.h"
 

@@ -14,6 +14,7 @@
 
 #include "cli/grammar.h"
 #include "cli/text_form.h"
+#include "cmdline/command.h"
 #include "cmdline/matches.h"
 #include "declaration_checks.h"
 #include "grammar_test_support.h"

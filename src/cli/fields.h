@@ -22,20 +22,23 @@ namespace detail {
 template <bool Const, class T>
 using FieldPointer = std::conditional_t<Const, const T*, T*>;
 
-template <class T, class Set>
-inline constexpr bool is_alternative = false;
+template <class T, class Variant>
+inline constexpr bool is_alternative_of = false;
 template <class T, class... Ts>
-inline constexpr bool is_alternative<T, std::variant<Ts...>> = (std::is_same_v<T, Ts> || ...);
+inline constexpr bool is_alternative_of<T, std::variant<Ts...>> = (std::is_same_v<T, Ts> || ...);
+/// Whether T is one of the commands of the set (`Commands`, `LiveCommands`).
+template <class T, class Set>
+inline constexpr bool is_alternative = is_alternative_of<T, typename Set::Variant>;
 
 // A pointer to any one command of a set, which costs nothing to copy or destroy.
-template <bool Const, class Set>
+template <bool Const, class Variant>
 struct RecordPointerOf;
 template <bool Const, class... Ts>
 struct RecordPointerOf<Const, std::variant<Ts...>> {
   using type = std::variant<FieldPointer<Const, Ts>...>;
 };
 template <bool Const, class Set>
-using RecordPointer = typename RecordPointerOf<Const, Set>::type;
+using RecordPointer = typename RecordPointerOf<Const, typename Set::Variant>::type;
 }  // namespace detail
 
 /// A record of either command set: a top-level command or a command of the `live` group.
@@ -85,20 +88,21 @@ namespace detail {
 [[nodiscard]] RecordView fields_of_record(RecordPointer<true, LiveCommands> record);
 [[nodiscard]] MutableRecordView fields_of_record(RecordPointer<false, Commands> record);
 [[nodiscard]] MutableRecordView fields_of_record(RecordPointer<false, LiveCommands> record);
-
-template <class T>
-using SetOf = std::conditional_t<is_alternative<T, Commands>, Commands, LiveCommands>;
 }  // namespace detail
+
+/// The command set a record belongs to.
+template <Record T>
+using SetOf = std::conditional_t<detail::is_alternative<T, Commands>, Commands, LiveCommands>;
 
 /// The fields of one record.
 template <Record T>
 [[nodiscard]] RecordView fields_of(const T& record) {
-  return detail::fields_of_record(detail::RecordPointer<true, detail::SetOf<T>>(&record));
+  return detail::fields_of_record(detail::RecordPointer<true, SetOf<T>>(&record));
 }
 /// See fields_of(const T&).
 template <Record T>
 [[nodiscard]] MutableRecordView fields_of(T& record) {
-  return detail::fields_of_record(detail::RecordPointer<false, detail::SetOf<T>>(&record));
+  return detail::fields_of_record(detail::RecordPointer<false, SetOf<T>>(&record));
 }
 
 }  // namespace cli

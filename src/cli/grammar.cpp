@@ -12,6 +12,8 @@
 
 #include "cli/internal/declare.h"
 #include "cli/internal/descriptions.h"
+#include "cmdline/command.h"
+#include "cmdline/matches.h"
 #include "cmdline/parse.h"
 
 namespace cli {
@@ -103,7 +105,7 @@ Result<Set> set_from_matches(Matches& matches) {
 
 cmdline::Command root_command() {
   cmdline::Command root(program_name);
-  root.reserve(0, std::variant_size_v<Commands>);
+  root.reserve(0, std::variant_size_v<Commands::Variant>);
   root.group(cmdline::ArgGroup(program_group).multiple());
   detail::declare_commands<Commands>(root);
   root.about(program_about).version(program_version).help_when_bare();

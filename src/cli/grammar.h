@@ -7,13 +7,17 @@
 #include <string_view>
 
 #include "cli/commands.h"
-#include "cmdline/command.h"
 #include "cmdline/error.h"
-#include "cmdline/matches.h"
+
+namespace cmdline {
+class Command;
+class Matches;
+}  // namespace cmdline
 
 namespace cli {
 
 /// A newly built root command `quib` with all 45 commands; every call builds a new tree.
+/// (Include "cmdline/command.h" to use it; a file that only parses needs nothing of it.)
 [[nodiscard]] cmdline::Command root_command();
 
 /// True when `word` is one of the 29 top-level command words (aliases are not).

@@ -139,11 +139,32 @@ struct PickSpec {
 
 namespace cli {
 
-/// The commands of the `live` group; the order of the alternatives is the declaration
-/// order, the order of help and the order in which command words are matched.
-using LiveCommands =
+namespace detail {
+using LiveVariant =
     std::variant<live::Start, live::Stop, live::List, live::Commune, live::PulseWait, live::ListPsyches,
                  live::ContextSave, live::PsycheDownload, live::ClearPsyche, live::SuppressDrift, live::Revive,
                  live::BootSpine, live::Signoff, live::AmendSignoff, live::Fork, live::PickSpec>;
+}  // namespace detail
+
+/// The commands of the `live` group; the order of the alternatives is the declaration
+/// order, the order of help and the order in which command words are matched.
+///
+/// A `std::variant` in all but name (visit it, `get_if`, `index`); only its copy, move,
+/// destruction and comparison are declared here and compiled once, in the library, so
+/// a file that copies or compares a record does not compile them over every command.
+struct LiveCommands : detail::LiveVariant {
+  /// The variant of the commands, in order.
+  using Variant = detail::LiveVariant;
+  using Variant::Variant;
+  /// Holds the first command, `live start`, with its fields' defaults.
+  LiveCommands();
+  LiveCommands(const LiveCommands& other);
+  LiveCommands(LiveCommands&& other) noexcept;
+  LiveCommands& operator=(const LiveCommands& other);
+  LiveCommands& operator=(LiveCommands&& other) noexcept;
+  ~LiveCommands();
+  /// The same command with equal fields.
+  friend bool operator==(const LiveCommands& a, const LiveCommands& b);
+};
 
 }  // namespace cli

@@ -61,11 +61,6 @@ void run_case(void (*body)());
 
 namespace detail {
 
-template <class T, class Variant>
-inline constexpr bool is_alternative = false;
-template <class T, class... Ts>
-inline constexpr bool is_alternative<T, std::variant<Ts...>> = (std::is_same_v<T, Ts> || ...);
-
 /// The three-line report of two unequal values, given as text forms.
 [[nodiscard]] std::string equality_report(std::string_view left, std::string_view right);
 
@@ -76,12 +71,12 @@ inline constexpr bool is_alternative<T, std::variant<Ts...>> = (std::is_same_v<T
 
 /// A top-level command, or a command of the `live` group (found inside `Live`).
 template <class T>
-concept Expectable = detail::is_alternative<T, cli::Commands> || detail::is_alternative<T, cli::LiveCommands>;
+concept Expectable = cli::Record<T>;
 
 /// The command of type T that `command` holds (a live command inside `Live`), or null.
 template <Expectable T>
 [[nodiscard]] const T* find_command(const cli::Commands& command) {
-  if constexpr (detail::is_alternative<T, cli::Commands>) {
+  if constexpr (std::is_same_v<cli::SetOf<T>, cli::Commands>) {
     return std::get_if<T>(&command);
   } else {
     const auto* live = std::get_if<cli::Live>(&command);

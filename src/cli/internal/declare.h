@@ -52,13 +52,16 @@ struct FieldKind<std::vector<std::string>> {
 
 /// Whether V is a variant of described commands.
 template <class V>
-inline constexpr bool is_command_set = false;
+inline constexpr bool is_command_variant = false;
 template <Described... Ts>
-inline constexpr bool is_command_set<std::variant<Ts...>> = true;
+inline constexpr bool is_command_variant<std::variant<Ts...>> = true;
 
-/// A set of described commands: a variant whose alternatives are all described.
-template <class V>
-concept CommandSet = is_command_set<V>;
+/// A set of described commands: a type derived from a variant whose alternatives are all described.
+template <class S>
+concept CommandSet = requires {
+  typename S::Variant;
+}
+&&is_command_variant<typename S::Variant>&& std::derived_from<S, typename S::Variant>;
 
 /// The I-th field description of T.
 template <Described T, std::size_t I>
@@ -92,7 +95,7 @@ template <Described T>
 inline constexpr std::size_t own_command_count = [] {
   std::size_t n = 0;
   for_each_field_index<T>([&](auto i) {
-    if constexpr (!is_argument<T, i>) n += std::variant_size_v<MemberOf<T, i>>;
+    if constexpr (!is_argument<T, i>) n += std::variant_size_v<typename MemberOf<T, i>::Variant>;
   });
   return n;
 }();

@@ -365,9 +365,11 @@ consteval bool describes_every_member() {
   }
 }
 
-/// Calls `f(std::type_identity<Alternative>{})` for each alternative of a variant, in order.
-template <class Variant, class F>
+/// Calls `f(std::type_identity<Alternative>{})` for each alternative of a command set
+/// (`Commands`, `LiveCommands`), in order.
+template <class Set, class F>
 constexpr void for_each_alternative(F&& f) {
+  using Variant = typename Set::Variant;
   [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) {
     (f(std::type_identity<std::variant_alternative_t<I, Variant>>{}), ...);
   }

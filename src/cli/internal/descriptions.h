@@ -429,8 +429,8 @@ template <class... T>
 constexpr bool check_descriptions(std::type_identity<std::variant<T...>> /*unused*/) {
   return (checked_description<T>() && ...);
 }
-static_assert(check_descriptions(std::type_identity<Commands>{}));
-static_assert(check_descriptions(std::type_identity<LiveCommands>{}));
+static_assert(check_descriptions(std::type_identity<Commands::Variant>{}));
+static_assert(check_descriptions(std::type_identity<LiveCommands::Variant>{}));
 }  // namespace detail
 
 }  // namespace cli
