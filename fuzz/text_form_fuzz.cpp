@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -63,8 +64,8 @@ void fill(std::optional<V>& v, Bytes& in);
 void fill(std::vector<std::string>& v, Bytes& in);
 template <cli::Record T>
 void fill(T& v, Bytes& in);
-template <class... Ts>
-void fill(std::variant<Ts...>& v, Bytes& in);
+void fill(cli::Commands& v, Bytes& in);
+void fill(cli::LiveCommands& v, Bytes& in);
 
 template <class V>
 void fill(std::optional<V>& v, Bytes& in) {
@@ -87,12 +88,30 @@ void fill(T& v, Bytes& in) {
   }
 }
 
-template <class... Ts>
-void fill(std::variant<Ts...>& v, Bytes& in) {
-  const std::size_t index = in.byte() % sizeof...(Ts);
-  std::size_t i = 0;
-  static_cast<void>((((i++ == index) ? (fill(v.template emplace<Ts>(), in), true) : false) || ...));
+// A record is filled on its own and then moved into the set: assigning the set is one
+// function of the library, where emplacing each command would compile the variant's
+// destruction again for every one of them.
+template <class Set, class T>
+void fill_as(Set& v, Bytes& in) {
+  T record{};
+  fill(record, in);
+  v = Set(std::in_place_type<T>, std::move(record));
 }
+
+template <class Set>
+void fill_set(Set& v, Bytes& in) {
+  using Variant = typename Set::Variant;
+  constexpr std::size_t count = std::variant_size_v<Variant>;
+  const std::size_t index = in.byte() % count;
+  [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) {
+    static_cast<void>(
+        ((I == index ? (fill_as<Set, std::variant_alternative_t<I, Variant>>(v, in), true) : false) || ...));
+  }
+  (std::make_index_sequence<count>{});
+}
+
+void fill(cli::Commands& v, Bytes& in) { fill_set(v, in); }
+void fill(cli::LiveCommands& v, Bytes& in) { fill_set(v, in); }
 
 }  // namespace
 

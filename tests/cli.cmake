@@ -1,6 +1,6 @@
 # The quib grammar's tests: the text form on its own, and the parse of every command
 # family through the whole grammar.
-quib_add_test(text_form_test SOURCES text_form_test.cpp LIBS quib::cli)
+quib_add_test(text_form_test SOURCES text_form_test.cpp fields_test.cpp LIBS quib::cli)
 # The record and refusal tables' helpers, shared by the grammar and to_args tests.
 add_library(grammar_test_support OBJECT grammar_test_support.cpp)
 target_link_libraries(grammar_test_support PUBLIC quib::cli GTest::gtest)
