@@ -2,6 +2,8 @@
 // grammar's parse and the way back that walks each record's members.
 #include "cli/fields.h"
 
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "cli/internal/descriptions.h"
@@ -10,42 +12,76 @@ namespace cli {
 
 namespace {
 
-template <bool Const, class T>
-using Qualified = std::conditional_t<Const, const T, T>;
-
-template <bool Const, Described T>
-BasicRecordView<Const> view_of(Qualified<Const, T>& record) {
-  BasicRecordView<Const> view{T::name, {}};
+template <Described T>
+MutableRecordView view_of(T& record) {
+  MutableRecordView view{T::name, {}};
   view.fields.reserve(field_count<T>);
-  for_each_field<T>([&](const auto& field) {
-    view.fields.push_back({field.name, BasicFieldValue<Const>(&(record.*field.member))});
-  });
+  for_each_field<T>([&](const auto& field) { view.fields.push_back({field.name, &(record.*field.member)}); });
   return view;
 }
 
-template <bool Const, class Set>
-BasicRecordView<Const> view_of_held(Qualified<Const, Set>& set) {
-  return std::visit([](auto& record) { return view_of<Const, std::remove_cvref_t<decltype(record)>>(record); }, set);
+// Every entry point goes through a pointer to one command, so the commands are walked
+// by one function per set rather than one per entry point.
+template <class Set>
+MutableRecordView view_of_pointed(const detail::RecordPointer<false, Set>& pointer) {
+  return std::visit([](auto* record) { return view_of(*record); }, pointer);
 }
 
-template <bool Const, class Pointer>
-BasicRecordView<Const> view_of_pointed(const Pointer& pointer) {
-  return std::visit([](auto* record) { return view_of<Const, std::remove_cvref_t<decltype(*record)>>(*record); },
-                    pointer);
+template <class Set>
+detail::RecordPointer<false, Set> pointer_to(Set& set) {
+  return std::visit(
+      [](auto& record) {
+        using T = std::remove_reference_t<decltype(record)>;
+        return detail::RecordPointer<false, Set>(std::in_place_type<T*>, &record);
+      },
+      set);
+}
+
+// A reading view is the writing one with each pointer made const; nothing is written
+// through it, so taking the writing view of a const record is sound.
+template <class Set>
+detail::RecordPointer<false, Set> writable(const detail::RecordPointer<true, Set>& pointer) {
+  return std::visit(
+      [](const auto* record) {
+        using T = std::remove_const_t<std::remove_pointer_t<decltype(record)>>;
+        return detail::RecordPointer<false, Set>(std::in_place_type<T*>, const_cast<T*>(record));  // NOLINT
+      },
+      pointer);
+}
+
+RecordView as_reading(const MutableRecordView& view) {
+  RecordView out{view.name, {}};
+  out.fields.reserve(view.fields.size());
+  for (const auto& field : view.fields) {
+    out.fields.push_back(
+        {field.name, std::visit([](const auto* value) { return BasicFieldValue<true>(value); }, field.value)});
+  }
+  return out;
+}
+
+template <class Set>
+RecordView reading_view(const Set& set) {
+  return as_reading(view_of_pointed<Set>(pointer_to(const_cast<Set&>(set))));  // NOLINT: see writable
 }
 
 }  // namespace
 
-RecordView fields_of(const Commands& command) { return view_of_held<true, Commands>(command); }
-RecordView fields_of(const LiveCommands& command) { return view_of_held<true, LiveCommands>(command); }
-MutableRecordView fields_of(Commands& command) { return view_of_held<false, Commands>(command); }
-MutableRecordView fields_of(LiveCommands& command) { return view_of_held<false, LiveCommands>(command); }
+RecordView fields_of(const Commands& command) { return reading_view(command); }
+RecordView fields_of(const LiveCommands& command) { return reading_view(command); }
+MutableRecordView fields_of(Commands& command) { return view_of_pointed<Commands>(pointer_to(command)); }
+MutableRecordView fields_of(LiveCommands& command) { return view_of_pointed<LiveCommands>(pointer_to(command)); }
 
 namespace detail {
-RecordView fields_of_record(RecordPointer<true, Commands> record) { return view_of_pointed<true>(record); }
-RecordView fields_of_record(RecordPointer<true, LiveCommands> record) { return view_of_pointed<true>(record); }
-MutableRecordView fields_of_record(RecordPointer<false, Commands> record) { return view_of_pointed<false>(record); }
-MutableRecordView fields_of_record(RecordPointer<false, LiveCommands> record) { return view_of_pointed<false>(record); }
+RecordView fields_of_record(RecordPointer<true, Commands> record) {
+  return as_reading(view_of_pointed<Commands>(writable<Commands>(record)));
+}
+RecordView fields_of_record(RecordPointer<true, LiveCommands> record) {
+  return as_reading(view_of_pointed<LiveCommands>(writable<LiveCommands>(record)));
+}
+MutableRecordView fields_of_record(RecordPointer<false, Commands> record) { return view_of_pointed<Commands>(record); }
+MutableRecordView fields_of_record(RecordPointer<false, LiveCommands> record) {
+  return view_of_pointed<LiveCommands>(record);
+}
 }  // namespace detail
 
 }  // namespace cli
