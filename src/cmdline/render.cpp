@@ -65,7 +65,7 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t col, st
       const std::size_t end = std::min(line.find(' ', at), line.size());
       const std::string_view word = line.substr(at, end - at);
       at = end;
-      const std::size_t w = text_width(word);
+      const std::size_t w = visible_width(word);
       if (!line_start) {
         if (col + 1 + w > width) {
           out += '\n';
@@ -172,21 +172,46 @@ std::string builtin_entry(bool has_short, char short_name, bool has_long, std::s
   return names_entry(has_short ? short_name : '\0', has_long ? long_name : std::string_view(), styled);
 }
 
-/// An option's label as in usage lines, its name styled as a literal.
+/// An option's label as in usage lines, its name styled as a literal and kept on one
+/// line with its value's name.
 void append_option_label(std::string& out, const Arg& arg, bool styled) {
-  if (!styled) {
-    out += arg_label(arg);
-    return;
-  }
   append_styled(
       out,
       arg.get_long_name().empty() ? std::string{'-', arg.get_short_name()} : "--" + std::string(arg.get_long_name()),
-      Style::Literal, true);
+      Style::Literal, styled);
   if (!arg.is_flag()) {
-    out += " <";
+    out += unbreakable_space;
+    out += '<';
     append_value_name(out, arg);
     out += '>';
   }
+}
+
+/// The usage line. The plain text keeps it whole however long; a narrower terminal
+/// breaks it between words, continuing under the first word after "Usage:".
+void append_usage(std::string& out, const Command& command, std::string_view path, const RenderOptions& options) {
+  constexpr std::size_t continued_indent = 7;  // the width of "Usage: "
+  std::string line;
+  append_styled(line, "Usage:", Style::Heading, options.styled);
+  line += ' ';
+  append_styled(line, command_path(command, path), Style::Literal, options.styled);
+  const auto args = command.get_args();
+  const bool optional_options = std::any_of(
+      args.begin(), args.end(), [](const Arg& a) { return !a.is_positional() && !a.is_hidden() && !a.is_required(); });
+  if (optional_options) line += " [OPTIONS]";
+  for (const Arg& a : args) {
+    if (a.is_positional() || a.is_hidden() || !a.is_required()) continue;
+    line += ' ';
+    append_option_label(line, a, options.styled);
+  }
+  for (const Arg& a : args) {
+    if (!a.is_positional() || a.is_hidden()) continue;
+    line += ' ';
+    line += arg_label(a);
+  }
+  if (!command.get_subcommands().empty()) line += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+  const std::size_t width = options.width < max_render_width ? options.width : std::string::npos;
+  append_wrapped(out, line, 0, continued_indent, width);
 }
 
 }  // namespace
@@ -242,7 +267,7 @@ std::string render_error(std::string_view message, const Tip& tip, const Command
     append_styled(out, tip.suggestion, Style::Suggestion, options.styled);
     out += "'\n\n";
   }
-  out += render_usage(command, path, options);
+  append_usage(out, command, path, options);
   out += "\n\nFor more information, try '";
   append_styled(out, "--help", Style::Literal, options.styled);
   out += "'.\n";
@@ -281,24 +306,7 @@ BuiltinNames builtin_names(const Command& command) noexcept {
 
 std::string render_usage(const Command& command, std::string_view path, const RenderOptions& options) {
   std::string out;
-  detail::append_styled(out, "Usage:", Style::Heading, options.styled);
-  out += ' ';
-  detail::append_styled(out, detail::command_path(command, path), Style::Literal, options.styled);
-  const auto args = command.get_args();
-  const bool optional_options = std::any_of(
-      args.begin(), args.end(), [](const Arg& a) { return !a.is_positional() && !a.is_hidden() && !a.is_required(); });
-  if (optional_options) out += " [OPTIONS]";
-  for (const Arg& a : args) {
-    if (a.is_positional() || a.is_hidden() || !a.is_required()) continue;
-    out += ' ';
-    detail::append_option_label(out, a, options.styled);
-  }
-  for (const Arg& a : args) {
-    if (!a.is_positional() || a.is_hidden()) continue;
-    out += ' ';
-    out += detail::arg_label(a);
-  }
-  if (!command.get_subcommands().empty()) out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+  detail::append_usage(out, command, path, options);
   return out;
 }
 

@@ -50,12 +50,13 @@ std::size_t own_options_end(std::span<const std::string> args) {
   std::size_t i = 1;
   while (i < args.size()) {
     const std::string_view word = args[i];
-    if (std::find(own_flags.begin(), own_flags.end(), word) != own_flags.end()) {
+    const bool flag = std::find(own_flags.begin(), own_flags.end(), word) != own_flags.end();
+    const bool joined_color =
+        word.starts_with(color_option) && word.size() > color_option.size() && word[color_option.size()] == '=';
+    if (flag || joined_color) {
       ++i;
     } else if (word == color_option) {
       i = std::min(i + 2, args.size());
-    } else if (word.starts_with(color_option) && word[color_option.size()] == '=') {
-      ++i;
     } else {
       break;
     }
