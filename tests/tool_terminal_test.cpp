@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -245,6 +247,37 @@ TEST(ToolTerminal, NarrowHelpIsTheEnginesHelpAtTheTerminalsWidth) {
     ASSERT_FALSE(help.has_value());
     EXPECT_EQ(without_escapes(seen.output), help.error().message());
   }
+}
+
+TEST(ToolTerminal, GeneratedFilesHoldNoEscapesEvenWithStylesForced) {
+  const fs::path dir = fs::temp_directory_path() / ("tool_terminal_pages_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const Env forced{{"TERM", "xterm-256color"}, {"CLICOLOR_FORCE", "1"}, {"FORCE_COLOR", "1"}};
+  const std::string gen(quib_gen);
+  const std::vector<Words> runs{
+      {gen, "--color", "always", "bash", "--program", "quib-gen"},
+      {gen, "--color", "always", "zsh"},
+      {gen, "--color", "always", "fish", "--program", "quib-parse"},
+      {gen, "--color", "always", "markdown"},
+      {gen, "--color", "always", "snapshot"},
+      {gen, "--color", "always", "man", "--program", "quib-parse", dir.string()},
+  };
+  for (const Words& argv : runs) {
+    SCOPED_TRACE(argv[3]);
+    const Seen seen = run(argv, forced, 60);
+    EXPECT_EQ(seen.status, 0) << seen.output;
+    EXPECT_EQ(seen.output.find('\x1b'), std::string::npos);
+    if (argv[3] != "man") {
+      EXPECT_GT(seen.output.size(), 100U);
+    }
+  }
+  ASSERT_TRUE(fs::exists(dir / "quib-parse.1"));
+  for (const fs::directory_entry& page : fs::directory_iterator(dir)) {
+    std::ifstream file(page.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << page.path();
+  }
+  fs::remove_all(dir);
 }
 
 /// Runs a shell command; its output and status.
