@@ -15,8 +15,9 @@ agent sessions through inboxes called perches) parses a command line into a
 typed record. This package holds the grammar and its parser engine as static
 C++20 libraries with their headers, a CMake package (quibGrammar) and a
 pkg-config file (quib-grammar); the inspector quib-parse, which parses a quib
-command line and shows the record or the refusal, as text or JSON; and what
-is generated from the grammar: manual pages and shell completions.")
+command line and shows the record or the refusal, as text or JSON; quib-gen,
+which writes what is generated from a command tree; and that output: manual
+pages and bash, zsh and fish completions for quib, quib-parse and quib-gen.")
 set(QUIB_PACKAGE_MAINTAINER "quib grammar maintainers <maintainers@users.noreply.c-seed-fd2870ae.example>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUIB_PACKAGE_MAINTAINER})

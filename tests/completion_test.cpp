@@ -3,7 +3,8 @@
 // function called as bash calls it, and loaded by bash-completion from the installed
 // place), in fish (`complete -C`, found through XDG_DATA_DIRS) and in an interactive zsh
 // driven through a pseudo-terminal with Tab pressed. Besides quib's own tree, a small
-// tree of awkward texts shows that no text breaks a script or runs anything.
+// tree of awkward texts shows that no text breaks a script or runs anything, and the
+// project's own tools complete from theirs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -135,6 +136,15 @@ const std::vector<Case>& cases() {
       {"odd copy --into=", cwd_files()},
       {"odd copy -", {"--into", "--note", "-n", "--dry-run", "--help", "-h"}},
       {"odd copy -n x --", {"--into", "--dry-run", "--help"}},
+      // The project's own tools, from their own trees.
+      {"quib-gen m", {"man", "markdown"}},
+      {"quib-gen b", {"bash"}},
+      {"quib-gen -", {"--color", "-h", "--help", "-V", "--version"}},
+      {"quib-gen --color never f", {"fish"}},
+      {"quib-gen man --p", {"--program"}},
+      {"quib-gen man --program quib-parse ", cwd_files()},
+      {"quib-parse -", {"--json", "--batch", "--color", "-h", "--help", "-V", "--version"}},
+      {"quib-parse --json --b", {"--batch"}},
   };
   return table;
 }
@@ -293,7 +303,7 @@ class Completion : public ::testing::Test {
     write_file(s.odd_share / "bash-completion" / "completions" / "odd", cmdline::gen::bash_completion(odd));
     write_file(s.odd_share / "zsh" / "site-functions" / "_odd", cmdline::gen::zsh_completion(odd));
     write_file(s.odd_share / "fish" / "vendor_completions.d" / "odd.fish", cmdline::gen::fish_completion(odd));
-    for (const char* program : {"quib", "odd"}) {
+    for (const char* program : {"quib", "odd", "quib-parse", "quib-gen"}) {
       write_file(s.bin / program, "#!/bin/sh\n");
       fs::permissions(s.bin / program, fs::perms::owner_all);
     }
@@ -360,10 +370,12 @@ class Completion : public ::testing::Test {
 };
 
 TEST_F(Completion, BashCallsTheFunctionOfTheGeneratedScript) {
-  complete_all({"PATH=/usr/bin:/bin", "HOME=" + box().home.string()},
-               {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(), "source",
-                (fs::path(QUIB_GEN_OUT) / "bash" / "quib").string(),
-                (box().odd_share / "bash-completion" / "completions" / "odd").string()});
+  complete_all(
+      {"PATH=/usr/bin:/bin", "HOME=" + box().home.string()},
+      {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(), "source",
+       (fs::path(QUIB_GEN_OUT) / "bash" / "quib").string(), (fs::path(QUIB_GEN_OUT) / "bash" / "quib-parse").string(),
+       (fs::path(QUIB_GEN_OUT) / "bash" / "quib-gen").string(),
+       (box().odd_share / "bash-completion" / "completions" / "odd").string()});
 }
 
 TEST_F(Completion, BashCompletionLoadsTheInstalledScript) {

@@ -141,9 +141,9 @@ Result<LiveCommands> from_matches<LiveCommands>(Matches& matches) {
   return set_from_matches<LiveCommands>(matches);
 }
 
-Result<Cli> parse_args(std::span<const std::string> arguments) {
+Result<Cli> parse_args(std::span<const std::string> arguments, const cmdline::RenderOptions& options) {
   const cmdline::Command root = root_command();
-  Result<Matches> matches = cmdline::parse(root, arguments);
+  Result<Matches> matches = cmdline::parse(root, arguments, options);
   if (!matches) return std::move(matches).error();
   Result<Cli> cli = from_matches<Cli>(*matches);
   // A line whose only word is "--" names no command yet is not bare, so the engine
@@ -151,7 +151,7 @@ Result<Cli> parse_args(std::span<const std::string> arguments) {
   if (cli && !cli->command) cli = ParseError(ErrorKind::MissingSubcommand, std::string(missing_subcommand_message));
   // The extraction's errors are plain; they get the same rendered shape as the
   // parser's own, against a tree built for that purpose alone.
-  if (!cli) cli.error().complete(root_command());
+  if (!cli) cli.error().complete(root_command(), {}, options);
   return cli;
 }
 

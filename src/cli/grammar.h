@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cmdline/error.h"
+#include "cmdline/style.h"
 
 namespace cmdline {
 class Command;
@@ -39,7 +40,9 @@ template <>
 [[nodiscard]] cmdline::Result<LiveCommands> from_matches<LiveCommands>(cmdline::Matches& matches);
 
 /// Parses a quib command line; the first element is the program name. Returns the
-/// record, or the parse error (help and version requests included). Never prints.
-[[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments);
+/// record, or the parse error (help and version requests included), its text rendered
+/// as `options` say. Never prints.
+[[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments,
+                                              const cmdline::RenderOptions& options = {});
 
 }  // namespace cli

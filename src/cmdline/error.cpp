@@ -34,9 +34,9 @@ std::string_view kind_name(ErrorKind kind) noexcept {
   return "Unknown";
 }
 
-ParseError& ParseError::complete(const Command& command, std::string_view path) {
+ParseError& ParseError::complete(const Command& command, std::string_view path, const RenderOptions& options) {
   if (completed_) return *this;
-  message_ = detail::render_error(message_, {}, command, path);
+  message_ = detail::render_error(message_, {}, command, path, options);
   completed_ = true;
   return *this;
 }

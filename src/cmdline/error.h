@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include "style.h"
+
 namespace cmdline {
 
 class Command;
@@ -48,7 +50,7 @@ class ParseError {
   /// Renders a plain message against the command it concerns: "error: ", the message,
   /// the command's usage line and a hint. `path` is the words leading to the command
   /// ("quib live"); empty means the command's own name. Does nothing when already completed.
-  ParseError& complete(const Command& command, std::string_view path = {});
+  ParseError& complete(const Command& command, std::string_view path = {}, const RenderOptions& options = {});
 
   /// One line naming the kind and showing the message, line breaks written as \n.
   [[nodiscard]] std::string text_form() const;

@@ -106,8 +106,8 @@ struct Suggestion {
   }
 };
 
-/// "a similar subcommand exists: 'x'" for the closest visible command word, or empty.
-std::string subcommand_tip(const Command& command, std::string_view typed) {
+/// "a similar subcommand exists: 'x'" for the closest visible command word, or none.
+detail::Tip subcommand_tip(const Command& command, std::string_view typed) {
   if (command.get_subcommands().empty()) return {};
   Suggestion best;
   for (const Command& c : command.get_subcommands()) {
@@ -115,23 +115,26 @@ std::string subcommand_tip(const Command& command, std::string_view typed) {
   }
   best.offer(typed, "help");
   if (best.score == none) return {};
-  std::string tip = "a similar subcommand exists: '";
-  tip += best.word;
-  tip += '\'';
-  return tip;
+  return {"a similar subcommand exists: ", std::string(best.word)};
 }
 
 /// Reads the words of one command level into its matches, and descends into the
 /// chosen command.
 class LevelReader {
  public:
-  LevelReader(std::span<const std::string> words, const Level& level, std::vector<ArgState>& state) noexcept
-      : words_(words), level_(level), command_(*level.command), args_(command_.get_args()), state_(state) {}
+  LevelReader(std::span<const std::string> words, const Level& level, std::vector<ArgState>& state,
+              const RenderOptions& options) noexcept
+      : words_(words),
+        level_(level),
+        command_(*level.command),
+        args_(command_.get_args()),
+        state_(state),
+        options_(options) {}
 
   Result<Matches> read(std::size_t start) {
     if (command_.is_help_when_bare() && start >= words_.size()) {
       return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
-                                  render_help(command_, path_of(level_)));
+                                  render_help(command_, path_of(level_), false, options_));
     }
     // Every argument is declared, so that an absent one reads as nullopt.
     matches_.reserve(args_.size(), args_.size());
@@ -177,8 +180,8 @@ class LevelReader {
  private:
   using Fault = std::optional<ParseError>;
 
-  [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, std::string_view tip = {}) const {
-    return ParseError::rendered(kind, detail::render_error(message, tip, command_, path_of(level_)));
+  [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, const detail::Tip& tip = {}) const {
+    return ParseError::rendered(kind, detail::render_error(message, tip, command_, path_of(level_), options_));
   }
 
   [[nodiscard]] std::size_t next_positional(std::size_t from) const noexcept {
@@ -269,8 +272,8 @@ class LevelReader {
   [[nodiscard]] ParseError builtin(ErrorKind kind, std::string_view label, std::optional<std::string_view> attached,
                                    bool long_form) const {
     if (attached) return unexpected_value(label, *attached);
-    if (kind == ErrorKind::DisplayVersion) return ParseError::rendered(kind, render_version(command_));
-    return ParseError::rendered(kind, render_help(command_, path_of(level_), long_form));
+    if (kind == ErrorKind::DisplayVersion) return ParseError::rendered(kind, render_version(command_, options_));
+    return ParseError::rendered(kind, render_help(command_, path_of(level_), long_form, options_));
   }
 
   /// A word beginning with "--": a long option or flag, possibly with "=value".
@@ -332,7 +335,7 @@ class LevelReader {
     std::string message = "unexpected argument ";
     detail::append_quoted(message, written);
     message += " found";
-    std::string tip;
+    detail::Tip tip;
     if (!long_name.empty()) {
       Suggestion best;
       for (const Arg& a : args_) {
@@ -341,19 +344,15 @@ class LevelReader {
       const detail::BuiltinNames names = detail::builtin_names(command_);
       if (names.help_long) best.offer(long_name, "help");
       if (names.version_long) best.offer(long_name, "version");
-      if (best.score != none) {
-        tip = "a similar argument exists: '--";
-        tip += best.word;
-        tip += '\'';
-      }
+      if (best.score != none) tip = {"a similar argument exists: ", "--" + std::string(best.word)};
     }
-    if (tip.empty() && next_pos_ < args_.size()) {
+    if (tip.suggestion.empty() && next_pos_ < args_.size()) {
       const std::string_view word = words_[at_];
-      tip = "to pass ";
-      detail::append_quoted(tip, word);
-      tip += " as a value, use '-- ";
-      detail::append_lossy(tip, word);
-      tip += '\'';
+      tip.lead = "to pass ";
+      detail::append_quoted(tip.lead, word);
+      tip.lead += " as a value, use ";
+      tip.suggestion = "-- ";
+      detail::append_lossy(tip.suggestion, word);
     }
     return fail(ErrorKind::UnknownArgument, message, tip);
   }
@@ -383,21 +382,22 @@ class LevelReader {
       if (word == "help" && !target->get_subcommands().empty()) {
         path += " help";
         return ParseError::rendered(ErrorKind::DisplayHelp,
-                                    render_help(detail::help_command_declaration(), path, true));
+                                    render_help(detail::help_command_declaration(), path, true, options_));
       }
       std::string message = "unrecognized subcommand ";
       detail::append_quoted(message, word);
-      return ParseError::rendered(ErrorKind::InvalidSubcommand,
-                                  detail::render_error(message, subcommand_tip(*target, word), *target, path));
+      return ParseError::rendered(
+          ErrorKind::InvalidSubcommand,
+          detail::render_error(message, subcommand_tip(*target, word), *target, path, options_));
     }
-    return ParseError::rendered(ErrorKind::DisplayHelp, render_help(*target, path, true));
+    return ParseError::rendered(ErrorKind::DisplayHelp, render_help(*target, path, true, options_));
   }
 
   /// Reads the chosen command's words after this level's checks.
   Result<Matches> descend(const Command& sub) {
     if (auto fault = finish(true)) return std::move(*fault);
     const Level child{&sub, &level_};
-    LevelReader reader(words_, child, state_);
+    LevelReader reader(words_, child, state_, options_);
     Result<Matches> r = reader.read(at_ + 1);
     if (!r) return std::move(r).error();
     matches_.set_subcommand(sub.name(), std::move(r).value());
@@ -521,6 +521,7 @@ class LevelReader {
   const Command& command_;
   std::span<const Arg> args_;
   std::vector<ArgState>& state_;
+  const RenderOptions& options_;
   Matches matches_;
   std::size_t next_pos_ = 0;
   std::size_t at_ = 0;
@@ -528,10 +529,10 @@ class LevelReader {
 
 }  // namespace
 
-Result<Matches> parse(const Command& command, std::span<const std::string> arguments) {
+Result<Matches> parse(const Command& command, std::span<const std::string> arguments, const RenderOptions& options) {
   std::vector<ArgState> state;
   const Level root{&command, nullptr};
-  LevelReader reader(arguments, root, state);
+  LevelReader reader(arguments, root, state, options);
   return reader.read(1);
 }
 

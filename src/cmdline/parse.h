@@ -7,13 +7,16 @@
 #include "command.h"
 #include "error.h"
 #include "matches.h"
+#include "style.h"
 
 namespace cmdline {
 
 /// Reads `arguments` against `command`. The first element is the program name and is
 /// not read. Returns the matches, or the ParseError (already completed) that refuses
-/// the line; help and version requests come back as errors of the display kinds.
-/// Never prints, never exits, never throws for anything a user can type.
-[[nodiscard]] Result<Matches> parse(const Command& command, std::span<const std::string> arguments);
+/// the line; help and version requests come back as errors of the display kinds, their
+/// texts rendered as `options` say. Never prints, never exits, never throws for anything
+/// a user can type.
+[[nodiscard]] Result<Matches> parse(const Command& command, std::span<const std::string> arguments,
+                                    const RenderOptions& options = {});
 
 }  // namespace cmdline

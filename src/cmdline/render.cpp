@@ -2,6 +2,7 @@
 #include "cmdline/render.h"
 
 #include <algorithm>
+#include <array>
 
 #include <cctype>
 #include <vector>
@@ -13,7 +14,6 @@ namespace cmdline {
 namespace detail {
 namespace {
 
-constexpr std::size_t line_width = 100;
 // Fewer columns than this for help texts reads badly: they go on their own lines.
 constexpr std::size_t min_help_width = 40;
 constexpr std::size_t next_line_indent = 10;
@@ -23,10 +23,24 @@ constexpr char unbreakable_space = '\x1f';
 
 void append_value_name(std::string& out, const Arg& arg) { out += detail::value_name(arg); }
 
-/// Appends `text` from column `col` on, breaking between words before line_width (a
-/// longer word stands alone); lines after the first start at column `indent`. Line
+/// The columns `text` takes on a terminal: its escape sequences take none.
+std::size_t visible_width(std::string_view text) {
+  std::size_t width = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t esc = text.find('\x1b', at);
+    width += text_width(text.substr(at, esc == std::string_view::npos ? std::string_view::npos : esc - at));
+    if (esc == std::string_view::npos) break;
+    const std::size_t end = text.find('m', esc);
+    at = end == std::string_view::npos ? text.size() : end + 1;
+  }
+  return width;
+}
+
+/// Appends `text` from column `col` on, breaking between words before `width` columns
+/// (a longer word stands alone); lines after the first start at column `indent`. Line
 /// breaks in the text are kept, each new line indented too.
-void append_wrapped(std::string& out, std::string_view text, std::size_t col, std::size_t indent) {
+void append_wrapped(std::string& out, std::string_view text, std::size_t col, std::size_t indent, std::size_t width) {
   std::size_t pos = 0;
   bool first = true;
   while (true) {
@@ -51,9 +65,9 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t col, st
       const std::size_t end = std::min(line.find(' ', at), line.size());
       const std::string_view word = line.substr(at, end - at);
       at = end;
-      const std::size_t w = text_width(word);
+      const std::size_t w = visible_width(word);
       if (!line_start) {
-        if (col + 1 + w > line_width) {
+        if (col + 1 + w > width) {
           out += '\n';
           out.append(indent, ' ');
           col = indent;
@@ -76,15 +90,20 @@ struct Row {
   std::string help;
 };
 
-void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows) {
+/// The rendering width in force: the caller's, never more than the plain text's.
+std::size_t width_of(const RenderOptions& options) noexcept { return std::min(options.width, max_render_width); }
+
+void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
+                    const RenderOptions& options) {
   if (rows.empty()) return;
+  const std::size_t width = width_of(options);
   out += '\n';
-  out += title;
-  out += ":\n";
+  append_styled(out, std::string(title) + ':', Style::Heading, options.styled);
+  out += '\n';
   std::size_t widest = 0;
-  for (const Row& r : rows) widest = std::max(widest, text_width(r.entry));
+  for (const Row& r : rows) widest = std::max(widest, visible_width(r.entry));
   const std::size_t help_col = 2 + widest + 2;
-  const bool next_line = help_col + min_help_width > line_width;
+  const bool next_line = help_col + min_help_width > width;
   bool first = true;
   for (const Row& r : rows) {
     if (next_line && !first) out += '\n';
@@ -95,10 +114,10 @@ void append_section(std::string& out, std::string_view title, const std::vector<
       if (next_line) {
         out += '\n';
         out.append(next_line_indent, ' ');
-        append_wrapped(out, r.help, next_line_indent, next_line_indent);
+        append_wrapped(out, r.help, next_line_indent, next_line_indent, width);
       } else {
-        out.append(help_col - 2 - text_width(r.entry), ' ');
-        append_wrapped(out, r.help, help_col, help_col);
+        out.append(help_col - 2 - visible_width(r.entry), ' ');
+        append_wrapped(out, r.help, help_col, help_col, width);
       }
     }
     out += '\n';
@@ -124,19 +143,22 @@ std::string arg_help(const Arg& arg, bool long_form) {
   return out;
 }
 
-std::string option_entry(const Arg& arg) {
+/// "-s, --long" with whichever of the two names there are, the names styled as literals.
+std::string names_entry(char short_name, std::string_view long_name, bool styled) {
   std::string out;
-  if (arg.get_short_name() != 0) {
-    out += '-';
-    out += arg.get_short_name();
-    if (!arg.get_long_name().empty()) out += ", ";
+  if (short_name != 0) {
+    const std::array<char, 2> flag{'-', short_name};
+    append_styled(out, std::string_view(flag.data(), flag.size()), Style::Literal, styled);
+    if (!long_name.empty()) out += ", ";
   } else {
     out += "    ";
   }
-  if (!arg.get_long_name().empty()) {
-    out += "--";
-    out += arg.get_long_name();
-  }
+  if (!long_name.empty()) append_styled(out, "--" + std::string(long_name), Style::Literal, styled);
+  return out;
+}
+
+std::string option_entry(const Arg& arg, bool styled) {
+  std::string out = names_entry(arg.get_short_name(), arg.get_long_name(), styled);
   if (!arg.is_flag()) {
     out += " <";
     append_value_name(out, arg);
@@ -146,20 +168,50 @@ std::string option_entry(const Arg& arg) {
 }
 
 /// "-h, --help" with whichever of the two names the command keeps.
-std::string builtin_entry(bool has_short, char short_name, bool has_long, std::string_view long_name) {
-  std::string out;
-  if (has_short) {
-    out += '-';
-    out += short_name;
-    if (has_long) out += ", ";
-  } else {
-    out += "    ";
+std::string builtin_entry(bool has_short, char short_name, bool has_long, std::string_view long_name, bool styled) {
+  return names_entry(has_short ? short_name : '\0', has_long ? long_name : std::string_view(), styled);
+}
+
+/// An option's label as in usage lines, its name styled as a literal and kept on one
+/// line with its value's name.
+void append_option_label(std::string& out, const Arg& arg, bool styled) {
+  append_styled(
+      out,
+      arg.get_long_name().empty() ? std::string{'-', arg.get_short_name()} : "--" + std::string(arg.get_long_name()),
+      Style::Literal, styled);
+  if (!arg.is_flag()) {
+    out += unbreakable_space;
+    out += '<';
+    append_value_name(out, arg);
+    out += '>';
   }
-  if (has_long) {
-    out += "--";
-    out += long_name;
+}
+
+/// The usage line. The plain text keeps it whole however long; a narrower terminal
+/// breaks it between words, continuing under the first word after "Usage:".
+void append_usage(std::string& out, const Command& command, std::string_view path, const RenderOptions& options) {
+  constexpr std::size_t continued_indent = 7;  // the width of "Usage: "
+  std::string line;
+  append_styled(line, "Usage:", Style::Heading, options.styled);
+  line += ' ';
+  append_styled(line, command_path(command, path), Style::Literal, options.styled);
+  const auto args = command.get_args();
+  const bool optional_options = std::any_of(
+      args.begin(), args.end(), [](const Arg& a) { return !a.is_positional() && !a.is_hidden() && !a.is_required(); });
+  if (optional_options) line += " [OPTIONS]";
+  for (const Arg& a : args) {
+    if (a.is_positional() || a.is_hidden() || !a.is_required()) continue;
+    line += ' ';
+    append_option_label(line, a, options.styled);
   }
-  return out;
+  for (const Arg& a : args) {
+    if (!a.is_positional() || a.is_hidden()) continue;
+    line += ' ';
+    line += arg_label(a);
+  }
+  if (!command.get_subcommands().empty()) line += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+  const std::size_t width = options.width < max_render_width ? options.width : std::string::npos;
+  append_wrapped(out, line, 0, continued_indent, width);
 }
 
 }  // namespace
@@ -199,18 +251,26 @@ std::string_view command_path(const Command& command, std::string_view path) noe
   return path.empty() ? command.name() : path;
 }
 
-std::string render_error(std::string_view message, std::string_view tip, const Command& command,
-                         std::string_view path) {
-  std::string out = "error: ";
+std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
+                         const RenderOptions& options) {
+  std::string out;
+  append_styled(out, "error:", Style::Error, options.styled);
+  out += ' ';
   out += message;
   out += "\n\n";
-  if (!tip.empty()) {
-    out += "  tip: ";
-    out += tip;
-    out += "\n\n";
+  if (!tip.suggestion.empty()) {
+    out += "  ";
+    append_styled(out, "tip:", Style::Tip, options.styled);
+    out += ' ';
+    out += tip.lead;
+    out += '\'';
+    append_styled(out, tip.suggestion, Style::Suggestion, options.styled);
+    out += "'\n\n";
   }
-  out += render_usage(command, path);
-  out += "\n\nFor more information, try '--help'.\n";
+  append_usage(out, command, path, options);
+  out += "\n\nFor more information, try '";
+  append_styled(out, "--help", Style::Literal, options.styled);
+  out += "'.\n";
   return out;
 }
 
@@ -244,74 +304,68 @@ BuiltinNames builtin_names(const Command& command) noexcept {
 
 }  // namespace detail
 
-std::string render_usage(const Command& command, std::string_view path) {
-  std::string out = "Usage: ";
-  out += detail::command_path(command, path);
-  const auto args = command.get_args();
-  const bool optional_options = std::any_of(
-      args.begin(), args.end(), [](const Arg& a) { return !a.is_positional() && !a.is_hidden() && !a.is_required(); });
-  if (optional_options) out += " [OPTIONS]";
-  for (const Arg& a : args) {
-    if (a.is_positional() || a.is_hidden() || !a.is_required()) continue;
-    out += ' ';
-    out += detail::arg_label(a);
-  }
-  for (const Arg& a : args) {
-    if (!a.is_positional() || a.is_hidden()) continue;
-    out += ' ';
-    out += detail::arg_label(a);
-  }
-  if (!command.get_subcommands().empty()) out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+std::string render_usage(const Command& command, std::string_view path, const RenderOptions& options) {
+  std::string out;
+  detail::append_usage(out, command, path, options);
   return out;
 }
 
-std::string render_help(const Command& command, std::string_view path, bool long_form) {
+std::string render_help(const Command& command, std::string_view path, bool long_form, const RenderOptions& options) {
   std::string out;
   const std::string_view about =
       long_form && !command.get_long_about().empty() ? command.get_long_about() : command.get_about();
   if (!about.empty()) {
-    detail::append_wrapped(out, about, 0, 0);
+    detail::append_wrapped(out, about, 0, 0, detail::width_of(options));
     out += "\n\n";
   }
-  out += render_usage(command, path);
+  out += render_usage(command, path, options);
   out += '\n';
 
   std::vector<detail::Row> rows;
   const auto subcommands = command.get_subcommands();
   if (!subcommands.empty()) {
     rows.reserve(subcommands.size() + 1);
+    const auto word = [&options](std::string_view name) {
+      std::string entry;
+      detail::append_styled(entry, name, Style::Literal, options.styled);
+      return entry;
+    };
     for (const Command& c : subcommands) {
-      if (!c.is_hidden()) rows.push_back({std::string(c.name()), std::string(c.get_about())});
+      if (!c.is_hidden()) rows.push_back({word(c.name()), std::string(c.get_about())});
     }
-    rows.push_back({"help", std::string(detail::help_command_about)});
-    detail::append_section(out, "Commands", rows);
+    rows.push_back({word("help"), std::string(detail::help_command_about)});
+    detail::append_section(out, "Commands", rows, options);
   }
 
   rows.clear();
   for (const Arg& a : command.get_args()) {
     if (a.is_positional() && !a.is_hidden()) rows.push_back({detail::arg_label(a), detail::arg_help(a, long_form)});
   }
-  detail::append_section(out, "Arguments", rows);
+  detail::append_section(out, "Arguments", rows, options);
 
   rows.clear();
   for (const Arg& a : command.get_args()) {
-    if (!a.is_positional() && !a.is_hidden()) rows.push_back({detail::option_entry(a), detail::arg_help(a, long_form)});
+    if (!a.is_positional() && !a.is_hidden())
+      rows.push_back({detail::option_entry(a, options.styled), detail::arg_help(a, long_form)});
   }
   const detail::BuiltinNames names = detail::builtin_names(command);
   if (names.help_long || names.help_short) {
     std::string help = "Print help";
     if (detail::has_long_texts(command)) help += long_form ? " (see a summary with '-h')" : " (see more with '--help')";
-    rows.push_back({detail::builtin_entry(names.help_short, 'h', names.help_long, "help"), std::move(help)});
+    rows.push_back(
+        {detail::builtin_entry(names.help_short, 'h', names.help_long, "help", options.styled), std::move(help)});
   }
   if (names.version_long || names.version_short) {
-    rows.push_back({detail::builtin_entry(names.version_short, 'V', names.version_long, "version"), "Print version"});
+    rows.push_back({detail::builtin_entry(names.version_short, 'V', names.version_long, "version", options.styled),
+                    "Print version"});
   }
-  detail::append_section(out, "Options", rows);
+  detail::append_section(out, "Options", rows, options);
   return out;
 }
 
-std::string render_version(const Command& command) {
-  std::string out(command.name());
+std::string render_version(const Command& command, const RenderOptions& options) {
+  std::string out;
+  detail::append_styled(out, command.name(), Style::Literal, options.styled);
   out += ' ';
   out += command.get_version();
   out += '\n';

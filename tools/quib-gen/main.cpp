@@ -1,6 +1,8 @@
 // quib-gen: writes what readers and shells see of the quib command line, all of it from
 // the tree the parser itself uses (`cli::root_command()`): completion scripts, manual
 // pages, the Markdown reference and the grammar snapshot; and compares two snapshots.
+// The completions and pages of the project's own tools come from their own trees
+// (`--program`), the very ones they parse their command lines with.
 //
 // Exit status: 0 on success (for `compat`: no breaking difference); 1 when a file cannot
 // be read or written; 2 for a bad command line; 3 when `compat` finds a breaking difference.
@@ -24,6 +26,8 @@
 #include "cmdline/gen/markdown.h"
 #include "cmdline/gen/snapshot.h"
 #include "cmdline/parse.h"
+#include "own_command.h"
+#include "terminal.h"
 #include "version.h"
 
 namespace {
@@ -35,17 +39,20 @@ constexpr int exit_breaking = 3;
 using cmdline::Arg;
 using cmdline::ValueType;
 
-constexpr std::array<Arg, 1> output_args{
-    Arg("output")
-        .long_name("output")
-        .short_name('o')
-        .value_name("FILE")
-        .value_type(ValueType::Path)
-        .help("Write to FILE instead of standard output"),
-};
-constexpr std::array<Arg, 2> man_args{
+constexpr Arg output_arg = Arg("output")
+                               .long_name("output")
+                               .short_name('o')
+                               .value_name("FILE")
+                               .value_type(ValueType::Path)
+                               .help("Write to FILE instead of standard output");
+constexpr Arg program_arg = Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").help(
+    "Write for PROGRAM: quib, or the project's own quib-parse or quib-gen");
+constexpr std::array<Arg, 1> output_args{output_arg};
+constexpr std::array<Arg, 2> completion_args{output_arg, program_arg};
+constexpr std::array<Arg, 3> man_args{
     Arg("dir").value_name("DIR").required().value_type(ValueType::Path).help("Folder to write the pages into"),
     Arg("date").long_name("date").value_name("DATE").help("Date for the pages' title lines, such as 2026-12-14"),
+    program_arg,
 };
 constexpr std::array<Arg, 2> compat_args{
     Arg("before").value_name("BEFORE").required().value_type(ValueType::Path).help("The older snapshot"),
@@ -59,11 +66,14 @@ cmdline::Command own_command() {
       .version(quib_gen::version)
       .subcommand_required()
       .help_when_bare()
-      .reserve(0, 7);
-  command.add_subcommand("bash").about("Write the bash completion script").args(output_args);
-  command.add_subcommand("zsh").about("Write the zsh completion function").args(output_args);
-  command.add_subcommand("fish").about("Write the fish completions").args(output_args);
-  command.add_subcommand("man").about("Write a manual page for quib and for each of its commands").args(man_args);
+      .reserve(1, 7)
+      .arg(tool_output::color_arg());
+  command.add_subcommand("bash").about("Write the bash completion script").args(completion_args);
+  command.add_subcommand("zsh").about("Write the zsh completion function").args(completion_args);
+  command.add_subcommand("fish").about("Write the fish completions").args(completion_args);
+  command.add_subcommand("man")
+      .about("Write a manual page for the program and for each of its commands")
+      .args(man_args);
   command.add_subcommand("markdown").about("Write the command reference in Markdown").args(output_args);
   command.add_subcommand("snapshot").about("Write the grammar snapshot as JSON").args(output_args);
   command.add_subcommand("compat")
@@ -124,38 +134,76 @@ int run_compat(cmdline::Matches& matches) {
   return breaking ? exit_breaking : 0;
 }
 
-int run_man(cmdline::Matches& matches) {
+/// The tree of a program this project installs, by name; nullopt for another name.
+std::optional<cmdline::Command> program_tree(std::string_view name) {
+  if (name == "quib") return cli::root_command();
+  if (name == "quib-parse") return inspect::own_command();
+  if (name == "quib-gen") return own_command();
+  return std::nullopt;
+}
+
+int run_man(cmdline::Matches& matches, const cmdline::Command& tree) {
   const auto dir = *matches.take_one<std::filesystem::path>("dir");
   const std::string date = matches.take_one<std::string>("date").value_or("");
-  const std::string source = std::string("quib ") + std::string(cli::root_command().get_version());
+  const std::string source = std::string(tree.name()) + " " + std::string(tree.get_version());
   const cmdline::gen::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  for (const cmdline::gen::ManPage& page : cmdline::gen::man_pages(cli::root_command(), options)) {
+  for (const cmdline::gen::ManPage& page : cmdline::gen::man_pages(tree, options)) {
     if (const int status = write_out(dir / page.file_name, page.text); status != 0) return status;
   }
   return 0;
 }
 
+bool is_report(const cmdline::ParseError& error) noexcept {
+  return error.kind() == cmdline::ErrorKind::DisplayHelp || error.kind() == cmdline::ErrorKind::DisplayVersion;
+}
+
 int run(std::span<const std::string> args) {
-  auto parsed = cmdline::parse(own_command(), args);
+  // The choice is needed before the parse, which renders help and errors already; a
+  // word that is no choice renders as auto, and is refused below.
+  const tool_output::ColorChoice color =
+      tool_output::color_choice(tool_output::leading_color_word(args).value_or("auto"))
+          .value_or(tool_output::ColorChoice::Auto);
+  const auto parse = [args](const cmdline::RenderOptions& options) {
+    return cmdline::parse(own_command(), args, options);
+  };
+  auto parsed = tool_output::parse_for_output(
+      parse, [](const cmdline::ParseError& e) { return !is_report(e); }, color);
   if (!parsed) {
-    const auto kind = parsed.error().kind();
-    const bool report = kind == cmdline::ErrorKind::DisplayHelp || kind == cmdline::ErrorKind::DisplayVersion;
+    const bool report = is_report(parsed.error());
     (report ? std::cout : std::cerr) << parsed.error().message();
     return report ? 0 : exit_usage;
   }
+  // A refusal of a value the engine took as text, rendered and shown like its own.
+  const auto refuse = [color](std::string message, const cmdline::Command& command, std::string_view path) {
+    std::cerr << cmdline::ParseError(cmdline::ErrorKind::InvalidValue, std::move(message))
+                     .complete(command, path, tool_output::render_options_for(2, color))
+                     .message();
+    return exit_usage;
+  };
+  if (const std::string word = *parsed->take_one<std::string>("color"); !tool_output::color_choice(word)) {
+    return refuse(tool_output::bad_color_message(word), own_command(), {});
+  }
   auto [name, matches] = *parsed->take_subcommand();
-  if (name == "man") return run_man(matches);
   if (name == "compat") return run_compat(matches);
 
-  const cmdline::Command root = cli::root_command();
+  // The reference and the snapshot are quib's alone; they declare no --program.
+  const bool for_program = name != "markdown" && name != "snapshot";
+  const std::string program = for_program ? matches.take_one<std::string>("program").value_or("quib") : "quib";
+  const std::optional<cmdline::Command> root = program_tree(program);
+  if (!root) {
+    const cmdline::Command own = own_command();
+    return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
+                  *own.find_subcommand(name), "quib-gen " + std::string(name));
+  }
+  if (name == "man") return run_man(matches, *root);
   std::string text;
-  if (name == "bash") text = cmdline::gen::bash_completion(root);
-  if (name == "zsh") text = cmdline::gen::zsh_completion(root);
-  if (name == "fish") text = cmdline::gen::fish_completion(root);
-  if (name == "markdown") text = cmdline::gen::markdown_reference(root);
-  if (name == "snapshot") text = cmdline::gen::snapshot_text(root);
+  if (name == "bash") text = cmdline::gen::bash_completion(*root);
+  if (name == "zsh") text = cmdline::gen::zsh_completion(*root);
+  if (name == "fish") text = cmdline::gen::fish_completion(*root);
+  if (name == "markdown") text = cmdline::gen::markdown_reference(*root);
+  if (name == "snapshot") text = cmdline::gen::snapshot_text(*root);
   return write_out(matches.take_one<std::filesystem::path>("output"), text);
 }
 

@@ -4,10 +4,12 @@
 // The inspector's own options are read only up to the first word that is not one of
 // them, so a quib word such as `--help` after the first WORD belongs to quib; `--` ends
 // them explicitly (`quib-parse -- --json` parses `quib --json`). The leading options are
-// parsed with the engine's declaration below, which also renders the inspector's own help
-// and version. Messages about the inspector's own command line (a repeated option, WORDs
-// given with --batch) are plain text on standard error with status 2, even with --json:
-// they are not answers about a quib command line.
+// parsed with the engine's declaration (own_command.h), which also renders the
+// inspector's own help and version. Help and errors are styled and fitted to the width
+// of a terminal (`--color WHEN` decides over the environment); the JSON and batch
+// answers never are. Messages about the inspector's own command line (a repeated option,
+// WORDs given with --batch) are plain text on standard error with status 2, even with
+// --json: they are not answers about a quib command line.
 //
 // Exit status: 0 for a record, a help or version report, or a finished batch; 2 for a
 // refused quib command line or a bad inspector command line; 1 when reading standard
@@ -29,6 +31,8 @@
 #include "cmdline/command.h"
 #include "cmdline/parse.h"
 #include "io.h"
+#include "own_command.h"
+#include "terminal.h"
 #include "version.h"
 
 namespace {
@@ -36,28 +40,28 @@ namespace {
 constexpr int exit_failure = 1;
 constexpr int exit_refused = 2;
 
-/// The words that are the inspector's own: the declared flags and the engine's help and version flags.
-constexpr std::array<std::string_view, 6> own_options{"--json", "--batch", "-h", "--help", "-V", "--version"};
+/// The inspector's own words that stand alone: the declared flags and the engine's help
+/// and version flags. `--color` takes a value besides.
+constexpr std::array<std::string_view, 6> own_flags{"--json", "--batch", "-h", "--help", "-V", "--version"};
+constexpr std::string_view color_option = "--color";
 
-/// The inspector's own command line.
-cmdline::Command own_command() {
-  using cmdline::Arg;
-  using cmdline::ValueType;
-  cmdline::Command command("quib-parse");
-  command.about("Parse a quib command line and show the record or the refusal")
-      .version(inspect::version)
-      .reserve(3, 0)
-      .arg(Arg("json")
-               .long_name("json")
-               .value_type(ValueType::Flag)
-               .help("Answer with one JSON object per command line"))
-      .arg(Arg("batch")
-               .long_name("batch")
-               .value_type(ValueType::Flag)
-               .help("Read command lines from standard input, one JSON array of WORDs per line"))
-      .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
-          "The words after `quib`; the inspector's options end at the first of them"));
-  return command;
+/// Where the inspector's own options end: at the first word that is none of them.
+std::size_t own_options_end(std::span<const std::string> args) {
+  std::size_t i = 1;
+  while (i < args.size()) {
+    const std::string_view word = args[i];
+    const bool flag = std::find(own_flags.begin(), own_flags.end(), word) != own_flags.end();
+    const bool joined_color =
+        word.starts_with(color_option) && word.size() > color_option.size() && word[color_option.size()] == '=';
+    if (flag || joined_color) {
+      ++i;
+    } else if (word == color_option) {
+      i = std::min(i + 2, args.size());
+    } else {
+      break;
+    }
+  }
+  return i;
 }
 
 /// Appends `text`, ending it with a line break if it has none.
@@ -78,9 +82,12 @@ int report_io_failure(std::string_view what, int error) {
   return exit_failure;
 }
 
-/// Parses one quib command line and shows the answer.
-int run_single(std::span<const std::string> quib_args, bool json) {
-  const auto result = cli::parse_args(quib_args);
+/// Parses one quib command line and shows the answer. The JSON answer is never styled:
+/// it is read by programs.
+int run_single(std::span<const std::string> quib_args, bool json, tool_output::ColorChoice color) {
+  const auto parse = [quib_args](const cmdline::RenderOptions& options) { return cli::parse_args(quib_args, options); };
+  const auto to_stderr = [](const cmdline::ParseError& e) { return !inspect::is_report(e.kind()); };
+  const auto result = json ? parse({}) : tool_output::parse_for_output(parse, to_stderr, color);
   inspect::Output out(STDOUT_FILENO);
   inspect::Output err(STDERR_FILENO);
   if (json) {
@@ -113,15 +120,21 @@ int run_batch(bool json) {
 
 int run(std::span<const std::string> args) {
   // Split at the first word that is not one of the inspector's own options.
-  const auto is_own = [](const std::string& word) {
-    return std::find(own_options.begin(), own_options.end(), word) != own_options.end();
-  };
-  const auto first_word = std::find_if_not(args.begin() + 1, args.end(), is_own);
+  const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(own_options_end(args));
   const std::span<const std::string> own(args.begin(), first_word);
   auto words_begin = first_word;
   if (words_begin != args.end() && *words_begin == "--") ++words_begin;
 
-  auto matches = cmdline::parse(own_command(), own);
+  // The choice is needed before the parse, which renders help and errors already; a
+  // word that is no choice renders as auto, and is refused below.
+  const auto color_word = tool_output::leading_color_word(own);
+  const tool_output::ColorChoice color =
+      tool_output::color_choice(color_word.value_or("auto")).value_or(tool_output::ColorChoice::Auto);
+  const auto parse = [own](const cmdline::RenderOptions& options) {
+    return cmdline::parse(inspect::own_command(), own, options);
+  };
+  const auto to_stderr = [](const cmdline::ParseError& e) { return !inspect::is_report(e.kind()); };
+  auto matches = tool_output::parse_for_output(parse, to_stderr, color);
   if (!matches) {
     const auto& error = matches.error();
     const bool report = inspect::is_report(error.kind());
@@ -132,6 +145,15 @@ int run(std::span<const std::string> args) {
   }
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
+  if (const std::string word = *matches->take_one<std::string>("color"); !tool_output::color_choice(word)) {
+    const cmdline::RenderOptions options = tool_output::render_options_for(STDERR_FILENO, color);
+    inspect::Output err(STDERR_FILENO);
+    append_line(err.text(), cmdline::ParseError(cmdline::ErrorKind::InvalidValue, tool_output::bad_color_message(word))
+                                .complete(inspect::own_command(), {}, options)
+                                .message());
+    err.flush();
+    return exit_refused;
+  }
 
   if (batch) {
     if (words_begin != args.end()) {
@@ -144,7 +166,7 @@ int run(std::span<const std::string> args) {
   }
   std::vector<std::string> quib_args{"quib"};
   quib_args.insert(quib_args.end(), words_begin, args.end());
-  return run_single(quib_args, json);
+  return run_single(quib_args, json, color);
 }
 
 }  // namespace

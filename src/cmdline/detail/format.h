@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cmdline/command.h"
+#include "cmdline/style.h"
 
 namespace cmdline::detail {
 
@@ -23,10 +24,17 @@ namespace cmdline::detail {
 /// The path of a command for usage lines: `path`, or the command's name when empty.
 [[nodiscard]] std::string_view command_path(const Command& command, std::string_view path) noexcept;
 
+/// A tip under an error: `lead` and then the suggested words in single quotes
+/// ("a similar argument exists: '--here'"). No suggestion, no tip.
+struct Tip {
+  std::string lead;
+  std::string suggestion;
+};
+
 /// A complete error text: "error: ", the message, an optional tip, the usage line of
 /// `command` and the hint.
-[[nodiscard]] std::string render_error(std::string_view message, std::string_view tip, const Command& command,
-                                       std::string_view path);
+[[nodiscard]] std::string render_error(std::string_view message, const Tip& tip, const Command& command,
+                                       std::string_view path, const RenderOptions& options);
 
 /// About text of the built-in `help` command.
 inline constexpr std::string_view help_command_about = "Print this message or the help of the given subcommand(s)";

@@ -137,8 +137,11 @@ _@F@() {
   return $q_ret
 }
 
-# Autoloaded from fpath, the file is the body of _@F@: run it. Sourced, register it.
+# Autoloaded from fpath, the file is the body of the function it is named after (not
+# _@F@ when the program's name holds a hyphen): register _@F@, so that later
+# completions call it rather than this body again, and run it. Sourced, register it.
 if [[ $zsh_eval_context[-1] == loadautofunc ]]; then
+  compdef _@F@ @P@
   _@F@ "$@"
 else
   compdef _@F@ @P@

@@ -1,0 +1,338 @@
+// The two tools as a person meets them: run in a real pseudo-terminal of a set width, or
+// into a pipe, with the environment a table row gives. Styles appear only where they
+// should, help fits the terminal, and with the escapes removed the text is the plain
+// one. Then the tools' own manual pages, as mandoc's lint and man see them, installed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/grammar.h"
+#include "cmdline/detail/utf8.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+using Env = std::map<std::string, std::string>;
+
+/// What a program wrote on standard output and standard error together, and its status.
+struct Seen {
+  std::string output;
+  int status = -1;
+};
+
+/// Runs `argv` with exactly `env`, its standard output and error into a pseudo-terminal
+/// `columns` wide, or into one pipe when `columns` is 0. Standard input is /dev/null in a
+/// pipe and the terminal otherwise.
+Seen run(const Words& argv, const Env& env, unsigned short columns) {
+  std::vector<std::string> env_text;
+  for (const auto& [name, value] : env) {
+    std::string& var = env_text.emplace_back(name);
+    var += '=';
+    var += value;
+  }
+  std::vector<char*> args;
+  std::vector<char*> vars;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
+  for (const std::string& e : env_text) vars.push_back(const_cast<char*>(e.c_str()));  // NOLINT: execve's type
+  args.push_back(nullptr);
+  vars.push_back(nullptr);
+
+  int fd = -1;
+  pid_t pid = -1;
+  if (columns == 0) {
+    std::array<int, 2> ends{};
+    if (pipe(ends.data()) != 0) return {};
+    pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDONLY);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+      dup2(null, 0);
+      dup2(ends[1], 1);
+      dup2(ends[1], 2);
+      execve(args[0], args.data(), vars.data());
+      _exit(127);
+    }
+    close(ends[1]);
+    fd = ends[0];
+  } else {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 50;
+    pid = forkpty(&fd, nullptr, nullptr, &size);
+    if (pid == 0) {
+      execve(args[0], args.data(), vars.data());
+      _exit(127);
+    }
+  }
+  if (pid < 0) return {};
+  Seen seen;
+  std::array<char, 4096> buffer{};
+  while (true) {
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n > 0) {
+      seen.output.append(buffer.data(), static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // end of the pipe, or EIO once the terminal's last writer is gone
+    }
+  }
+  close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // The terminal writes each line break as CR LF.
+  std::erase(seen.output, '\r');
+  return seen;
+}
+
+std::string without_escapes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b') {
+      i = text.find('m', i);
+      if (i == std::string_view::npos) break;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::size_t widest_line(std::string_view text) {
+  std::size_t widest = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t nl = text.find('\n', at);
+    if (nl == std::string_view::npos) nl = text.size();
+    widest = std::max(widest, cmdline::detail::text_width(text.substr(at, nl - at)));
+    at = nl + 1;
+  }
+  return widest;
+}
+
+Words words_of(std::string_view text) {
+  Words out;
+  std::string word;
+  for (const char c : std::string(text) + " ") {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return out;
+}
+
+/// `args` without a `--color WHEN` or `--color=WHEN`: the same request, left to decide.
+Words without_color(const Words& args) {
+  Words out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--color") {
+      ++i;
+    } else if (!args[i].starts_with("--color=")) {
+      out.push_back(args[i]);
+    }
+  }
+  return out;
+}
+
+constexpr std::string_view quib_parse = QUIB_PARSE_PATH;
+constexpr std::string_view quib_gen = QUIB_GEN_PATH;
+
+TEST(ToolTerminal, StylesAndWidthByTerminalEnvironmentAndColor) {
+  constexpr unsigned short pipe = 0;
+  // The JSON answer is one line of any length.
+  constexpr auto any = static_cast<std::size_t>(-1);
+  struct Row {
+    const char* name;
+    std::string_view program;
+    Words args;
+    Env env;
+    unsigned short columns;
+    bool styled;
+    std::size_t width;
+  };
+  const Words live_help{"live", "--help"};
+  const Words force_live_help{"--color", "always", "live", "--help"};
+  const std::vector<Row> rows{
+      {"terminal of 100 columns", quib_parse, live_help, {}, 100, true, 100},
+      {"terminal of 60 columns", quib_parse, live_help, {}, 60, true, 60},
+      {"terminal of 80 columns", quib_parse, live_help, {}, 80, true, 80},
+      {"terminal of 120 columns: never wider than 100", quib_parse, live_help, {}, 120, true, 100},
+      {"COLUMNS before the terminal's size", quib_parse, live_help, {{"COLUMNS", "50"}}, 80, true, 50},
+      {"NO_COLOR", quib_parse, live_help, {{"NO_COLOR", "1"}}, 100, false, 100},
+      {"NO_COLOR set but empty", quib_parse, live_help, {{"NO_COLOR", ""}}, 100, true, 100},
+      {"TERM=dumb", quib_parse, live_help, {{"TERM", "dumb"}}, 100, false, 100},
+      {"a pipe", quib_parse, live_help, {}, pipe, false, 100},
+      {"a pipe ignores COLUMNS", quib_parse, live_help, {{"COLUMNS", "40"}}, pipe, false, 100},
+      {"CLICOLOR_FORCE into a pipe", quib_parse, live_help, {{"CLICOLOR_FORCE", "1"}}, pipe, true, 100},
+      {"FORCE_COLOR into a pipe", quib_parse, live_help, {{"FORCE_COLOR", "1"}}, pipe, true, 100},
+      {"--color always into a pipe", quib_parse, force_live_help, {}, pipe, true, 100},
+      {"--color always over NO_COLOR", quib_parse, force_live_help, {{"NO_COLOR", "1"}}, 60, true, 60},
+      {"--color=never on a terminal", quib_parse, {"--color=never", "live", "--help"}, {}, 60, false, 60},
+      {"--color never over CLICOLOR_FORCE",
+       quib_parse,
+       {"--color", "never", "live", "--help"},
+       {{"CLICOLOR_FORCE", "1"}},
+       pipe,
+       false,
+       100},
+      {"--color auto on a terminal", quib_parse, {"--color", "auto", "live", "--help"}, {}, 60, true, 60},
+      {"--color auto into a pipe", quib_parse, {"--color", "auto", "live", "--help"}, {}, pipe, false, 100},
+      {"quib's error on a terminal", quib_parse, {"lve"}, {}, 60, true, 60},
+      {"quib's version on a terminal", quib_parse, {"--", "--version"}, {}, 60, true, 60},
+      {"the inspector's own help", quib_parse, {"--help"}, {}, 60, true, 60},
+      {"the inspector's own error", quib_parse, {"--json", "--json"}, {}, 60, true, 60},
+      {"--json answers are never styled", quib_parse, {"--json", "live", "--help"}, {}, 60, false, any},
+      {"--json with --color always", quib_parse, {"--color", "always", "--json", "lve"}, {}, 60, false, any},
+      {"quib-gen's help at 60", quib_gen, {"--help"}, {}, 60, true, 60},
+      {"quib-gen's help at 100", quib_gen, {"help", "man"}, {}, 100, true, 100},
+      {"quib-gen --color never", quib_gen, {"--color", "never", "--help"}, {}, 60, false, 60},
+      {"quib-gen's error forced into a pipe",
+       quib_gen,
+       {"bash", "--program", "quib-x"},
+       {{"FORCE_COLOR", "1"}},
+       pipe,
+       true,
+       100},
+      {"quib-gen's bare help on NO_COLOR", quib_gen, {}, {{"NO_COLOR", "1"}}, 60, false, 60},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Env env{{"TERM", "xterm-256color"}, {"PATH", "/usr/bin:/bin"}};
+    for (const auto& [name, value] : row.env) env[name] = value;
+    Words argv{std::string(row.program)};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    const Seen seen = run(argv, env, row.columns);
+
+    Words plain_argv{std::string(row.program)};
+    const Words rest = without_color(row.args);
+    plain_argv.insert(plain_argv.end(), rest.begin(), rest.end());
+    const Seen plain = run(plain_argv, {{"PATH", "/usr/bin:/bin"}}, pipe);
+
+    EXPECT_EQ(seen.status, plain.status);
+    EXPECT_EQ(seen.output.find('\x1b') != std::string::npos, row.styled) << seen.output;
+    const std::string text = without_escapes(seen.output);
+    EXPECT_LE(widest_line(text), row.width) << text;
+    if (row.width == 100 || row.width == any) {
+      EXPECT_EQ(text, plain.output);
+    } else {
+      EXPECT_EQ(words_of(text), words_of(plain.output));
+    }
+  }
+}
+
+TEST(ToolTerminal, NarrowHelpIsTheEnginesHelpAtTheTerminalsWidth) {
+  for (const unsigned short columns : {45, 60, 80}) {
+    SCOPED_TRACE(columns);
+    const Seen seen = run({std::string(quib_parse), "live", "start", "--help"}, {{"TERM", "xterm"}}, columns);
+    const Words quib{"quib", "live", "start", "--help"};
+    const auto help = cli::parse_args(quib, {.width = columns});
+    ASSERT_FALSE(help.has_value());
+    EXPECT_EQ(without_escapes(seen.output), help.error().message());
+  }
+}
+
+TEST(ToolTerminal, GeneratedFilesHoldNoEscapesEvenWithStylesForced) {
+  const fs::path dir = fs::temp_directory_path() / ("tool_terminal_pages_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const Env forced{{"TERM", "xterm-256color"}, {"CLICOLOR_FORCE", "1"}, {"FORCE_COLOR", "1"}};
+  const std::string gen(quib_gen);
+  const std::vector<Words> runs{
+      {gen, "--color", "always", "bash", "--program", "quib-gen"},
+      {gen, "--color", "always", "zsh"},
+      {gen, "--color", "always", "fish", "--program", "quib-parse"},
+      {gen, "--color", "always", "markdown"},
+      {gen, "--color", "always", "snapshot"},
+      {gen, "--color", "always", "man", "--program", "quib-parse", dir.string()},
+  };
+  for (const Words& argv : runs) {
+    SCOPED_TRACE(argv[3]);
+    const Seen seen = run(argv, forced, 60);
+    EXPECT_EQ(seen.status, 0) << seen.output;
+    EXPECT_EQ(seen.output.find('\x1b'), std::string::npos);
+    if (argv[3] != "man") {
+      EXPECT_GT(seen.output.size(), 100U);
+    }
+  }
+  ASSERT_TRUE(fs::exists(dir / "quib-parse.1"));
+  for (const fs::directory_entry& page : fs::directory_iterator(dir)) {
+    std::ifstream file(page.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << page.path();
+  }
+  fs::remove_all(dir);
+}
+
+/// Runs a shell command; its output and status.
+Seen shell(const std::string& command) {
+  Seen seen;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return seen;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) seen.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return seen;
+}
+
+TEST(ToolPages, TheToolsPagesAreLintCleanAndOpenOnceInstalled) {
+  std::vector<fs::path> pages;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QUIB_GEN_OUT) / "man")) {
+    const std::string name = e.path().filename().string();
+    if ((name.starts_with("quib-parse") || name.starts_with("quib-gen")) && name.ends_with(".1")) {
+      pages.push_back(e.path());
+    }
+  }
+  // quib-parse; quib-gen and one page for each of its commands.
+  for (const std::string_view page : {"quib-parse.1", "quib-gen.1", "quib-gen-man.1", "quib-gen-bash.1"}) {
+    EXPECT_NE(std::find(pages.begin(), pages.end(), fs::path(QUIB_GEN_OUT) / "man" / page), pages.end()) << page;
+  }
+  for (const fs::path& page : pages) {
+    SCOPED_TRACE(page.filename().string());
+    const Seen lint = shell("mandoc -Tlint '" + page.string() + "' 2>&1");
+    EXPECT_EQ(lint.status, 0);
+    EXPECT_EQ(lint.output, "");
+  }
+
+  const fs::path prefix = fs::temp_directory_path() / ("tool_pages_" + std::to_string(getpid()));
+  fs::remove_all(prefix);
+  const Seen install = shell(std::string("'") + QUIB_CMAKE_COMMAND + "' --install '" + QUIB_BINARY_DIR +
+                             "' --prefix '" + prefix.string() + "' 2>&1");
+  ASSERT_EQ(install.status, 0) << install.output;
+  for (const std::string_view page : {"quib-parse", "quib-gen", "quib-gen-man"}) {
+    SCOPED_TRACE(page);
+    const Seen man = shell("env -u MANPATH -u MAN_KEEP_FORMATTING MANWIDTH=80 LANG=C.UTF-8 man -M '" +
+                           (prefix / "share" / "man").string() + "' " + std::string(page) + " 2>&1");
+    EXPECT_EQ(man.status, 0) << man.output;
+    EXPECT_NE(man.output.find("SYNOPSIS"), std::string::npos) << man.output;
+    EXPECT_NE(man.output.find(page == "quib-gen-man" ? "--program" : "--color"), std::string::npos) << man.output;
+    EXPECT_EQ(man.output.find('\x1b'), std::string::npos) << man.output;
+  }
+  for (const std::string_view file :
+       {"share/bash-completion/completions/quib-parse", "share/bash-completion/completions/quib-gen",
+        "share/zsh/site-functions/_quib-parse", "share/zsh/site-functions/_quib-gen",
+        "share/fish/vendor_completions.d/quib-parse.fish", "share/fish/vendor_completions.d/quib-gen.fish"}) {
+    EXPECT_TRUE(fs::exists(prefix / file)) << file;
+  }
+  fs::remove_all(prefix);
+}
+
+}  // namespace

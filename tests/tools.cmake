@@ -1,0 +1,13 @@
+# Styled and narrowed rendering in the engine; how the tools choose it for a stream; the
+# tools themselves in a real pseudo-terminal and in pipes; their pages and completions
+# installed.
+quib_add_test(cmdline_style_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/cmdline_style_test.cpp LIBS quib::cli)
+quib_add_test(tool_output_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tool_output_test.cpp LIBS quib_tool_output)
+quib_add_test(tool_terminal_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tool_terminal_test.cpp LIBS quib::cli util)
+add_dependencies(tool_terminal_test quib-parse quib-gen quib_gen_outputs)
+target_compile_definitions(tool_terminal_test PRIVATE
+  QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
+  QUIB_GEN_PATH="$<TARGET_FILE:quib-gen>"
+  QUIB_GEN_OUT="${QUIB_GEN_OUT}"
+  QUIB_BINARY_DIR="${PROJECT_BINARY_DIR}"
+  QUIB_CMAKE_COMMAND="${CMAKE_COMMAND}")

@@ -1,0 +1,97 @@
+// Styles and width for the tools' output, from the environment and the terminal.
+#include "terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace tool_output {
+namespace {
+
+/// A variable's value, empty when unset.
+std::string_view env(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read before any thread starts
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+/// A positive number of columns, or 0 for anything else.
+std::size_t columns_of(std::string_view text) noexcept {
+  std::size_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return error == std::errc() && end == text.data() + text.size() ? n : 0;
+}
+
+bool styled(const Surroundings& s) noexcept {
+  switch (s.choice) {
+    case ColorChoice::Always:
+      return true;
+    case ColorChoice::Never:
+      return false;
+    case ColorChoice::Auto:
+      break;
+  }
+  if (!s.no_color.empty()) return false;
+  if (!s.clicolor_force.empty() || !s.force_color.empty()) return true;
+  return s.is_terminal && s.term != "dumb";
+}
+
+}  // namespace
+
+std::optional<ColorChoice> color_choice(std::string_view word) noexcept {
+  if (word == "auto") return ColorChoice::Auto;
+  if (word == "always") return ColorChoice::Always;
+  if (word == "never") return ColorChoice::Never;
+  return std::nullopt;
+}
+
+std::string bad_color_message(std::string_view word) {
+  return "invalid value '" + std::string(word) + "' for '--color <WHEN>': expected auto, always or never";
+}
+
+std::optional<std::string_view> leading_color_word(std::span<const std::string> args) noexcept {
+  constexpr std::string_view option = "--color";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view word = args[i];
+    if (word == "--" || word.size() < 2 || word[0] != '-') break;
+    if (word == option) return i + 1 < args.size() ? std::optional<std::string_view>(args[i + 1]) : std::nullopt;
+    if (word.starts_with(option) && word[option.size()] == '=') return word.substr(option.size() + 1);
+  }
+  return std::nullopt;
+}
+
+cmdline::RenderOptions render_options(const Surroundings& s) noexcept {
+  cmdline::RenderOptions options;
+  options.styled = styled(s);
+  if (s.is_terminal) {
+    std::size_t width = columns_of(s.columns);
+    if (width == 0) width = s.terminal_columns;
+    if (width != 0) options.width = std::min(width, cmdline::max_render_width);
+  }
+  return options;
+}
+
+Surroundings surroundings_of(int fd, ColorChoice choice) {
+  Surroundings s;
+  s.is_terminal = isatty(fd) == 1;
+  if (s.is_terminal) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0)
+      s.terminal_columns = size.ws_col;  // NOLINT(cppcoreguidelines-pro-type-vararg)
+  }
+  s.no_color = env("NO_COLOR");
+  s.term = env("TERM");
+  s.clicolor_force = env("CLICOLOR_FORCE");
+  s.force_color = env("FORCE_COLOR");
+  s.columns = env("COLUMNS");
+  s.choice = choice;
+  return s;
+}
+
+cmdline::RenderOptions render_options_for(int fd, ColorChoice choice) {
+  return render_options(surroundings_of(fd, choice));
+}
+
+}  // namespace tool_output
