@@ -16,7 +16,7 @@ using cmdline::Command;
 using cmdline::ValueType;
 using cmdline_test::declaration_faults;
 
-std::string joined(const std::vector<std::string>& faults) {
+std::string one_per_line(const std::vector<std::string>& faults) {
   std::string out;
   for (const auto& f : faults) out += f + "\n";
   return out;
@@ -24,7 +24,7 @@ std::string joined(const std::vector<std::string>& faults) {
 
 TEST(DeclarationChecks, TheTestGrammarIsSound) {
   const auto faults = declaration_faults(cmdline_test::make_tool());
-  EXPECT_TRUE(faults.empty()) << joined(faults);
+  EXPECT_TRUE(faults.empty()) << one_per_line(faults);
 }
 
 TEST(DeclarationChecks, EachFaultIsFoundWithItsPath) {
@@ -67,7 +67,7 @@ TEST(DeclarationChecks, EachFaultIsFoundWithItsPath) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const auto faults = declaration_faults(row.build());
-    ASSERT_EQ(faults.size(), 1U) << joined(faults);
+    ASSERT_EQ(faults.size(), 1U) << one_per_line(faults);
     EXPECT_EQ(faults.front(), row.expected);
   }
 }

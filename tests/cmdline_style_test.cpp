@@ -14,40 +14,17 @@
 #include "cmdline/parse.h"
 #include "cmdline/render.h"
 #include "cmdline_test_grammar.h"
+#include "terminal_text.h"
 
 namespace {
+
+using terminal_text::widest_line;
+using terminal_text::without_escapes;
 
 using cmdline::Command;
 using cmdline::RenderOptions;
 
 constexpr RenderOptions styled{.styled = true};
-
-/// `text` without its escape sequences (ESC [ ... m).
-std::string without_escapes(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b') {
-      i = text.find('m', i);
-      if (i == std::string_view::npos) break;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-/// The widest line of `text`, in terminal columns.
-std::size_t widest_line(std::string_view text) {
-  std::size_t widest = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t nl = text.find('\n', at);
-    if (nl == std::string_view::npos) nl = text.size();
-    widest = std::max(widest, cmdline::detail::text_width(text.substr(at, nl - at)));
-    at = nl + 1;
-  }
-  return widest;
-}
 
 /// Every command of a tree with the words leading to it, hidden ones included.
 void collect(const Command& command, const std::string& path,

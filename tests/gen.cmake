@@ -1,10 +1,11 @@
 # The generators other than the completions: manual pages, the Markdown reference, the
 # grammar snapshot and the compatibility check; then quib-gen itself, the committed
 # outputs kept current, and the installed tree.
-quib_add_test(gen_man_test SOURCES gen_man_test.cpp LIBS quib::cmdline_gen quib::cli)
-quib_add_test(gen_markdown_test SOURCES gen_markdown_test.cpp LIBS quib::cmdline_gen)
-quib_add_test(gen_snapshot_test SOURCES gen_snapshot_test.cpp LIBS quib::cmdline_gen quib::cli)
-quib_add_test(gen_compat_test SOURCES gen_compat_test.cpp LIBS quib::cmdline_gen)
+# One executable for the four, so the generators' templates and nlohmann-json's are
+# compiled once.
+quib_add_test(gen_test
+  SOURCES gen_man_test.cpp gen_markdown_test.cpp gen_snapshot_test.cpp gen_compat_test.cpp
+  LIBS quib::cmdline_gen quib::cli)
 
 # The committed reference and snapshot must be what quib-gen writes now; on a
 # difference the test prints it (for the snapshot, the compatibility check's list too).

@@ -10,7 +10,7 @@ using cmdline::ErrorKind;
 using grammar_test::RecordRow;
 using grammar_test::RefusalRow;
 
-constexpr std::uint64_t u64_max = 18446744073709551615U;
+using grammar_test::u64_max;
 
 TEST(MessagingCommands, ParseIntoTheirRecords) {
   const std::vector<RecordRow> rows = {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@
 #include "cmdline/error.h"
 
 namespace grammar_test {
+
+/// The largest values of the two kinds of number a field holds.
+inline constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
+inline constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
 
 /// Parses "quib" followed by `words`.
 cmdline::Result<cli::Cli> parse(const std::vector<std::string>& words);

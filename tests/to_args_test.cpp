@@ -23,8 +23,8 @@ using grammar_test::shown;
 using Words = std::vector<std::string>;
 namespace live = cli::live;
 
-constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
+using grammar_test::u32_max;
+using grammar_test::u64_max;
 
 TEST(ToArgs, AwkwardValuesReadBackAsThemselves) {
   struct Row {

@@ -20,7 +20,7 @@ Surroundings terminal(std::size_t columns) {
   return s;
 }
 
-Surroundings pipe() {
+Surroundings a_pipe() {
   Surroundings s;
   s.term = "xterm-256color";
   return s;
@@ -46,8 +46,8 @@ TEST(ToolOutput, StylesAndWidthFollowTheStreamTheEnvironmentAndColor) {
       {"COLUMNS above 100", with(terminal(60), [](auto& s) { s.columns = "300"; }), true, 100},
       {"COLUMNS not a number", with(terminal(60), [](auto& s) { s.columns = "wide"; }), true, 60},
       {"COLUMNS zero", with(terminal(60), [](auto& s) { s.columns = "0"; }), true, 60},
-      {"a pipe", pipe(), false, 100},
-      {"a pipe ignores COLUMNS", with(pipe(), [](auto& s) { s.columns = "40"; }), false, 100},
+      {"a pipe", a_pipe(), false, 100},
+      {"a pipe ignores COLUMNS", with(a_pipe(), [](auto& s) { s.columns = "40"; }), false, 100},
       {"NO_COLOR on a terminal", with(terminal(80), [](auto& s) { s.no_color = "1"; }), false, 80},
       {"NO_COLOR over CLICOLOR_FORCE",
        with(terminal(80),
@@ -58,8 +58,8 @@ TEST(ToolOutput, StylesAndWidthFollowTheStreamTheEnvironmentAndColor) {
        false, 80},
       {"TERM=dumb", with(terminal(80), [](auto& s) { s.term = "dumb"; }), false, 80},
       {"no TERM at all", with(terminal(80), [](auto& s) { s.term = ""; }), true, 80},
-      {"CLICOLOR_FORCE into a pipe", with(pipe(), [](auto& s) { s.clicolor_force = "1"; }), true, 100},
-      {"FORCE_COLOR into a pipe", with(pipe(), [](auto& s) { s.force_color = "1"; }), true, 100},
+      {"CLICOLOR_FORCE into a pipe", with(a_pipe(), [](auto& s) { s.clicolor_force = "1"; }), true, 100},
+      {"FORCE_COLOR into a pipe", with(a_pipe(), [](auto& s) { s.force_color = "1"; }), true, 100},
       {"CLICOLOR_FORCE over TERM=dumb",
        with(terminal(80),
             [](auto& s) {
@@ -67,7 +67,7 @@ TEST(ToolOutput, StylesAndWidthFollowTheStreamTheEnvironmentAndColor) {
               s.clicolor_force = "1";
             }),
        true, 80},
-      {"--color always into a pipe", with(pipe(), [](auto& s) { s.choice = ColorChoice::Always; }), true, 100},
+      {"--color always into a pipe", with(a_pipe(), [](auto& s) { s.choice = ColorChoice::Always; }), true, 100},
       {"--color always over NO_COLOR",
        with(terminal(80),
             [](auto& s) {
@@ -77,13 +77,13 @@ TEST(ToolOutput, StylesAndWidthFollowTheStreamTheEnvironmentAndColor) {
        true, 80},
       {"--color never on a terminal", with(terminal(80), [](auto& s) { s.choice = ColorChoice::Never; }), false, 80},
       {"--color never over CLICOLOR_FORCE",
-       with(pipe(),
+       with(a_pipe(),
             [](auto& s) {
               s.force_color = "1";
               s.choice = ColorChoice::Never;
             }),
        false, 100},
-      {"--color auto in a pipe", with(pipe(), [](auto& s) { s.choice = ColorChoice::Auto; }), false, 100},
+      {"--color auto in a pipe", with(a_pipe(), [](auto& s) { s.choice = ColorChoice::Auto; }), false, 100},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -22,8 +22,12 @@
 
 #include "cli/grammar.h"
 #include "cmdline/detail/utf8.h"
+#include "terminal_text.h"
 
 namespace {
+
+using terminal_text::widest_line;
+using terminal_text::without_escapes;
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -98,31 +102,6 @@ Seen run(const Words& argv, const Env& env, unsigned short columns) {
   // The terminal writes each line break as CR LF.
   std::erase(seen.output, '\r');
   return seen;
-}
-
-std::string without_escapes(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b') {
-      i = text.find('m', i);
-      if (i == std::string_view::npos) break;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-std::size_t widest_line(std::string_view text) {
-  std::size_t widest = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t nl = text.find('\n', at);
-    if (nl == std::string_view::npos) nl = text.size();
-    widest = std::max(widest, cmdline::detail::text_width(text.substr(at, nl - at)));
-    at = nl + 1;
-  }
-  return widest;
 }
 
 Words words_of(std::string_view text) {

@@ -1,11 +1,15 @@
 # Styled and narrowed rendering in the engine; how the tools choose it for a stream; the
 # tools themselves in a real pseudo-terminal and in pipes; their pages and completions
 # installed.
-quib_add_test(cmdline_style_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/cmdline_style_test.cpp LIBS quib::cli)
-quib_add_test(tool_output_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tool_output_test.cpp LIBS quib_tool_output)
-quib_add_test(tool_terminal_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tool_terminal_test.cpp LIBS quib::cli util)
-add_dependencies(tool_terminal_test quib-parse quib-gen quib_gen_outputs)
-target_compile_definitions(tool_terminal_test PRIVATE
+# One executable for the three.
+quib_add_test(output_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/cmdline_style_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_output_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_terminal_test.cpp
+  LIBS quib::cli quib_tool_output util)
+add_dependencies(output_test quib-parse quib-gen quib_gen_outputs)
+target_compile_definitions(output_test PRIVATE
   QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
   QUIB_GEN_PATH="$<TARGET_FILE:quib-gen>"
   QUIB_GEN_OUT="${QUIB_GEN_OUT}"
