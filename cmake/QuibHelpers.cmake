@@ -2,8 +2,8 @@
 include(GoogleTest)
 
 # Test code is compiled without optimisation in every build: the code under test keeps
-# its own level (-O3 in release, -O1 under the sanitizers), while the test tables, whose
-# many instantiations of the record types cost most of the build's time at -O3, compile
+# its own level (-O2 in release, -O1 under the sanitizers), while the test tables, whose
+# many instantiations of the record types cost most of the build's time optimised, compile
 # in about half the time. (-O1 would be as quick, but GCC 12 then reports false
 # -Warray-bounds and -Wrestrict in std::string code inlined into the tests.)
 set(QUIB_TEST_OPTIMIZATION -O0)

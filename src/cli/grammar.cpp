@@ -44,9 +44,11 @@ template <detail::CommandSet Set>
 Result<Set> set_from_matches(Matches& matches);
 
 // Fills the I-th field of `out` from the argument of the same id, as the member's type
-// says. Returns the error that ends the extraction, if any.
+// says. Returns the error that ends the extraction, if any. (A Result rather than an
+// optional error: GCC 12 at -O2 takes a moved optional<ParseError> for uninitialized.)
+using Taken = Result<std::monostate>;
 template <Described T, std::size_t I>
-std::optional<ParseError> take_field(Matches& matches, T& out) {
+Taken take_field(Matches& matches, T& out) {
   constexpr const auto& field = detail::field_at<T, I>;
   using M = detail::MemberOf<T, I>;
   auto& member = out.*field.member;
@@ -66,7 +68,7 @@ std::optional<ParseError> take_field(Matches& matches, T& out) {
       member = std::move(*value);
     }
   }
-  return std::nullopt;
+  return std::monostate{};
 }
 
 // Builds the command T inside a Set from its own matches, field by field in declaration
@@ -75,12 +77,12 @@ template <detail::CommandSet Set, Described T>
 Result<Set> command_from_matches(Matches& matches) {
   Set set(std::in_place_type<T>);
   T& value = std::get<T>(set);
-  std::optional<ParseError> error;
+  Taken taken = std::monostate{};
   [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) {
-    static_cast<void>(((error = take_field<T, I>(matches, value)).has_value() || ...));
+    static_cast<void>(((taken = take_field<T, I>(matches, value)).has_value() && ...));
   }
   (std::make_index_sequence<field_count<T>>{});
-  if (error) return std::move(*error);
+  if (!taken) return std::move(taken).error();
   return set;
 }
 
