@@ -13,6 +13,8 @@ quib_add_test(grammar_test
     grammar_live_test.cpp
   LIBS grammar_test_support
 )
+# The version the root must report: the project's.
+target_compile_definitions(grammar_test PRIVATE QUIB_PROJECT_VERSION="${PROJECT_VERSION}")
 # The escape table built from ICU at build time, checked against ICU itself.
 quib_add_test(escaped_code_points_test SOURCES escaped_code_points_test.cpp LIBS quib::cli ICU::uc)
 quib_add_test(to_args_test SOURCES to_args_test.cpp LIBS grammar_test_support)

@@ -3,7 +3,8 @@
 quib_add_test(json_form_test SOURCES json_form_test.cpp LIBS quib_inspect)
 
 quib_add_test(inspector_test SOURCES inspector_test.cpp LIBS nlohmann_json::nlohmann_json)
-target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>")
+target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
+                                                 QUIB_PROJECT_VERSION="${PROJECT_VERSION}")
 add_dependencies(inspector_test quib-parse)
 
 # The installed grammar: install this build into a scratch prefix once, then build and
