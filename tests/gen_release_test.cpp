@@ -84,9 +84,8 @@ TEST(Release, ReadsOnlyPlainVersions) {
   EXPECT_EQ(parse_version("1.10.23"), (Version{1, 10, 23}));
   EXPECT_EQ(parse_version("0.0.0"), (Version{0, 0, 0}));
   EXPECT_EQ(v("2.0.10").text(), "2.0.10");
-  for (const std::string_view bad :
-       {"", "1", "1.10", "1.10.", "1.10.23.4", "v1.10.23", "1.10.23-rc1", "01.2.3", "1.02.3", "1..3", "1.2.-3",
-        " 1.2.3", "1.2.3 ", "99999999999999999999.0.0"}) {
+  for (const std::string_view bad : {"", "1", "1.10", "1.10.", "1.10.23.4", "v1.10.23", "1.10.23-rc1", "01.2.3",
+                                     "1.02.3", "1..3", "1.2.-3", " 1.2.3", "1.2.3 ", "99999999999999999999.0.0"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(parse_version(bad), std::nullopt);
   }
@@ -117,7 +116,9 @@ TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
        Step::Minor, Kind::Added},
       {"option added", add_proxy, Step::Minor, Kind::Added},
       {"alias added",
-       [](Json& s) { command(s, {"list"})["aliases"].push_back(Json{{"word", "ls"}, {"hidden", true}}); },
+       [](Json& s) {
+         command(s, {"list"})["aliases"].push_back(Json{{"word", "ls"}, {"hidden", true}});
+       },
        Step::Minor, Kind::Added},
       {"short name added", [](Json& s) { arg(s, {"list"}, "offline")["short"] = "o"; }, Step::Minor, Kind::Added},
       {"command hidden", [](Json& s) { command(s, {"fetch"})["hidden"] = true; }, Step::Minor, Kind::Hidden},
@@ -126,10 +127,12 @@ TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
        Kind::Changed},
       {"conflict removed", [](Json& s) { arg(s, {"list"}, "offline")["conflicts"] = Json::array(); }, Step::Minor,
        Kind::Removed},
-      {"argument made optional", [](Json& s) { arg(s, {"remote", "add"}, "url")["required"] = false; }, Step::Minor,
-       Kind::Changed},
-      {"value type widened", [](Json& s) { arg(s, {"fetch"}, "retries")["type"] = "u64"; }, Step::Minor,
-       Kind::Changed},
+      {"argument made optional",
+       [](Json& s) {
+         arg(s, {"remote", "add"}, "url")["required"] = false;
+       },
+       Step::Minor, Kind::Changed},
+      {"value type widened", [](Json& s) { arg(s, {"fetch"}, "retries")["type"] = "u64"; }, Step::Minor, Kind::Changed},
       {"hidden command shown", [](Json& s) { command(s, {"debug-dump"})["hidden"] = false; }, Step::Patch,
        Kind::Changed},
       {"help text changed", reword_help, Step::Patch, Kind::Changed},
@@ -138,8 +141,7 @@ TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
       {"commands reordered", [](Json& s) { std::swap(s["root"]["subcommands"][0], s["root"]["subcommands"][1]); },
        Step::Patch, Kind::Changed},
       {"argument removed", remove_limit, Step::Major, Kind::Removed},
-      {"default changed", [](Json& s) { arg(s, {"fetch"}, "retries")["default"] = "5"; }, Step::Major,
-       Kind::Changed},
+      {"default changed", [](Json& s) { arg(s, {"fetch"}, "retries")["default"] = "5"; }, Step::Major, Kind::Changed},
   };
   const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
   for (const Row& row : rows) {

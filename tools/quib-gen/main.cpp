@@ -48,10 +48,8 @@ constexpr std::array<Arg, 2> man_args{
     Arg("dir").value_name("DIR").required().value_type(ValueType::Path).help("Folder to write the pages into"),
     Arg("date").long_name("date").value_name("DATE").help("Date for the pages' title lines, such as 2026-12-14"),
 };
-constexpr Arg release_arg = Arg("release")
-                                .long_name("release")
-                                .value_name("VERSION")
-                                .help("Write the grammar as released under VERSION, before the build carries it");
+constexpr Arg release_arg = Arg("release").long_name("release").value_name("VERSION").help(
+    "Write the grammar as released under VERSION, before the build carries it");
 constexpr std::array<Arg, 2> release_output_args{output_args[0], release_arg};
 constexpr std::array<Arg, 2> compat_args{
     Arg("before").value_name("BEFORE").required().value_type(ValueType::Path).help("The older snapshot"),
@@ -72,10 +70,8 @@ constexpr std::array<Arg, 2> release_check_args{
         .required()
         .value_type(ValueType::Path)
         .help("Folder of the kept release snapshots, VERSION.json"),
-    Arg("release")
-        .long_name("release")
-        .value_name("VERSION")
-        .help("Check VERSION as the next release: higher than the last, by the step the changes need"),
+    Arg("release").long_name("release").value_name("VERSION").help(
+        "Check VERSION as the next release: higher than the last, by the step the changes need"),
 };
 
 /// The generator's own command line.

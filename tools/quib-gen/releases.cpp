@@ -93,8 +93,8 @@ int run_changelog(cmdline::Matches& matches) {
   if (!before || !after) return exit_io;
   std::string notes;
   try {
-    notes = cmdline::gen::release_notes(*before, *after, date,
-                                        debian ? cmdline::gen::NotesFormat::Debian : cmdline::gen::NotesFormat::Markdown);
+    notes = cmdline::gen::release_notes(
+        *before, *after, date, debian ? cmdline::gen::NotesFormat::Debian : cmdline::gen::NotesFormat::Markdown);
   } catch (const std::invalid_argument& error) {
     std::cerr << "quib-gen: not a grammar snapshot: " << error.what() << '\n';
     return exit_io;

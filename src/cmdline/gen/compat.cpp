@@ -397,7 +397,8 @@ class Comparer {
     }
     if (b.action != a.action) {
       const bool more = b.action == "store" && a.action == "append";
-      add(more ? Step::Minor : Step::Major, Kind::Changed, where, "action changed from " + b.action + " to " + a.action);
+      add(more ? Step::Minor : Step::Major, Kind::Changed, where,
+          "action changed from " + b.action + " to " + a.action);
     }
     if (b.required != a.required) {
       add(a.required ? Step::Major : Step::Minor, Kind::Changed, where, a.required ? "now required" : "now optional");
@@ -503,7 +504,8 @@ class Comparer {
     const std::string id = a.group ? a.group->id : b.group->id;
     bool breaking = false;
     if (after_requires && (!before_requires || !is_subset(before_members, after_members))) {
-      add(Step::Major, Kind::Changed, where, "group " + in_quotes(id) + " now requires one of: " + joined(after_members));
+      add(Step::Major, Kind::Changed, where,
+          "group " + in_quotes(id) + " now requires one of: " + joined(after_members));
       breaking = true;
     }
     if (after_exclusive && (!before_exclusive || !is_subset(old_after_members, before_members))) {

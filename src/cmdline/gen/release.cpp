@@ -196,8 +196,7 @@ std::optional<std::string> release_refusal(const Version& released, const Versio
   }
   return "These changes since release " + released.text() + " call for a " + std::string(step_name(*needed)) +
          " step:\n" + listed(changes, *needed) + "Version " + version.text() + " is a " +
-         std::string(step_name(*step)) + " step. Release them as " + raised(released, *needed).text() +
-         " or higher.\n";
+         std::string(step_name(*step)) + " step. Release them as " + raised(released, *needed).text() + " or higher.\n";
 }
 
 std::string release_notes(const Json& before, const Json& after, std::string_view date, NotesFormat format) {
@@ -210,8 +209,7 @@ std::string release_notes(const Json& before, const Json& after, std::string_vie
   Json same_version = after;
   if (after["root"]["version"].is_string()) same_version["root"]["version"] = before["root"]["version"];
   const std::vector<Change> changes = compare_snapshots(before, same_version);
-  return format == NotesFormat::Markdown ? markdown_notes(changes, since, version, date)
-                                         : debian_notes(changes, since);
+  return format == NotesFormat::Markdown ? markdown_notes(changes, since, version, date) : debian_notes(changes, since);
 }
 
 }  // namespace cmdline::gen

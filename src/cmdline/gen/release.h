@@ -21,7 +21,8 @@ struct Version {
   std::uint64_t minor = 0;
   std::uint64_t patch = 0;
 
-  auto operator<=>(const Version&) const = default;
+  // clang-tidy takes the defaulted comparison's literal 0 for a null pointer.
+  auto operator<=>(const Version&) const = default;  // NOLINT(modernize-use-nullptr)
   /// "2.4.1".
   [[nodiscard]] std::string text() const;
 };
