@@ -26,7 +26,7 @@ add_test(NAME package_consumer
          COMMAND ${CMAKE_COMMAND} -DPREFIX=${consumer_prefix}
                  -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/package_consumer
                  -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package_consumer_work
-                 "-DGENERATOR=${CMAKE_GENERATOR}" -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+                 "-DGENERATOR=${CMAKE_GENERATOR}" -DCXX_COMPILER=${CMAKE_CXX_COMPILER} -DVERSION=${PROJECT_VERSION}
                  -DCONSUMER_FLAGS=${consumer_flags}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/run.cmake)
 add_test(NAME package_consumer_pkgconfig
