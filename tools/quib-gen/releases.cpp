@@ -139,7 +139,7 @@ int run_release_check(cmdline::Matches& matches) {
     std::cerr << *refusal << std::flush;
     return exit_breaking;
   }
-  std::cout << "quib-gen: version " << version_text << " keeps the callers of release " << released.text();
+  std::cout << "quib-gen: version " << version_text << " passes the release check against release " << released.text();
   if (const auto step = cmdline::gen::needed_step(changes)) {
     std::cout << "; the changes since call for a " << cmdline::gen::step_name(*step) << " step";
   }
