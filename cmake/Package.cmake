@@ -30,12 +30,12 @@ set(CPACK_STRIP_FILES ON)
 
 # What Debian asks of every package: its copyright, its changelog (gzip -9n, so that
 # the same build gives the same bytes) and the overrides of lintian tags it means.
+# The changelog is kept in the repository: scripts/release.sh puts each release's notes
+# at its top.
 set(quib_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME})
-# The day of the build (or of SOURCE_DATE_EPOCH), so a rebuild on the same day changes nothing.
-string(TIMESTAMP QUIB_PACKAGE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
 set(quib_debian_dir ${PROJECT_BINARY_DIR}/debian)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${quib_debian_dir}/copyright @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${quib_debian_dir}/changelog @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog ${quib_debian_dir}/changelog COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides.in ${quib_debian_dir}/lintian-overrides @ONLY)
 find_program(QUIB_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT ${quib_debian_dir}/changelog.gz

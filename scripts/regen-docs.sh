@@ -3,6 +3,8 @@
 # reference (docs/commands.md) and the grammar snapshot (docs/grammar.json). Run it
 # after changing the grammar, review `git diff docs/` (and, for the snapshot,
 # `quib-gen compat` against the committed one), then commit both with the change.
+# It also says what the release check (the CTest test release_check) will say of the
+# grammar against the newest release kept in docs/releases, which it never rewrites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
@@ -26,3 +28,12 @@ fi
 "$gen" snapshot --output docs/grammar.json
 "$gen" markdown --output docs/commands.md
 echo "regen-docs: wrote docs/grammar.json and docs/commands.md"
+if [[ -d docs/releases ]]; then
+  status=0
+  "$gen" release-check docs/releases || status=$?
+  if ((status == 3)); then
+    echo "regen-docs: the release check will fail (above) until callers get back what they rely on or the major version is raised" >&2
+  elif ((status != 0)); then
+    exit "$status"
+  fi
+fi

@@ -17,3 +17,5 @@ quib_add_test(cli_test
     escaped_code_points_test.cpp
   LIBS grammar_test_support ICU::uc
 )
+# The version the root must report: the project's.
+target_compile_definitions(cli_test PRIVATE QUIB_PROJECT_VERSION="${PROJECT_VERSION}")

@@ -20,6 +20,8 @@ namespace {
 using cmdline::gen::Change;
 using cmdline::gen::compare_snapshots;
 using cmdline::gen::Compat;
+using cmdline::gen::Kind;
+using cmdline::gen::Step;
 using Json = nlohmann::ordered_json;
 
 constexpr Compat B = Compat::Breaking;
@@ -295,14 +297,15 @@ TEST(Compat, ReportsWhereAndWhatInWords) {
   command(after, {"remote", "remove"})["aliases"].erase(0);
   erase_arg(after, {"remote", "add"}, "url");
   command(after, {"remote", "prune"})["hidden"] = false;
-  EXPECT_EQ(compare_snapshots(before, after),
-            (std::vector<Change>{
-                {B, "tool list --all", "short name -a removed"},
-                {B, "tool list", "conflict added: --all and --verbose may not be given together"},
-                {B, "tool remote add <URL>", "argument removed"},
-                {B, "tool remote remove", "alias \"rm\" removed"},
-                {C, "tool remote prune", "now shown"},
-            }))
+  EXPECT_EQ(
+      compare_snapshots(before, after),
+      (std::vector<Change>{
+          {B, "tool list --all", "short name -a removed", Step::Major, Kind::Removed},
+          {B, "tool list", "conflict added: --all and --verbose may not be given together", Step::Major, Kind::Added},
+          {B, "tool remote add <URL>", "argument removed", Step::Major, Kind::Removed},
+          {B, "tool remote remove", "alias \"rm\" removed", Step::Major, Kind::Removed},
+          {C, "tool remote prune", "now shown", Step::Patch, Kind::Changed},
+      }))
       << describe(compare_snapshots(before, after));
 }
 

@@ -27,11 +27,25 @@ function(expect name want_status want_output)
 endfunction()
 
 expect("same snapshot" 0 "^$" compat ${WORK_DIR}/now.json ${WORK_DIR}/now.json)
-expect("command hidden" 0 "^compatible quib ${first_word}: now hidden\n$"
+expect("command hidden" 0 "^compatible minor  quib ${first_word}: now hidden\n$"
        compat ${WORK_DIR}/now.json ${WORK_DIR}/hidden.json)
-expect("argument removed" 3 "^breaking   quib ${first_word} <[A-Z_]+>: argument removed\n$"
+expect("argument removed" 3 "^breaking   major  quib ${first_word} <[A-Z_]+>: argument removed\n$"
        compat ${WORK_DIR}/now.json ${WORK_DIR}/removed.json)
 expect("missing file" 1 "cannot read" compat ${WORK_DIR}/absent.json ${WORK_DIR}/now.json)
 expect("not JSON" 1 "is not JSON" compat ${WORK_DIR}/now.json ${WORK_DIR}/not-json.json)
 expect("not a snapshot" 1 "not a grammar snapshot" compat ${WORK_DIR}/not-snapshot.json ${WORK_DIR}/now.json)
 expect("one snapshot only" 2 "AFTER" compat ${WORK_DIR}/now.json)
+
+# quib-gen changelog: the notes of the same difference, and the same refusals.
+expect("notes of nothing" 0 "^## [0-9.]+ \\(2026-12-14\\)\n\nNo command-line changes since [0-9.]+\\.\n$"
+       changelog ${WORK_DIR}/now.json ${WORK_DIR}/now.json --date 2026-12-14)
+expect("notes of a removal" 0 "\n### Breaking\n\n- `quib ${first_word} <[A-Z_]+>`: argument removed\\.\n$"
+       changelog ${WORK_DIR}/now.json ${WORK_DIR}/removed.json)
+expect("Debian notes" 0 "^  \\* Command-line changes since [0-9.]+\\.\n  \\* Deprecated:\n    - quib ${first_word}: now hidden\\.\n$"
+       changelog ${WORK_DIR}/now.json ${WORK_DIR}/hidden.json --debian)
+expect("notes of no JSON" 1 "is not JSON" changelog ${WORK_DIR}/now.json ${WORK_DIR}/not-json.json)
+expect("notes of no snapshot" 1 "not a grammar snapshot" changelog ${WORK_DIR}/not-snapshot.json ${WORK_DIR}/now.json)
+# quib-gen release-check and the --release of the outputs refuse a malformed version.
+expect("malformed release" 2 "\"1.2\" is not a version" release-check ${WORK_DIR} --release 1.2)
+expect("malformed snapshot release" 2 "\"v2\" is not a version" snapshot --release v2)
+expect("missing release folder" 1 "cannot read" release-check ${WORK_DIR}/absent)

@@ -134,7 +134,7 @@ TEST(Snapshot, HoldsTheWholeQuibTreeWithHiddenCommandsAndAliasesMarked) {
   const Json snap = cmdline::gen::snapshot(cli::root_command());
   const Json& root = snap["root"];
   EXPECT_EQ(root["word"], "quib");
-  EXPECT_EQ(root["version"], "1.10.23");
+  EXPECT_EQ(root["version"], cli::root_command().get_version());
   ASSERT_EQ(root["subcommands"].size(), 29U);
 
   std::set<std::string> hidden;

@@ -137,7 +137,7 @@ TEST(RootCommand, HoldsTheProgramsOwnSettings) {
   EXPECT_EQ(root.name(), "quib");
   EXPECT_EQ(root.get_about(), "Carrier quib messaging for Claude Code");
   EXPECT_EQ(root.get_long_about(), "");
-  EXPECT_EQ(root.get_version(), "1.10.23");
+  EXPECT_EQ(root.get_version(), QUIB_PROJECT_VERSION);
   EXPECT_TRUE(root.is_help_when_bare());
   EXPECT_FALSE(root.is_subcommand_required());
   EXPECT_TRUE(root.get_args().empty());
@@ -500,7 +500,7 @@ TEST(Version, IsReportedAsARefusal) {
     const auto result = parse(words);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), ErrorKind::DisplayVersion);
-    EXPECT_NE(result.error().message().find("1.10.23"), std::string::npos) << result.error().message();
+    EXPECT_NE(result.error().message().find(QUIB_PROJECT_VERSION), std::string::npos) << result.error().message();
   }
 }
 

@@ -2,7 +2,8 @@
 # subprocess (single mode, --json, --batch, exit statuses, I/O failures).
 # One executable, so nlohmann-json, which both read the answers with, is compiled once.
 quib_add_test(inspector_test SOURCES json_form_test.cpp inspector_test.cpp LIBS quib_inspect nlohmann_json::nlohmann_json)
-target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>")
+target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
+                                                 QUIB_PROJECT_VERSION="${PROJECT_VERSION}")
 add_dependencies(inspector_test quib-parse)
 
 # The installed grammar: install this build into a scratch prefix once, then build and
@@ -24,7 +25,7 @@ add_test(NAME package_consumer
          COMMAND ${CMAKE_COMMAND} -DPREFIX=${consumer_prefix}
                  -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/package_consumer
                  -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package_consumer_work
-                 "-DGENERATOR=${CMAKE_GENERATOR}" -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+                 "-DGENERATOR=${CMAKE_GENERATOR}" -DCXX_COMPILER=${CMAKE_CXX_COMPILER} -DVERSION=${PROJECT_VERSION}
                  -DCONSUMER_FLAGS=${consumer_flags}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/run.cmake)
 add_test(NAME package_consumer_pkgconfig

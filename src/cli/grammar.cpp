@@ -15,6 +15,7 @@
 #include "cmdline/command.h"
 #include "cmdline/matches.h"
 #include "cmdline/parse.h"
+#include "project_version.h"
 
 namespace cli {
 
@@ -31,7 +32,7 @@ constexpr std::string_view missing_subcommand_message = "a subcommand is require
 // they stand here instead of in a command description.
 constexpr std::string_view program_name = "quib";
 constexpr std::string_view program_about = "Carrier quib messaging for Claude Code";
-constexpr std::string_view program_version = "1.10.23";
+constexpr std::string_view program_version = detail::project_version;
 constexpr std::string_view program_group = "Cli";
 
 ParseError missing_field(std::string_view id) {

@@ -1,11 +1,13 @@
 // quib-gen: writes what readers and shells see of the quib command line, all of it from
 // the tree the parser itself uses (`cli::root_command()`): completion scripts, manual
-// pages, the Markdown reference and the grammar snapshot; and compares two snapshots.
+// pages, the Markdown reference and the grammar snapshot; compares two snapshots, writes
+// release notes from their difference and holds the grammar to the newest kept release.
 // The completions and pages of the project's own tools come from their own trees
 // (`--program`), the very ones they parse their command lines with.
 //
 // Exit status: 0 on success (for `compat`: no breaking difference); 1 when a file cannot
-// be read or written; 2 for a bad command line; 3 when `compat` finds a breaking difference.
+// be read or written, or is no snapshot; 2 for a bad command line; 3 when `compat` finds a
+// breaking difference or `release-check` refuses the version.
 
 #include <array>
 #include <filesystem>
@@ -20,21 +22,20 @@
 
 #include "cli/grammar.h"
 #include "cmdline/command.h"
-#include "cmdline/gen/compat.h"
 #include "cmdline/gen/completion.h"
 #include "cmdline/gen/man.h"
 #include "cmdline/gen/markdown.h"
 #include "cmdline/gen/snapshot.h"
 #include "cmdline/parse.h"
 #include "own_command.h"
+#include "releases.h"
 #include "terminal.h"
 #include "version.h"
 
 namespace {
 
-constexpr int exit_io = 1;
-constexpr int exit_usage = 2;
-constexpr int exit_breaking = 3;
+using quib_gen::exit_io;
+using quib_gen::exit_usage;
 
 using cmdline::Arg;
 using cmdline::ValueType;
@@ -54,9 +55,30 @@ constexpr std::array<Arg, 3> man_args{
     Arg("date").long_name("date").value_name("DATE").help("Date for the pages' title lines, such as 2026-12-14"),
     program_arg,
 };
+constexpr Arg release_arg = Arg("release").long_name("release").value_name("VERSION").help(
+    "Write the grammar as released under VERSION, before the build carries it");
+constexpr std::array<Arg, 2> release_output_args{output_args[0], release_arg};
 constexpr std::array<Arg, 2> compat_args{
     Arg("before").value_name("BEFORE").required().value_type(ValueType::Path).help("The older snapshot"),
     Arg("after").value_name("AFTER").required().value_type(ValueType::Path).help("The newer snapshot"),
+};
+constexpr std::array<Arg, 4> changelog_args{
+    compat_args[0],
+    compat_args[1],
+    Arg("date").long_name("date").value_name("DATE").help("Release date for the heading, such as 2026-12-14"),
+    Arg("debian")
+        .long_name("debian")
+        .value_type(ValueType::Flag)
+        .help("Write the change lines of a Debian changelog entry instead of Markdown"),
+};
+constexpr std::array<Arg, 2> release_check_args{
+    Arg("releases")
+        .value_name("RELEASES")
+        .required()
+        .value_type(ValueType::Path)
+        .help("Folder of the kept release snapshots, VERSION.json"),
+    Arg("release").long_name("release").value_name("VERSION").help(
+        "Check VERSION as the next release: higher than the last, by the step the changes need"),
 };
 
 /// The generator's own command line.
@@ -66,7 +88,7 @@ cmdline::Command own_command() {
       .version(quib_gen::version)
       .subcommand_required()
       .help_when_bare()
-      .reserve(1, 7)
+      .reserve(1, 9)
       .arg(tool_output::color_arg());
   command.add_subcommand("bash").about("Write the bash completion script").args(completion_args);
   command.add_subcommand("zsh").about("Write the zsh completion function").args(completion_args);
@@ -74,11 +96,17 @@ cmdline::Command own_command() {
   command.add_subcommand("man")
       .about("Write a manual page for the program and for each of its commands")
       .args(man_args);
-  command.add_subcommand("markdown").about("Write the command reference in Markdown").args(output_args);
-  command.add_subcommand("snapshot").about("Write the grammar snapshot as JSON").args(output_args);
+  command.add_subcommand("markdown").about("Write the command reference in Markdown").args(release_output_args);
+  command.add_subcommand("snapshot").about("Write the grammar snapshot as JSON").args(release_output_args);
   command.add_subcommand("compat")
-      .about("Compare two grammar snapshots and class each difference as breaking or compatible")
+      .about("Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs")
       .args(compat_args);
+  command.add_subcommand("changelog")
+      .about("Write the release notes of the command-line changes between two snapshots")
+      .args(changelog_args);
+  command.add_subcommand("release-check")
+      .about("Hold this grammar to the newest kept release: a breaking change needs a major version step")
+      .args(release_check_args);
   return command;
 }
 
@@ -96,42 +124,6 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
     return exit_io;
   }
   return 0;
-}
-
-/// Reads a snapshot file; nullopt (after saying why) when it cannot be read or is not JSON.
-std::optional<nlohmann::ordered_json> read_snapshot(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cerr << "quib-gen: cannot read " << path.string() << '\n';
-    return std::nullopt;
-  }
-  auto json = nlohmann::ordered_json::parse(file, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
-    std::cerr << "quib-gen: " << path.string() << " is not JSON\n";
-    return std::nullopt;
-  }
-  return json;
-}
-
-int run_compat(cmdline::Matches& matches) {
-  const auto before = read_snapshot(*matches.take_one<std::filesystem::path>("before"));
-  const auto after = read_snapshot(*matches.take_one<std::filesystem::path>("after"));
-  if (!before || !after) return exit_io;
-  std::vector<cmdline::gen::Change> changes;
-  try {
-    changes = cmdline::gen::compare_snapshots(*before, *after);
-  } catch (const std::invalid_argument& error) {
-    std::cerr << "quib-gen: not a grammar snapshot: " << error.what() << '\n';
-    return exit_io;
-  }
-  bool breaking = false;
-  for (const cmdline::gen::Change& change : changes) {
-    const bool is_breaking = change.compat == cmdline::gen::Compat::Breaking;
-    breaking = breaking || is_breaking;
-    std::cout << (is_breaking ? "breaking   " : "compatible ") << change.where << ": " << change.what << '\n';
-  }
-  std::cout << std::flush;
-  return breaking ? exit_breaking : 0;
 }
 
 /// The tree of a program this project installs, by name; nullopt for another name.
@@ -186,18 +178,28 @@ int run(std::span<const std::string> args) {
     return refuse(tool_output::bad_color_message(word), own_command(), {});
   }
   auto [name, matches] = *parsed->take_subcommand();
-  if (name == "compat") return run_compat(matches);
+  if (name == "compat") return quib_gen::run_compat(matches);
+  if (name == "changelog") return quib_gen::run_changelog(matches);
+  if (name == "release-check") return quib_gen::run_release_check(matches);
 
   // The reference and the snapshot are quib's alone; they declare no --program.
   const bool for_program = name != "markdown" && name != "snapshot";
   const std::string program = for_program ? matches.take_one<std::string>("program").value_or("quib") : "quib";
-  const std::optional<cmdline::Command> root = program_tree(program);
+  std::optional<cmdline::Command> root = program_tree(program);
   if (!root) {
     const cmdline::Command own = own_command();
     return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
                   *own.find_subcommand(name), "quib-gen " + std::string(name));
   }
   if (name == "man") return run_man(matches, *root);
+  // A release's outputs are written before its build carries the version (the version
+  // must outlive `root`, which keeps only a view of it).
+  std::optional<std::string> release;
+  if (!for_program) release = matches.take_one<std::string>("release");
+  if (release) {
+    if (!quib_gen::checked_version(*release)) return exit_usage;
+    root->version(*release);
+  }
   std::string text;
   if (name == "bash") text = cmdline::gen::bash_completion(*root);
   if (name == "zsh") text = cmdline::gen::zsh_completion(*root);

@@ -218,22 +218,22 @@ class Comparer {
     texts(where, "long about text", b.long_about, a.long_about);
     if (b.version != a.version) {
       if (!a.version) {
-        add(Compat::Breaking, where, "version removed: --version is refused");
+        add(Step::Major, Kind::Removed, where, "version removed: --version is refused");
       } else if (!b.version) {
-        add(Compat::Compatible, where, "version added: " + in_quotes(*a.version));
+        add(Step::Minor, Kind::Added, where, "version added: " + in_quotes(*a.version));
       } else {
-        add(Compat::Compatible, where,
+        add(Step::Patch, Kind::Changed, where,
             "version changed from " + in_quotes(*b.version) + " to " + in_quotes(*a.version));
       }
     }
-    if (b.hidden != a.hidden) add(Compat::Compatible, where, a.hidden ? "now hidden" : "now shown");
+    hidden(b.hidden, a.hidden, where);
     aliases(b, a, where);
     if (b.subcommand_required != a.subcommand_required) {
-      add(a.subcommand_required ? Compat::Breaking : Compat::Compatible, where,
+      add(a.subcommand_required ? Step::Major : Step::Minor, Kind::Changed, where,
           a.subcommand_required ? "a command is now required after it" : "a command is no longer required after it");
     }
     if (b.help_when_bare != a.help_when_bare) {
-      add(a.help_when_bare ? Compat::Breaking : Compat::Compatible, where,
+      add(a.help_when_bare ? Step::Major : Step::Minor, Kind::Changed, where,
           a.help_when_bare ? "given alone, it now fails with its help"
                            : "given alone, it no longer fails with its help");
     }
@@ -244,13 +244,24 @@ class Comparer {
   }
 
  private:
-  void add(Compat compat, const std::string& where, std::string what) {
-    changes.push_back({compat, where, std::move(what)});
+  // A major step is what a breaking difference needs, and only a breaking one.
+  void add(Step step, Kind kind, const std::string& where, std::string what) {
+    const Compat compat = step == Step::Major ? Compat::Breaking : Compat::Compatible;
+    changes.push_back({compat, where, std::move(what), step, kind});
   }
 
   void texts(const std::string& where, std::string_view name, const std::string& b, const std::string& a) {
-    if (b != a)
-      add(Compat::Compatible, where, std::string(name) + " changed from " + in_quotes(b) + " to " + in_quotes(a));
+    if (b != a) {
+      add(Step::Patch, Kind::Changed, where,
+          std::string(name) + " changed from " + in_quotes(b) + " to " + in_quotes(a));
+    }
+  }
+
+  // Hiding is how the tool deprecates: the word still works for the callers that have it.
+  void hidden(bool b, bool a, const std::string& where, const std::string& what = "") {
+    if (b == a) return;
+    add(a ? Step::Minor : Step::Patch, a ? Kind::Hidden : Kind::Changed, where,
+        what + (a ? "now hidden" : "now shown"));
   }
 
   void aliases(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
@@ -259,15 +270,17 @@ class Comparer {
           std::find_if(a.aliases.begin(), a.aliases.end(), [&](const SnapAlias& x) { return x.word == old.word; });
       if (it == a.aliases.end()) {
         // A word the command now answers to itself is no loss.
-        if (a.word != old.word) add(Compat::Breaking, where, "alias " + in_quotes(old.word) + " removed");
-      } else if (it->hidden != old.hidden) {
-        add(Compat::Compatible, where, "alias " + in_quotes(old.word) + (it->hidden ? " now hidden" : " now shown"));
+        if (a.word != old.word) add(Step::Major, Kind::Removed, where, "alias " + in_quotes(old.word) + " removed");
+      } else {
+        hidden(old.hidden, it->hidden, where, "alias " + in_quotes(old.word) + ' ');
       }
     }
     for (const SnapAlias& added : a.aliases) {
       const bool known =
           std::any_of(b.aliases.begin(), b.aliases.end(), [&](const SnapAlias& x) { return x.word == added.word; });
-      if (!known && added.word != b.word) add(Compat::Compatible, where, "alias " + in_quotes(added.word) + " added");
+      if (!known && added.word != b.word) {
+        add(Step::Minor, Kind::Added, where, "alias " + in_quotes(added.word) + " added");
+      }
     }
   }
 
@@ -300,7 +313,7 @@ class Comparer {
     for (std::size_t i = 0; i < b.args.size(); ++i) {
       const SnapArg& old = b.args[i];
       if (partner[i] < 0) {
-        add(Compat::Breaking, where + ' ' + label(old), "argument removed");
+        add(Step::Major, Kind::Removed, where + ' ' + label(old), "argument removed");
         continue;
       }
       const SnapArg& now = a.args[static_cast<std::size_t>(partner[i])];
@@ -327,7 +340,7 @@ class Comparer {
       const std::vector<std::string> was = labels();
       std::sort(positionals.begin(), positionals.end());
       const std::vector<std::string> now = labels();
-      add(Compat::Breaking, where, "positionals reordered: " + joined(was) + " → " + joined(now));
+      add(Step::Major, Kind::Changed, where, "positionals reordered: " + joined(was) + " → " + joined(now));
     }
     std::size_t last_paired_positional = 0;
     for (const auto& entry : positionals) last_paired_positional = std::max(last_paired_positional, entry.first);
@@ -337,78 +350,81 @@ class Comparer {
       const SnapArg& added = a.args[j];
       const std::string at = where + ' ' + label(added);
       if (added.required) {
-        add(Compat::Breaking, at, "required argument added");
+        add(Step::Major, Kind::Added, at, "required argument added");
       } else if (added.form == "positional" && !positionals.empty() && j < last_paired_positional) {
-        add(Compat::Breaking, at, "positional added before an existing one: the words after it move");
+        add(Step::Major, Kind::Added, at, "positional added before an existing one: the words after it move");
       } else {
-        add(Compat::Compatible, at, "optional argument added");
+        add(Step::Minor, Kind::Added, at, "optional argument added");
       }
     }
     return after_to_before;
   }
 
   void argument(const SnapArg& b, const SnapArg& a, const std::string& where) {
-    if (b.id != a.id) add(Compat::Compatible, where, "id changed from " + in_quotes(b.id) + " to " + in_quotes(a.id));
+    if (b.id != a.id) {
+      add(Step::Patch, Kind::Changed, where, "id changed from " + in_quotes(b.id) + " to " + in_quotes(a.id));
+    }
     if (b.form != a.form) {
       // A different form reads different words: the rest follows from it.
-      add(Compat::Breaking, where, "was " + article(b.form) + ", now " + article(a.form));
+      add(Step::Major, Kind::Changed, where, "was " + article(b.form) + ", now " + article(a.form));
       return;
     }
     if (b.long_name != a.long_name) {
       if (!b.long_name) {
-        add(Compat::Compatible, where, "long name --" + *a.long_name + " added");
+        add(Step::Minor, Kind::Added, where, "long name --" + *a.long_name + " added");
       } else if (!a.long_name) {
-        add(Compat::Breaking, where, "long name --" + *b.long_name + " removed");
+        add(Step::Major, Kind::Removed, where, "long name --" + *b.long_name + " removed");
       } else {
-        add(Compat::Breaking, where, "renamed to --" + *a.long_name);
+        add(Step::Major, Kind::Changed, where, "renamed to --" + *a.long_name);
       }
     }
     if (b.short_name != a.short_name) {
       if (!b.short_name) {
-        add(Compat::Compatible, where, "short name -" + *a.short_name + " added");
+        add(Step::Minor, Kind::Added, where, "short name -" + *a.short_name + " added");
       } else if (!a.short_name) {
-        add(Compat::Breaking, where, "short name -" + *b.short_name + " removed");
+        add(Step::Major, Kind::Removed, where, "short name -" + *b.short_name + " removed");
       } else {
-        add(Compat::Breaking, where, "short name -" + *b.short_name + " changed to -" + *a.short_name);
+        add(Step::Major, Kind::Changed, where, "short name -" + *b.short_name + " changed to -" + *a.short_name);
       }
     }
     if (b.value_name != a.value_name) {
-      add(Compat::Compatible, where, "value name changed from " + b.value_name + " to " + a.value_name);
+      add(Step::Patch, Kind::Changed, where, "value name changed from " + b.value_name + " to " + a.value_name);
     }
     if (b.type != a.type) {
       const bool widened = accepts_all_of(a.type, b.type);
-      add(widened ? Compat::Compatible : Compat::Breaking, where,
+      add(widened ? Step::Minor : Step::Major, Kind::Changed, where,
           std::string(widened ? "value type widened" : "value type narrowed") + " from " + b.type + " to " + a.type);
     }
     if (b.action != a.action) {
       const bool more = b.action == "store" && a.action == "append";
-      add(more ? Compat::Compatible : Compat::Breaking, where, "action changed from " + b.action + " to " + a.action);
+      add(more ? Step::Minor : Step::Major, Kind::Changed, where,
+          "action changed from " + b.action + " to " + a.action);
     }
     if (b.required != a.required) {
-      add(a.required ? Compat::Breaking : Compat::Compatible, where, a.required ? "now required" : "now optional");
+      add(a.required ? Step::Major : Step::Minor, Kind::Changed, where, a.required ? "now required" : "now optional");
     }
     if (b.default_value != a.default_value) {
       if (!b.default_value) {
         // Callers that had to give a required argument never meet its default.
-        add(b.required ? Compat::Compatible : Compat::Breaking, where,
+        add(b.required ? Step::Patch : Step::Major, Kind::Changed, where,
             "default " + in_quotes(*a.default_value) + " added");
       } else if (!a.default_value) {
-        add(Compat::Breaking, where, "default " + in_quotes(*b.default_value) + " removed");
+        add(Step::Major, Kind::Changed, where, "default " + in_quotes(*b.default_value) + " removed");
       } else {
-        add(Compat::Breaking, where,
+        add(Step::Major, Kind::Changed, where,
             "default changed from " + in_quotes(*b.default_value) + " to " + in_quotes(*a.default_value));
       }
     }
     if (b.multiple_values != a.multiple_values) {
-      add(a.multiple_values ? Compat::Compatible : Compat::Breaking, where,
+      add(a.multiple_values ? Step::Minor : Step::Major, Kind::Changed, where,
           a.multiple_values ? "now takes several values" : "now takes one value only");
     }
     if (b.trailing != a.trailing) {
-      add(Compat::Breaking, where,
+      add(Step::Major, Kind::Changed, where,
           a.trailing ? "now takes every word after its first value, options too"
                      : "no longer takes every word after its first value: hyphen words become options");
     }
-    if (b.hidden != a.hidden) add(Compat::Compatible, where, a.hidden ? "now hidden" : "now shown");
+    hidden(b.hidden, a.hidden, where);
     texts(where, "help text", b.help, a.help);
     texts(where, "long help text", b.long_help, a.long_help);
   }
@@ -447,12 +463,14 @@ class Comparer {
     };
     for (const auto& [x, y] : after_pairs) {
       if (!before_pairs.contains({x, y})) {
-        add(Compat::Breaking, where, "conflict added: " + name(x) + " and " + name(y) + " may not be given together");
+        add(Step::Major, Kind::Added, where,
+            "conflict added: " + name(x) + " and " + name(y) + " may not be given together");
       }
     }
     for (const auto& [x, y] : before_pairs) {
       if (!after_pairs.contains({x, y})) {
-        add(Compat::Compatible, where, "conflict removed: " + name(x) + " and " + name(y) + " may be given together");
+        add(Step::Minor, Kind::Removed, where,
+            "conflict removed: " + name(x) + " and " + name(y) + " may be given together");
       }
     }
   }
@@ -486,14 +504,17 @@ class Comparer {
     const std::string id = a.group ? a.group->id : b.group->id;
     bool breaking = false;
     if (after_requires && (!before_requires || !is_subset(before_members, after_members))) {
-      add(Compat::Breaking, where, "group " + in_quotes(id) + " now requires one of: " + joined(after_members));
+      add(Step::Major, Kind::Changed, where,
+          "group " + in_quotes(id) + " now requires one of: " + joined(after_members));
       breaking = true;
     }
     if (after_exclusive && (!before_exclusive || !is_subset(old_after_members, before_members))) {
-      add(Compat::Breaking, where, "group " + in_quotes(id) + " now allows only one of: " + joined(after_members));
+      add(Step::Major, Kind::Changed, where,
+          "group " + in_quotes(id) + " now allows only one of: " + joined(after_members));
       breaking = true;
     }
-    if (!breaking) add(Compat::Compatible, where, "group " + in_quotes(id) + " changed");
+    // Other changes may let callers combine members in new ways: a minor step, to be safe.
+    if (!breaking) add(Step::Minor, Kind::Changed, where, "group " + in_quotes(id) + " changed");
   }
 
   void subcommands(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
@@ -512,31 +533,54 @@ class Comparer {
           ++j;
         }
         if (j == a.subcommands.size() || taken[j]) {
-          add(Compat::Breaking, at, "command removed");
+          add(Step::Major, Kind::Removed, at, "command removed");
           continue;
         }
-        add(Compat::Compatible, at,
+        add(Step::Minor, Kind::Changed, at,
             "renamed to " + in_quotes(a.subcommands[j].word) + ", the old word kept as an alias");
       }
       taken[j] = true;
       kept_order.push_back(j);
       command(old, a.subcommands[j], at);
     }
-    if (!std::is_sorted(kept_order.begin(), kept_order.end())) add(Compat::Compatible, where, "commands reordered");
+    if (!std::is_sorted(kept_order.begin(), kept_order.end())) {
+      add(Step::Patch, Kind::Changed, where, "commands reordered");
+    }
     for (std::size_t j = 0; j < a.subcommands.size(); ++j) {
-      if (!taken[j]) add(Compat::Compatible, where + ' ' + a.subcommands[j].word, "command added");
+      if (!taken[j]) add(Step::Minor, Kind::Added, where + ' ' + a.subcommands[j].word, "command added");
     }
   }
 };
 
 }  // namespace
 
+std::string_view step_name(Step step) noexcept {
+  switch (step) {
+    case Step::Major:
+      return "major";
+    case Step::Minor:
+      return "minor";
+    case Step::Patch:
+      break;
+  }
+  return "patch";
+}
+
+std::string report_line(const Change& change) {
+  std::string line = change.compat == Compat::Breaking ? "breaking   " : "compatible ";
+  line += step_name(change.step);
+  line += "  ";
+  return line + change.where + ": " + change.what;
+}
+
 std::vector<Change> compare_snapshots(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after) {
   const SnapCommand b = read_snapshot(before, "older");
   const SnapCommand a = read_snapshot(after, "newer");
   Comparer comparer;
-  if (b.word != a.word)
-    comparer.changes.push_back({Compat::Breaking, b.word, "program renamed to " + in_quotes(a.word)});
+  if (b.word != a.word) {
+    comparer.changes.push_back(
+        {Compat::Breaking, b.word, "program renamed to " + in_quotes(a.word), Step::Major, Kind::Changed});
+  }
   comparer.command(b, a, b.word);
   return std::move(comparer.changes);
 }

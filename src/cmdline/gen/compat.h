@@ -50,11 +50,17 @@
 //   group now forbids two existing members together         breaking
 //   any other change of a group                             compatible
 //   program (root word) renamed                             breaking
+//
+// Each difference also says the release step it calls for: major for a breaking one;
+// minor for a compatible one that lets callers write something new (a command, an
+// argument, an alias, a wider value type, a dropped restriction) or hides something
+// (how the tool deprecates); patch for one that only changes what people read.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cmdline::gen {
@@ -62,14 +68,31 @@ namespace cmdline::gen {
 /// Whether a difference can break an existing caller.
 enum class Compat : std::uint8_t { Compatible, Breaking };
 
+/// The release step a difference calls for: major for a breaking one, minor for one that
+/// lets callers write something new (or deprecates something by hiding it), patch for
+/// one that only changes what people read.
+enum class Step : std::uint8_t { Patch, Minor, Major };
+
+/// What a difference does to the command line, as release notes group it.
+enum class Kind : std::uint8_t { Added, Changed, Hidden, Removed };
+
 /// One difference between two snapshots.
 struct Change {
   Compat compat = Compat::Compatible;
   std::string where;  ///< the command path and argument, such as "quib list --all"
   std::string what;   ///< what changed, in words
+  Step step = Step::Patch;
+  Kind kind = Kind::Changed;
 
   bool operator==(const Change&) const = default;
 };
+
+/// "major", "minor" or "patch".
+[[nodiscard]] std::string_view step_name(Step step) noexcept;
+
+/// The check's report of one difference: its class, the release step it needs, where and
+/// what, such as "breaking   major  quib list --all: short name -a removed".
+[[nodiscard]] std::string report_line(const Change& change);
 
 /// Every difference from `before` to `after`, in tree order. Throws std::invalid_argument,
 /// naming the place, when either is not a snapshot written by `snapshot()`.

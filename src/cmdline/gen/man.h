@@ -20,7 +20,7 @@ struct ManPage {
 struct ManOptions {
   std::string_view section = "1";
   std::string_view date;    ///< the date in the page's title line; may be empty
-  std::string_view source;  ///< the footer's source, such as "quib 1.10.23"
+  std::string_view source;  ///< the footer's source, such as "quib 2.4.1"
   std::string_view manual;  ///< the manual's title, such as "User Commands"
 };
 

@@ -8,10 +8,11 @@
 
 #include "cmdline/detail/format.h"
 #include "cmdline/render.h"
+#include "markdown_text.h"
 #include "tree.h"
 
 namespace cmdline::gen {
-namespace {
+namespace md {
 
 /// `text` escaped so that Markdown shows every character as written: the characters
 /// that start emphasis, links, code, HTML or entities, and table cell bars. A line
@@ -72,6 +73,14 @@ std::string code(std::string_view text) {
   }
   return out + (pad ? " " : "") + fence;
 }
+
+}  // namespace md
+
+namespace {
+
+using md::code;
+using md::escaped;
+using md::longest_backquote_run;
 
 /// A fenced code block holding `text`, fenced longer than any backquote run inside it.
 std::string code_block(std::string_view text) {
