@@ -15,6 +15,7 @@
 
 #include "cmdline/gen/snapshot.h"
 #include "cmdline_test_grammar.h"
+#include "snapshot_edit.h"
 
 namespace {
 
@@ -27,23 +28,8 @@ using cmdline::gen::Step;
 using cmdline::gen::Version;
 using Json = nlohmann::ordered_json;
 
-Json& command(Json& snap, std::initializer_list<std::string_view> words) {
-  Json* at = &snap["root"];
-  for (const std::string_view word : words) {
-    Json& subs = (*at)["subcommands"];
-    const auto it = std::find_if(subs.begin(), subs.end(), [&](const Json& s) { return s["word"] == word; });
-    if (it == subs.end()) throw std::logic_error("no command " + std::string(word));
-    at = &*it;
-  }
-  return *at;
-}
-
-Json& arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id) {
-  Json& args = command(snap, words)["args"];
-  const auto it = std::find_if(args.begin(), args.end(), [&](const Json& a) { return a["id"] == id; });
-  if (it == args.end()) throw std::logic_error("no argument " + std::string(id));
-  return *it;
-}
+using snapshot_edit::arg;
+using snapshot_edit::command;
 
 /// A new optional option `--name`, shaped as the snapshot writes one.
 Json option(std::string_view name) {

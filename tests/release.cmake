@@ -1,7 +1,7 @@
-# Releases: the version step, the release check's decision and the release notes
-# in-process; quib-gen's release commands as a user runs them; the release check of this
+# Releases: quib-gen's release commands as a user runs them; the release check of this
 # build's grammar against the newest kept release; the release script in a scratch copy.
-quib_add_test(gen_release_test SOURCES gen_release_test.cpp LIBS quib::cmdline_gen)
+# (The version step, the check's decision and the notes in-process are gen_release_test.cpp,
+# built into gen_test.)
 
 # The grammar as built, held to the newest release kept in docs/releases: it fails,
 # naming each breaking difference, until the project's major version is raised above it.

@@ -1,0 +1,37 @@
+// Edits of a grammar snapshot in place, for the tests that compare two snapshots: find
+// a command by its words and an argument of it by its id.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace snapshot_edit {
+
+using Json = nlohmann::ordered_json;
+
+/// The command reached from the root by `words`; throws when there is none.
+inline Json& command(Json& snap, std::initializer_list<std::string_view> words) {
+  Json* at = &snap["root"];
+  for (const std::string_view word : words) {
+    Json& subs = (*at)["subcommands"];
+    const auto it = std::find_if(subs.begin(), subs.end(), [&](const Json& s) { return s["word"] == word; });
+    if (it == subs.end()) throw std::logic_error("no command " + std::string(word));
+    at = &*it;
+  }
+  return *at;
+}
+
+/// The argument `id` of the command reached by `words`; throws when there is none.
+inline Json& arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id) {
+  Json& args = command(snap, words)["args"];
+  const auto it = std::find_if(args.begin(), args.end(), [&](const Json& a) { return a["id"] == id; });
+  if (it == args.end()) throw std::logic_error("no argument " + std::string(id));
+  return *it;
+}
+
+}  // namespace snapshot_edit
