@@ -81,11 +81,16 @@ void fill(std::vector<std::string>& v, Bytes& in) {
   for (std::string& s : v) fill(s, in);
 }
 
-template <cli::Record T>
-void fill(T& v, Bytes& in) {
-  for (const auto& field : cli::fields_of(v).fields) {
+// One function walks every record's fields; the per-record template only finds them.
+void fill_fields(const cli::MutableRecordView& record, Bytes& in) {
+  for (const auto& field : record.fields) {
     std::visit([&](auto* value) { fill(*value, in); }, field.value);
   }
+}
+
+template <cli::Record T>
+void fill(T& v, Bytes& in) {
+  fill_fields(cli::fields_of(v), in);
 }
 
 // A record is filled on its own and then moved into the set: assigning the set is one

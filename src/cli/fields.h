@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -97,12 +98,12 @@ using SetOf = std::conditional_t<detail::is_alternative<T, Commands>, Commands, 
 /// The fields of one record.
 template <Record T>
 [[nodiscard]] RecordView fields_of(const T& record) {
-  return detail::fields_of_record(detail::RecordPointer<true, SetOf<T>>(&record));
+  return detail::fields_of_record(detail::RecordPointer<true, SetOf<T>>(std::in_place_type<const T*>, &record));
 }
 /// See fields_of(const T&).
 template <Record T>
 [[nodiscard]] MutableRecordView fields_of(T& record) {
-  return detail::fields_of_record(detail::RecordPointer<false, SetOf<T>>(&record));
+  return detail::fields_of_record(detail::RecordPointer<false, SetOf<T>>(std::in_place_type<T*>, &record));
 }
 
 }  // namespace cli
