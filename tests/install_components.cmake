@@ -7,7 +7,7 @@
 # Which pages belong to which program is asked of quib-gen (GEN) itself, not of a
 # pattern on their names: quib-parse.1 and quib-gen-man.1 are no pages of quib's.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR WORK_DIR GEN LIBDIR)
+foreach(var BUILD_DIR WORK_DIR GEN LIBDIR ZSH_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install_components.cmake needs -D${var}=...")
   endif()
@@ -58,7 +58,7 @@ foreach(program IN ITEMS quib quib-parse quib-gen)
   list(TRANSFORM written PREPEND share/man/man1/)
   list(TRANSFORM written APPEND .gz)
   list(SORT written)
-  set(completions share/bash-completion/completions/${program} share/zsh/site-functions/_${program}
+  set(completions share/bash-completion/completions/${program} ${ZSH_DIR}/_${program}
                   share/fish/vendor_completions.d/${program}.fish)
   set(outputs_${program} ${written} ${completions})
 endforeach()
