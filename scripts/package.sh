@@ -2,8 +2,8 @@
 # Builds the release preset and makes its two Debian packages with CPack, one per install
 # component: libquib-grammar-dev (dev) and quib-parse (inspector); quib's own pages and
 # completions (quib-docs) go into neither. Checks what each package holds, then runs
-# lintian on each: an error or a warning fails, and the only tags let through are the
-# overrides each package ships with its reason (cmake/debian/lintian-overrides.in).
+# lintian on each: an error or a warning fails (a tag a package overrides, with its
+# reason, in cmake/debian/lintian-overrides.in does not count; notes are not shown).
 # Prints the packages' paths last. Installs dpkg-dev (CPack's dpkg-shlibdeps computes
 # the dependencies, from the dynamically linked executables that CPack picks out with
 # `file`) and lintian when missing.
