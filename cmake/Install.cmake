@@ -1,5 +1,14 @@
 # Installs the grammar as the CMake package `quibGrammar`, so that another project can
 # `find_package(quibGrammar)` and link `quib::cli` (which brings `quib::cmdline`).
+#
+# Each file belongs to one install component, one per audience, and each Debian package
+# is made from one component (cmake/Package.cmake):
+#   dev        libraries, headers, CMake package, pkg-config file, quib-gen with its page
+#              and completions (tools/quib-gen)
+#   inspector  quib-parse with its page and completions
+#   quib-docs  quib's own pages and completions, for the package of the quib tool, which
+#              ships the command they document (`cmake --install DIR --component quib-docs`)
+# A plain `cmake --install` installs all three.
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
@@ -8,18 +17,19 @@ set(quib_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quibGrammar)
 # Consumers write quib::cmdline, not quib::quib_cmdline.
 set_target_properties(quib_cmdline PROPERTIES EXPORT_NAME cmdline)
 
-install(TARGETS quib_cmdline quib_cli EXPORT quibGrammarTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS quib_cmdline quib_cli EXPORT quibGrammarTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        COMPONENT dev)
 # The targets name `include` as their installed include directory, and the headers
 # include each other as "cmdline/..." and "cli/...", so the two trees go right under it.
 # The generators' headers stay out: their library is a build tool of this project and
 # is not installed, so its headers would promise what no installed file provides.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline FILES_MATCHING PATTERN "*.h"
-        PATTERN "gen" EXCLUDE)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline COMPONENT dev
+        FILES_MATCHING PATTERN "*.h" PATTERN "gen" EXCLUDE)
 # The command descriptions and the machinery that declares them are the grammar's own:
 # a consumer uses the records, the parse entry, the text form and the field views.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli FILES_MATCHING PATTERN "*.h"
-        PATTERN "internal" EXCLUDE)
-install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli COMPONENT dev
+        FILES_MATCHING PATTERN "*.h" PATTERN "internal" EXCLUDE)
+install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir} COMPONENT dev)
 
 # The grammar's Unicode table is compiled in, so the package needs nothing of ICU.
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quibGrammarConfig.cmake.in
@@ -28,7 +38,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quibGrammarConfig.cmake.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.cmake VERSION ${PROJECT_VERSION}
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/quibGrammarConfig.cmake ${PROJECT_BINARY_DIR}/quibGrammarConfigVersion.cmake
-        DESTINATION ${quib_package_dir})
+        DESTINATION ${quib_package_dir} COMPONENT dev)
 
 # The same libraries for builds that use pkg-config. The prefix is found from where the
 # file lies, so the tree can be installed under any prefix (and packaged) as it is.
@@ -36,7 +46,7 @@ set(quib_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH QUIB_PC_PREFIX_FROM_PCDIR /prefix/${quib_pc_dir} /prefix)
 string(REGEX REPLACE "/$" "" QUIB_PC_PREFIX_FROM_PCDIR "${QUIB_PC_PREFIX_FROM_PCDIR}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quib-grammar.pc.in ${PROJECT_BINARY_DIR}/quib-grammar.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/quib-grammar.pc DESTINATION ${quib_pc_dir})
+install(FILES ${PROJECT_BINARY_DIR}/quib-grammar.pc DESTINATION ${quib_pc_dir} COMPONENT dev)
 
 # The inspector, for trying the installed grammar by hand.
-install(TARGETS quib-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quib-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT inspector)

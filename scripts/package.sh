@@ -1,15 +1,82 @@
 #!/usr/bin/env bash
-# Builds the release preset and makes the Debian package from it with CPack, then checks
-# it with lintian. Prints the package's path last. Installs dpkg-dev (CPack's
-# dpkg-shlibdeps computes the package's dependencies, from the dynamically linked
-# executables that CPack picks out with `file`) and lintian when missing.
+# Builds the release preset and makes its two Debian packages with CPack, one per install
+# component: libquib-grammar-dev (dev) and quib-parse (inspector); quib's own pages and
+# completions (quib-docs) go into neither. Checks what each package holds, then runs
+# lintian on each: an error or a warning fails (a tag a package overrides, with its
+# reason, in cmake/debian/lintian-overrides.in does not count; notes are not shown).
+# Prints the packages' paths last. Installs dpkg-dev (CPack's dpkg-shlibdeps computes
+# the dependencies, from the dynamically linked executables that CPack picks out with
+# `file`) and lintian when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh package
-cmake --preset release >/dev/null
+# The libraries, the CMake package and the pkg-config file go into Debian's multiarch
+# folder (/usr/lib/x86_64-linux-gnu), where pkg-config and find_package look for them
+# and a cross build can tell one architecture's from another's. It stays in the build's
+# cache; the files it changes are only the installed ones.
+cmake --preset release -DCMAKE_INSTALL_LIBDIR="lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" >/dev/null
 cmake --build --preset release
+# Packages of an earlier layout or version would be taken for this build's.
+rm -f build/release/*.deb
 cpack --preset release
-deb=$(ls -t build/release/quib-grammar_*.deb | head -n 1)
-# Errors fail the script; warnings and notes are shown.
-lintian --fail-on error "$deb"
-echo "$deb"
+dev=$(ls build/release/libquib-grammar-dev_*.deb)
+inspector=$(ls build/release/quib-parse_*.deb)
+
+status=0
+fail() {
+  echo "package check: $*" >&2
+  status=1
+}
+# The paths each package holds, without the leading "./", directories left out.
+declare -A listing
+for deb in "$dev" "$inspector"; do
+  listing[$deb]=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '/$')
+done
+files_of() { printf '%s\n' "${listing[$1]}"; }
+# A package holds a path matching the extended regex, or it fails.
+holds() {
+  grep -Eq "$2" <<<"$(files_of "$1")" || fail "$(basename "$1") lacks $2"
+}
+lacks() {
+  local found
+  found=$(grep -E "$2" <<<"$(files_of "$1")" || true)
+  [[ -z $found ]] || fail "$(basename "$1") holds $(tr '\n' ' ' <<<"$found")"
+}
+
+for deb in "$dev" "$inspector"; do
+  # quib's own page, its commands' pages, its completions: they belong to the tool's package.
+  lacks "$deb" '^usr/share/man/man1/quib\.1|^usr/share/man/man1/quib-live-'
+  lacks "$deb" '^usr/share/(bash-completion/completions/quib|zsh/.*/_quib|fish/.*/quib\.fish)$'
+  name=$(dpkg-deb -f "$deb" Package)
+  holds "$deb" "^usr/share/doc/$name/copyright\$"
+  holds "$deb" "^usr/share/doc/$name/changelog\\.gz\$"
+  # Debian's zsh does not read /usr/share/zsh/site-functions.
+  lacks "$deb" '^usr/share/zsh/site-functions/'
+done
+# Each tool's page and completions in its own package, and no other pages.
+for pair in "$dev:quib-gen" "$inspector:quib-parse"; do
+  deb=${pair%%:*} tool=${pair##*:}
+  holds "$deb" "^usr/bin/$tool\$"
+  holds "$deb" "^usr/share/man/man1/$tool\\.1\\.gz\$"
+  holds "$deb" "^usr/share/bash-completion/completions/$tool\$"
+  holds "$deb" "^usr/share/zsh/vendor-completions/_$tool\$"
+  holds "$deb" "^usr/share/fish/vendor_completions\\.d/$tool\\.fish\$"
+  others=$(files_of "$deb" | grep -E '^usr/share/man/' | grep -Ev "^usr/share/man/man1/$tool(\\.1|-[a-z-]+\\.1)\\.gz\$" || true)
+  [[ -z $others ]] || fail "$(basename "$deb") holds pages of another program: $others"
+done
+lacks "$dev" '^usr/bin/quib-parse$'
+lacks "$inspector" '^usr/bin/quib-gen$'
+# What one builds against, only in the -dev package.
+holds "$dev" '^usr/include/cli/.+\.h$'
+holds "$dev" '^usr/include/cmdline/.+\.h$'
+holds "$dev" '^usr/lib/.*libquib_cli\.a$'
+holds "$dev" '^usr/lib/.*pkgconfig/quib-grammar\.pc$'
+holds "$dev" '^usr/lib/.*cmake/quibGrammar/quibGrammarConfig\.cmake$'
+lacks "$inspector" '^usr/include/|\.a$|\.pc$|/cmake/'
+((status == 0)) || exit 1
+
+for deb in "$dev" "$inspector"; do
+  lintian --fail-on error,warning "$deb"
+done
+echo "$dev"
+echo "$inspector"
