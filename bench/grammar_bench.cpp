@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "answer.h"
 #include "cli/grammar.h"
 #include "cmdline/command.h"
 
@@ -21,7 +21,9 @@ std::vector<std::vector<std::string>> suite_lines() {
   std::vector<std::vector<std::string>> lines;
   for (std::string text; std::getline(in, text);) {
     std::vector<std::string> words{"quib"};
-    for (const auto& word : nlohmann::json::parse(text)) words.push_back(word.get<std::string>());
+    if (const std::string problem = inspect::read_words(text, words); !problem.empty()) {
+      throw std::runtime_error("a line of " QUIB_SUITE_LINES " is no JSON array of strings: " + problem);
+    }
     lines.push_back(std::move(words));
   }
   return lines;
