@@ -40,6 +40,15 @@ function(quib_test_code target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
+# quib_parse_path_code(TARGET)
+# The libraries every parse runs through (the engine and the grammar) are optimised at
+# -O3 in the release build, whose other code is built at -O2: at -O2 building the
+# command tree for a parse takes about 40% more instructions (callgrind, quib-parse
+# --batch on the suite's lines), and the rest of the project gains nothing from -O3.
+function(quib_parse_path_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
+endfunction()
+
 # quib_grammar_code(TARGET)
 # Gives a target built with the project's own options (the grammar library, the suite,
 # the inspector, benchmarks, fuzz replay) a precompiled header of the grammar's public
