@@ -40,13 +40,18 @@ function(quib_test_code target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
-# quib_parse_path_code(TARGET)
-# The libraries every parse runs through (the engine and the grammar) are optimised at
-# -O3 in the release build, whose other code is built at -O2: at -O2 building the
-# command tree for a parse takes about 40% more instructions (callgrind, quib-parse
-# --batch on the suite's lines), and the rest of the project gains nothing from -O3.
+# quib_parse_path_code(TARGET [SOURCES...])
+# The code every parse runs through (the engine, and the grammar's tree and extraction)
+# is optimised at -O3 in the release build, whose other code is built at -O2: at -O2
+# building the command tree for a parse takes about 40% more instructions (callgrind,
+# quib-parse --batch on the suite's lines), and the rest gains nothing from -O3. With
+# SOURCES, only those files of the target.
 function(quib_parse_path_code target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
+  if(ARGN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O3>)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
+  endif()
 endfunction()
 
 # quib_grammar_code(TARGET)
