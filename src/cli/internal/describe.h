@@ -344,15 +344,16 @@ concept BuiltWhileCompiling = requires {
 
 /// Whether T's description names each member of T once, in the members' order: as many
 /// fields as members, and the I-th field filling the I-th member. The order is checked
-/// for every record that can be built while compiling; the others (`Live`, one member)
-/// are checked by their count.
+/// wherever the compiler can build the record while compiling (GCC, which every preset
+/// but the fuzz one uses); elsewhere, and for `Live` (whose command group's members are
+/// compiled in the library), the count alone.
 template <Described T>
 consteval bool describes_every_member() {
   constexpr std::size_t members = detail::member_count<T>();
   if constexpr (members != field_count<T>) {
     return false;
   } else if constexpr (!detail::BuiltWhileCompiling<T>) {
-    return members <= 1;
+    return true;
   } else {
     T record{};
     const auto addresses = detail::member_addresses<members>(record);
