@@ -45,11 +45,9 @@ template <detail::CommandSet Set>
 Result<Set> set_from_matches(Matches& matches);
 
 // Fills the I-th field of `out` from the argument of the same id, as the member's type
-// says. Returns the error that ends the extraction, if any. (A Result rather than an
-// optional error: GCC 12 at -O2 takes a moved optional<ParseError> for uninitialized.)
-using Taken = Result<std::monostate>;
+// says. Returns the error that ends the extraction, if any.
 template <Described T, std::size_t I>
-Taken take_field(Matches& matches, T& out) {
+std::optional<ParseError> take_field(Matches& matches, T& out) {
   constexpr const auto& field = detail::field_at<T, I>;
   using M = detail::MemberOf<T, I>;
   auto& member = out.*field.member;
@@ -69,7 +67,7 @@ Taken take_field(Matches& matches, T& out) {
       member = std::move(*value);
     }
   }
-  return std::monostate{};
+  return std::nullopt;
 }
 
 // Builds the command T inside a Set from its own matches, field by field in declaration
@@ -78,12 +76,12 @@ template <detail::CommandSet Set, Described T>
 Result<Set> command_from_matches(Matches& matches) {
   Set set(std::in_place_type<T>);
   T& value = std::get<T>(set);
-  Taken taken = std::monostate{};
+  std::optional<ParseError> error;
   [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) {
-    static_cast<void>(((taken = take_field<T, I>(matches, value)).has_value() && ...));
+    static_cast<void>(((error = take_field<T, I>(matches, value)).has_value() || ...));
   }
   (std::make_index_sequence<field_count<T>>{});
-  if (!taken) return std::move(taken).error();
+  if (error) return std::move(*error);
   return set;
 }
 
