@@ -4,29 +4,26 @@
 
 #include "cli/live_commands.h"
 
-namespace cli {
+namespace cli::detail {
 
-namespace {
-template <class Set>
-bool same(const Set& a, const Set& b) {
-  return static_cast<const typename Set::Variant&>(a) == static_cast<const typename Set::Variant&>(b);
+template <class V>
+RecordSet<V>::RecordSet() = default;
+template <class V>
+RecordSet<V>::RecordSet(const RecordSet& other) = default;
+template <class V>
+RecordSet<V>::RecordSet(RecordSet&& other) noexcept = default;
+template <class V>
+RecordSet<V>& RecordSet<V>::operator=(const RecordSet& other) = default;
+template <class V>
+RecordSet<V>& RecordSet<V>::operator=(RecordSet&& other) noexcept = default;
+template <class V>
+RecordSet<V>::~RecordSet() = default;
+template <class V>
+bool RecordSet<V>::operator==(const RecordSet& other) const {
+  return static_cast<const V&>(*this) == static_cast<const V&>(other);
 }
-}  // namespace
 
-LiveCommands::LiveCommands() = default;
-LiveCommands::LiveCommands(const LiveCommands& other) = default;
-LiveCommands::LiveCommands(LiveCommands&& other) noexcept = default;
-LiveCommands& LiveCommands::operator=(const LiveCommands& other) = default;
-LiveCommands& LiveCommands::operator=(LiveCommands&& other) noexcept = default;
-LiveCommands::~LiveCommands() = default;
-bool operator==(const LiveCommands& a, const LiveCommands& b) { return same(a, b); }
+template struct RecordSet<LiveVariant>;
+template struct RecordSet<CommandsVariant>;
 
-Commands::Commands() = default;
-Commands::Commands(const Commands& other) = default;
-Commands::Commands(Commands&& other) noexcept = default;
-Commands& Commands::operator=(const Commands& other) = default;
-Commands& Commands::operator=(Commands&& other) noexcept = default;
-Commands::~Commands() = default;
-bool operator==(const Commands& a, const Commands& b) { return same(a, b); }
-
-}  // namespace cli
+}  // namespace cli::detail

@@ -252,23 +252,8 @@ using CommandsVariant = std::variant<Setup, Poll, Send, Ring, List, Whoami, Stop
 
 /// The top-level commands; the order of the alternatives is the declaration order,
 /// the order of help and the order in which command words are matched.
-///
-/// A `std::variant` in all but name (visit it, `get_if`, `index`); only its copy, move,
-/// destruction and comparison are declared here and compiled once, in the library, so
-/// a file that copies or compares a record does not compile them over every command.
-struct Commands : detail::CommandsVariant {
-  /// The variant of the commands, in order.
-  using Variant = detail::CommandsVariant;
-  using Variant::Variant;
-  /// Holds the first command, `setup`, with its fields' defaults.
-  Commands();
-  Commands(const Commands& other);
-  Commands(Commands&& other) noexcept;
-  Commands& operator=(const Commands& other);
-  Commands& operator=(Commands&& other) noexcept;
-  ~Commands();
-  /// The same command with equal fields.
-  friend bool operator==(const Commands& a, const Commands& b);
+struct Commands : detail::RecordSet<detail::CommandsVariant> {
+  using RecordSet::RecordSet;
 };
 
 /// A parsed quib command line.

@@ -146,25 +146,32 @@ using LiveVariant =
                  live::BootSpine, live::Signoff, live::AmendSignoff, live::Fork, live::PickSpec>;
 }  // namespace detail
 
+namespace detail {
+/// A set of commands: the variant `V` in all but name (visit it, `get_if`, `index`).
+/// Only its copy, move, destruction and comparison are declared here; they are compiled
+/// once, in the library (commands.cpp), so a file that copies or compares a record does
+/// not compile them over every command.
+template <class V>
+struct RecordSet : V {
+  /// The variant of the commands, in order.
+  using Variant = V;
+  using V::V;
+  /// Holds the first command with its fields' defaults.
+  RecordSet();
+  RecordSet(const RecordSet& other);
+  RecordSet(RecordSet&& other) noexcept;
+  RecordSet& operator=(const RecordSet& other);
+  RecordSet& operator=(RecordSet&& other) noexcept;
+  ~RecordSet();
+  /// The same command with equal fields.
+  bool operator==(const RecordSet& other) const;
+};
+}  // namespace detail
+
 /// The commands of the `live` group; the order of the alternatives is the declaration
 /// order, the order of help and the order in which command words are matched.
-///
-/// A `std::variant` in all but name (visit it, `get_if`, `index`); only its copy, move,
-/// destruction and comparison are declared here and compiled once, in the library, so
-/// a file that copies or compares a record does not compile them over every command.
-struct LiveCommands : detail::LiveVariant {
-  /// The variant of the commands, in order.
-  using Variant = detail::LiveVariant;
-  using Variant::Variant;
-  /// Holds the first command, `live start`, with its fields' defaults.
-  LiveCommands();
-  LiveCommands(const LiveCommands& other);
-  LiveCommands(LiveCommands&& other) noexcept;
-  LiveCommands& operator=(const LiveCommands& other);
-  LiveCommands& operator=(LiveCommands&& other) noexcept;
-  ~LiveCommands();
-  /// The same command with equal fields.
-  friend bool operator==(const LiveCommands& a, const LiveCommands& b);
+struct LiveCommands : detail::RecordSet<detail::LiveVariant> {
+  using RecordSet::RecordSet;
 };
 
 }  // namespace cli
