@@ -122,20 +122,8 @@ TEST(Style, NarrowerHelpWrapsEveryLineWithinItsWidth) {
     }
   }
   // The same words as at 100 columns, only broken elsewhere.
-  const auto words = [](std::string_view text) {
-    std::vector<std::string> out;
-    std::string word;
-    for (const char c : std::string(text) + " ") {
-      if (c == ' ' || c == '\n') {
-        if (!word.empty()) out.push_back(word);
-        word.clear();
-      } else {
-        word += c;
-      }
-    }
-    return out;
-  };
-  EXPECT_EQ(words(cmdline::render_help(root, {}, true, {.width = 50})), words(cmdline::render_help(root, {}, true)));
+  EXPECT_EQ(terminal_text::words_of(cmdline::render_help(root, {}, true, {.width = 50})),
+            terminal_text::words_of(cmdline::render_help(root, {}, true)));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ constexpr Compat C = Compat::Compatible;
 
 using snapshot_edit::arg;
 using snapshot_edit::command;
+using snapshot_edit::option;
+using snapshot_edit::positional;
 
 void erase_arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id) {
   Json& args = command(snap, words)["args"];
@@ -39,35 +41,6 @@ void erase_arg(Json& snap, std::initializer_list<std::string_view> words, std::s
       return;
     }
   }
-}
-
-/// A new optional positional, ready to be placed.
-Json positional(std::string_view id, std::string_view value_name) {
-  Json a = Json::object();
-  a["id"] = id;
-  a["form"] = "positional";
-  a["long"] = nullptr;
-  a["short"] = nullptr;
-  a["value_name"] = value_name;
-  a["type"] = "text";
-  a["action"] = "store";
-  a["required"] = false;
-  a["default"] = nullptr;
-  a["conflicts"] = Json::array();
-  a["multiple_values"] = false;
-  a["trailing"] = false;
-  a["hidden"] = false;
-  a["help"] = "";
-  a["long_help"] = "";
-  return a;
-}
-
-/// A new optional option `--name`.
-Json option(std::string_view id, std::string_view name) {
-  Json a = positional(id, "VALUE");
-  a["form"] = "option";
-  a["long"] = name;
-  return a;
 }
 
 std::vector<Compat> classes(const std::vector<Change>& changes) {

@@ -30,27 +30,7 @@ using Json = nlohmann::ordered_json;
 
 using snapshot_edit::arg;
 using snapshot_edit::command;
-
-/// A new optional option `--name`, shaped as the snapshot writes one.
-Json option(std::string_view name) {
-  Json a = Json::object();
-  a["id"] = name;
-  a["form"] = "option";
-  a["long"] = name;
-  a["short"] = nullptr;
-  a["value_name"] = "VALUE";
-  a["type"] = "text";
-  a["action"] = "store";
-  a["required"] = false;
-  a["default"] = nullptr;
-  a["conflicts"] = Json::array();
-  a["multiple_values"] = false;
-  a["trailing"] = false;
-  a["hidden"] = false;
-  a["help"] = "";
-  a["long_help"] = "";
-  return a;
-}
+using snapshot_edit::option;
 
 Version v(std::string_view text) {
   const auto version = parse_version(text);
@@ -63,7 +43,7 @@ void remove_limit(Json& s) {
   Json& args = command(s, {"fetch"})["args"];
   args.erase(3);  // url, dest, retries, limit, …
 }
-void add_proxy(Json& s) { command(s, {"fetch"})["args"].push_back(option("proxy")); }
+void add_proxy(Json& s) { command(s, {"fetch"})["args"].push_back(option("proxy", "proxy")); }
 void reword_help(Json& s) { arg(s, {"list"}, "all")["help"] = "All of them"; }
 
 TEST(Release, ReadsOnlyPlainVersions) {

@@ -1,5 +1,5 @@
 // Edits of a grammar snapshot in place, for the tests that compare two snapshots: find
-// a command by its words and an argument of it by its id.
+// a command by its words and an argument of it by its id, and make new arguments.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +32,35 @@ inline Json& arg(Json& snap, std::initializer_list<std::string_view> words, std:
   const auto it = std::find_if(args.begin(), args.end(), [&](const Json& a) { return a["id"] == id; });
   if (it == args.end()) throw std::logic_error("no argument " + std::string(id));
   return *it;
+}
+
+/// A new optional positional, ready to be placed.
+inline Json positional(std::string_view id, std::string_view value_name) {
+  Json a = Json::object();
+  a["id"] = id;
+  a["form"] = "positional";
+  a["long"] = nullptr;
+  a["short"] = nullptr;
+  a["value_name"] = value_name;
+  a["type"] = "text";
+  a["action"] = "store";
+  a["required"] = false;
+  a["default"] = nullptr;
+  a["conflicts"] = Json::array();
+  a["multiple_values"] = false;
+  a["trailing"] = false;
+  a["hidden"] = false;
+  a["help"] = "";
+  a["long_help"] = "";
+  return a;
+}
+
+/// A new optional option `--name`.
+inline Json option(std::string_view id, std::string_view name) {
+  Json a = positional(id, "VALUE");
+  a["form"] = "option";
+  a["long"] = name;
+  return a;
 }
 
 }  // namespace snapshot_edit

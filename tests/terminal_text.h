@@ -1,11 +1,12 @@
 // What a reader of a terminal sees of a rendered text, for the tests of styled and
-// narrowed output: the text with its escape sequences removed, and its widest line.
+// narrowed output: the text with its escape sequences removed, its widest line, its words.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cmdline/detail/utf8.h"
 
@@ -36,6 +37,21 @@ inline std::size_t widest_line(std::string_view text) {
     at = nl + 1;
   }
   return widest;
+}
+
+/// The words of `text`, split at spaces and line breaks.
+inline std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (const char c : std::string(text) + " ") {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace terminal_text

@@ -28,6 +28,7 @@ namespace {
 
 using terminal_text::widest_line;
 using terminal_text::without_escapes;
+using terminal_text::words_of;
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -102,20 +103,6 @@ Seen run(const Words& argv, const Env& env, unsigned short columns) {
   // The terminal writes each line break as CR LF.
   std::erase(seen.output, '\r');
   return seen;
-}
-
-Words words_of(std::string_view text) {
-  Words out;
-  std::string word;
-  for (const char c : std::string(text) + " ") {
-    if (c == ' ' || c == '\n') {
-      if (!word.empty()) out.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return out;
 }
 
 /// `args` without a `--color WHEN` or `--color=WHEN`: the same request, left to decide.
