@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +76,44 @@ TEST(Utf8, LossyCopyReplacesEachMaximalBadPart) {
     cmdline::detail::append_lossy(got, in);
     EXPECT_EQ(got, "<" + out);
     EXPECT_TRUE(cmdline::detail::is_valid_utf8(got));
+  }
+}
+
+TEST(Utf8, DecodesCodePointsAndReplacesLikeTheLossyCopy) {
+  struct Row {
+    std::string bytes;
+    std::vector<char32_t> code_points;
+  };
+  const std::vector<Row> rows = {
+      {"a", {U'a'}},
+      {"\xc3\xa9", {0xE9}},
+      {"\xe2\x82\xac", {0x20AC}},
+      {"\xf0\x9d\x84\x9e", {0x1D11E}},
+      {"\xf4\x8f\xbf\xbf", {0x10FFFF}},
+      {"\xe2\x82x", {0xFFFD, U'x'}},               // a truncated sequence is one replacement
+      {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate is three bad bytes
+      {"\xc0\x80", {0xFFFD, 0xFFFD}},              // overlong
+      {"\xff\xc3\xa9", {0xFFFD, 0xE9}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.bytes));
+    std::vector<char32_t> got;
+    std::string lossy;
+    for (std::size_t at = 0; at < row.bytes.size();) {
+      const auto c = cmdline::detail::utf8_decode(row.bytes, at);
+      ASSERT_GT(c.length, 0U);
+      EXPECT_EQ(c.valid, c.code_point != 0xFFFD);
+      got.push_back(c.code_point);
+      at += c.length;
+    }
+    EXPECT_EQ(got, row.code_points);
+    // The decoder and the lossy copy agree on where each replacement goes.
+    cmdline::detail::append_lossy(lossy, row.bytes);
+    std::size_t replacements = 0;
+    for (auto at = lossy.find("\xef\xbf\xbd"); at != std::string::npos; at = lossy.find("\xef\xbf\xbd", at + 3)) {
+      ++replacements;
+    }
+    EXPECT_EQ(replacements, static_cast<std::size_t>(std::count(got.begin(), got.end(), char32_t{0xFFFD})));
   }
 }
 

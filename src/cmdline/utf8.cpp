@@ -1,6 +1,7 @@
 // Strict UTF-8 validation after the well-formed byte sequences of Unicode (table 3-7).
 #include "cmdline/detail/utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -43,6 +44,17 @@ Utf8Step utf8_step(std::string_view bytes, std::size_t at) noexcept {
     if (b < lo || b > hi) return {k, false};
   }
   return {trail + 1, true};
+}
+
+Utf8Char utf8_decode(std::string_view bytes, std::size_t at) noexcept {
+  const Utf8Step step = utf8_step(bytes, at);
+  if (!step.valid) return {U'\uFFFD', step.length, false};
+  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[at + k])); };
+  // The lead keeps 7, 5, 4 or 3 payload bits for a sequence of 1, 2, 3 or 4 bytes.
+  constexpr std::array<char32_t, 5> lead_mask{0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t cp = byte(0) & lead_mask.at(step.length);
+  for (std::size_t k = 1; k < step.length; ++k) cp = (cp << 6U) | (byte(k) & 0x3FU);
+  return {cp, step.length, true};
 }
 
 bool is_valid_utf8(std::string_view bytes) noexcept {

@@ -1,5 +1,7 @@
-// UTF-8 checks for the parser: strict validation of words and a lossy copy for quoting
-// words in messages, which must stay valid UTF-8 whatever the user typed.
+// UTF-8 for the parser and the generators: strict validation of words, a lossy copy for
+// quoting words in messages, and one decoder. Every reader of text in this project
+// decodes here, so an ill-formed byte means the same everywhere: each maximal
+// ill-formed subpart stands for one U+FFFD.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,15 @@ struct Utf8Step {
 
 /// Reads one sequence at `at` (which must be < bytes.size()).
 [[nodiscard]] Utf8Step utf8_step(std::string_view bytes, std::size_t at) noexcept;
+
+/// One code point read at `at` (which must be < bytes.size()): for an ill-formed
+/// sequence, U+FFFD spanning its maximal subpart, as `append_lossy` replaces it.
+struct Utf8Char {
+  char32_t code_point;
+  std::size_t length;
+  bool valid;
+};
+[[nodiscard]] Utf8Char utf8_decode(std::string_view bytes, std::size_t at) noexcept;
 
 /// True when `bytes` is well-formed UTF-8: no overlongs, surrogates, code points above
 /// U+10FFFF or truncated sequences.
