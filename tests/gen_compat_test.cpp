@@ -59,11 +59,27 @@ std::string describe(const std::vector<Change>& changes) {
   return out;
 }
 
+/// A command added under the command reached by `words`: a copy of `tool remote prune`
+/// (no arguments of its own) with the word `word`.
+void add_command(Json& snap, std::initializer_list<std::string_view> words, std::string_view word) {
+  Json added = command(snap, {"remote", "prune"});
+  added["word"] = word;
+  added["hidden"] = false;
+  command(snap, words)["subcommands"].push_back(added);
+}
+
 struct Row {
   std::string_view name;
   std::function<void(Json&)> change;
   std::vector<Compat> want;
+  /// Made to both snapshots first, for a row that needs a tree `tool` does not have.
+  std::function<void(Json&)> base = [](Json&) {};
 };
+
+/// `base` edits: the root takes a positional <TOPIC> besides its commands; `note` takes
+/// its number only.
+void root_takes_a_topic(Json& s) { s["root"]["args"].push_back(positional("topic", "TOPIC")); }
+void note_takes_a_number_only(Json& s) { erase_arg(s, {"note"}, "words"); }
 
 TEST(Compat, ClassesEachKindOfChange) {
   // tool: fetch, note, list, sync (alias pull), export, remote {add, remove, prune
@@ -87,6 +103,47 @@ TEST(Compat, ClassesEachKindOfChange) {
          command(s, {"remote"})["subcommands"].push_back(added);
        },
        {C}},
+      // A word a positional took now selects a command: `tool note 7 edit` set <WORDS>.
+      {"command added where a positional took its word", [](Json& s) { add_command(s, {"note"}, "edit"); }, {B, B}},
+      {"command added where only a number positional was",
+       [](Json& s) { add_command(s, {"note"}, "edit"); },
+       {C},
+       note_takes_a_number_only},
+      {"command added whose word a number positional took",
+       [](Json& s) { add_command(s, {"note"}, "42"); },
+       {B},
+       note_takes_a_number_only},
+      {"command added beside others where a positional took its word",
+       [](Json& s) { add_command(s, {}, "archive"); },
+       {B},
+       root_takes_a_topic},
+      {"alias added where a positional took its word",
+       [](Json& s) {
+         command(s, {"list"})["aliases"].push_back(Json{{"word", "ls"}, {"hidden", true}});
+       },
+       {B},
+       root_takes_a_topic},
+      {"command renamed, old word kept, where a positional took the new word",
+       [](Json& s) {
+         command(s, {"fetch"})["aliases"].push_back(Json{{"word", "fetch"}, {"hidden", true}});
+         command(s, {"fetch"})["word"] = "get";
+       },
+       {B},
+       root_takes_a_topic},
+      // An old word that is now another command's alias: paired by word first, whichever
+      // comes first in the tree.
+      {"earlier command's word made a later one's alias",
+       [](Json& s) {
+         command(s, {"sync"})["aliases"].push_back(Json{{"word", "list"}, {"hidden", true}});
+         s["root"]["subcommands"].erase(2);  // list
+       },
+       {B, C}},
+      {"later command's word made an earlier one's alias",
+       [](Json& s) {
+         command(s, {"list"})["aliases"].push_back(Json{{"word", "sync"}, {"hidden", true}});
+         s["root"]["subcommands"].erase(3);  // sync
+       },
+       {C, B}},
       {"commands reordered", [](Json& s) { std::swap(s["root"]["subcommands"][0], s["root"]["subcommands"][1]); }, {C}},
       {"command hidden", [](Json& s) { command(s, {"fetch"})["hidden"] = true; }, {C}},
       {"hidden command shown", [](Json& s) { command(s, {"debug-dump"})["hidden"] = false; }, {C}},
@@ -144,6 +201,19 @@ TEST(Compat, ClassesEachKindOfChange) {
        {B}},
       {"option renamed", [](Json& s) { arg(s, {"fetch"}, "limit")["long"] = "max-bytes"; }, {B}},
       {"id changed, option name kept", [](Json& s) { arg(s, {"fetch"}, "limit")["id"] = "max_bytes"; }, {C}},
+      // Callers only see a positional's place: its id is the program's name for it.
+      {"positional's id changed",
+       [](Json& s) {
+         arg(s, {"remote", "add"}, "name")["id"] = "label";
+       },
+       {C}},
+      {"positional's id changed and its type narrowed",
+       [](Json& s) {
+         Json& a = arg(s, {"remote", "add"}, "url");
+         a["id"] = "address";
+         a["type"] = "u64";
+       },
+       {C, B}},
       {"short name removed", [](Json& s) { arg(s, {"list"}, "all")["short"] = nullptr; }, {B}},
       {"short name changed", [](Json& s) { arg(s, {"list"}, "all")["short"] = "A"; }, {B}},
       {"short name added", [](Json& s) { arg(s, {"list"}, "offline")["short"] = "o"; }, {C}},
@@ -200,6 +270,20 @@ TEST(Compat, ClassesEachKindOfChange) {
       {"default removed", [](Json& s) { arg(s, {"list"}, "mode")["default"] = nullptr; }, {B}},
       {"conflict added", [](Json& s) { arg(s, {"list"}, "verbose")["conflicts"].push_back("all"); }, {B}},
       {"conflict removed", [](Json& s) { arg(s, {"list"}, "offline")["conflicts"] = Json::array(); }, {C}},
+      // No old call gives an argument new in AFTER.
+      {"conflict with a new argument",
+       [](Json& s) {
+         Json added = option("proxy", "proxy");
+         added["conflicts"].push_back("limit");
+         command(s, {"fetch"})["args"].push_back(added);
+       },
+       {C, C}},
+      {"conflict with a new argument declared on the old side",
+       [](Json& s) {
+         command(s, {"fetch"})["args"].push_back(option("proxy", "proxy"));
+         arg(s, {"fetch"}, "limit")["conflicts"].push_back("proxy");
+       },
+       {C, C}},
       {"conflict declared on the other side",
        [](Json& s) {
          arg(s, {"list"}, "offline")["conflicts"] = Json::array();
@@ -239,9 +323,11 @@ TEST(Compat, ClassesEachKindOfChange) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Json after = before;
+    Json base = before;
+    row.base(base);
+    Json after = base;
     row.change(after);
-    const std::vector<Change> changes = compare_snapshots(before, after);
+    const std::vector<Change> changes = compare_snapshots(base, after);
     EXPECT_EQ(classes(changes), row.want) << describe(changes);
   }
 }
@@ -266,6 +352,20 @@ TEST(Compat, ReportsWhereAndWhatInWords) {
       << describe(compare_snapshots(before, after));
 }
 
+TEST(Compat, NamesTheWordAPositionalUsedToTake) {
+  // `tool note 7 edit` and `tool note 7 help` set <WORDS>; now the words select commands.
+  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  Json after = before;
+  add_command(after, {"note"}, "edit");
+  EXPECT_EQ(compare_snapshots(before, after),
+            (std::vector<Change>{
+                {B, "tool note", "built-in help command added, taking the word \"help\" from <WORDS>", Step::Major,
+                 Kind::Added},
+                {B, "tool note edit", "command added, taking the word \"edit\" from <WORDS>", Step::Major, Kind::Added},
+            }))
+      << describe(compare_snapshots(before, after));
+}
+
 TEST(Compat, RefusesWhatIsNoSnapshot) {
   const Json good = cmdline::gen::snapshot(cmdline_test::make_tool());
   struct Bad {
@@ -281,6 +381,11 @@ TEST(Compat, RefusesWhatIsNoSnapshot) {
       {"flag not a boolean", [](Json& s) { command(s, {"list"})["hidden"] = "no"; },
        R"(command "tool list" "hidden" is not true or false)"},
       {"unknown form", [](Json& s) { arg(s, {"list"}, "all")["form"] = "switch"; }, R"("form" is "switch")"},
+      // The form follows from the names and the action, as the engine has it.
+      {"form unlike the names", [](Json& s) { arg(s, {"list"}, "all")["form"] = "positional"; },
+       R"(command "tool list" argument all "form" is "positional", but its names and action make it a flag)"},
+      {"form unlike the action", [](Json& s) { arg(s, {"fetch"}, "limit")["form"] = "flag"; },
+       R"(argument limit "form" is "flag", but its names and action make it an option)"},
       {"missing key", [](Json& s) { arg(s, {"fetch"}, "limit").erase("default"); },
        R"(command "tool fetch" argument limit has no "default")"},
   };

@@ -1,12 +1,17 @@
 #include "compat.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+
+#include "cmdline/detail/convert.h"
+#include "cmdline/value.h"
+#include "snapshot.h"
 
 namespace cmdline::gen {
 namespace {
@@ -18,12 +23,12 @@ using Json = nlohmann::ordered_json;
 
 struct SnapArg {
   std::string id;
-  std::string form;
+  ArgForm form = ArgForm::Positional;
   std::optional<std::string> long_name;
   std::optional<std::string> short_name;
   std::string value_name;
-  std::string type;
-  std::string action;
+  ValueType type = ValueType::Text;
+  Action action = Action::Store;
   bool required = false;
   std::optional<std::string> default_value;
   std::vector<std::string> conflicts;
@@ -106,27 +111,40 @@ class Reader {
   std::string place_;
 };
 
-void check_one_of(const Reader& r, const std::string& value, std::string_view key,
-                  std::initializer_list<std::string_view> allowed) {
-  if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
-    r.fail("\"" + std::string(key) + "\" is \"" + value + "\", which no snapshot uses");
+// Every value of the enumerations a snapshot names, to read a name back by.
+constexpr std::array forms{ArgForm::Positional, ArgForm::Option, ArgForm::Flag};
+constexpr std::array value_types{ValueType::Text, ValueType::U64, ValueType::U32, ValueType::Path, ValueType::Flag};
+constexpr std::array actions{Action::Store, Action::Append, Action::SetTrue};
+
+/// The value of `all` that `name_of` names as the text at `key` does; refuses any other text.
+template <class Enum, std::size_t N, class NameOf>
+Enum one_of(const Reader& r, std::string_view key, const std::array<Enum, N>& all, NameOf name_of) {
+  const std::string text = r.text(key);
+  for (const Enum value : all) {
+    if (name_of(value) == text) return value;
   }
+  r.fail("\"" + std::string(key) + "\" is \"" + text + "\", which no snapshot uses");
 }
+
+/// "a positional", "an option", "a flag".
+std::string article(ArgForm form) { return (form == ArgForm::Option ? "an " : "a ") + std::string(form_name(form)); }
 
 SnapArg read_arg(const Json& json, const std::string& place) {
   const Reader r(json, place);
   SnapArg a;
   a.id = r.text("id");
   const Reader named(json, place + ' ' + a.id);
-  a.form = named.text("form");
-  check_one_of(named, a.form, "form", {"positional", "option", "flag"});
+  a.form = one_of(named, "form", forms, form_name);
   a.long_name = named.optional_text("long");
   a.short_name = named.optional_text("short");
   a.value_name = named.text("value_name");
-  a.type = named.text("type");
-  check_one_of(named, a.type, "type", {"text", "u64", "u32", "path", "flag"});
-  a.action = named.text("action");
-  check_one_of(named, a.action, "action", {"store", "append", "set_true"});
+  a.type = one_of(named, "type", value_types, type_name);
+  a.action = one_of(named, "action", actions, action_name);
+  // The form is written for readers; the engine decides it from the names and action.
+  if (const ArgForm implied = form_of(a.long_name || a.short_name, a.action); a.form != implied) {
+    named.fail(R"("form" is ")" + std::string(form_name(a.form)) + "\", but its names and action make it " +
+               article(implied));
+  }
   a.required = named.boolean("required");
   a.default_value = named.optional_text("default");
   a.conflicts = named.texts("conflicts");
@@ -176,7 +194,7 @@ std::string in_quotes(std::string_view text) { return '"' + std::string(text) + 
 
 /// How a caller writes the argument: `--all`, `-m`, `<ID>`.
 std::string label(const SnapArg& a) {
-  if (a.form == "positional") {
+  if (a.form == ArgForm::Positional) {
     std::string name = a.value_name;
     if (name.empty()) {
       name = a.id;
@@ -190,12 +208,43 @@ std::string label(const SnapArg& a) {
 }
 
 /// Whether every value accepted by type `from` is accepted by type `to`.
-bool accepts_all_of(std::string_view to, std::string_view from) {
+bool accepts_all_of(ValueType to, ValueType from) {
   if (to == from) return true;
   // u32 ⊂ u64; a decimal number is valid text and a non-empty path.
-  if (from == "u32") return to == "u64" || to == "text" || to == "path";
-  if (from == "u64") return to == "text" || to == "path";
+  const bool text_or_path = to == ValueType::Text || to == ValueType::Path;
+  if (from == ValueType::U32) return to == ValueType::U64 || text_or_path;
+  if (from == ValueType::U64) return text_or_path;
   return false;  // text holds the empty word, a path any bytes: neither holds the other
+}
+
+bool has_arg(const SnapCommand& c, const std::string& id) {
+  return std::any_of(c.args.begin(), c.args.end(), [&](const SnapArg& x) { return x.id == id; });
+}
+
+bool has_alias(const SnapCommand& c, const std::string& word) {
+  return std::any_of(c.aliases.begin(), c.aliases.end(), [&](const SnapAlias& x) { return x.word == word; });
+}
+
+/// Whether a command of `c` answers to `word`, by its own word or an alias.
+bool declares_word(const SnapCommand& c, const std::string& word) {
+  return std::any_of(c.subcommands.begin(), c.subcommands.end(),
+                     [&](const SnapCommand& sub) { return sub.word == word || has_alias(sub, word); });
+}
+
+/// Whether `word` selects a command of `c` as the parser reads it: a declared one, or
+/// the built-in `help` of a command that has commands.
+bool selects_command(const SnapCommand& c, const std::string& word) {
+  return declares_word(c, word) || (word == "help" && !c.subcommands.empty());
+}
+
+/// The first positional of `c` that takes `word` as its value, where the word selects
+/// no command of `c` (the parser asks that first) and is not read as an option.
+const SnapArg* positional_taking(const SnapCommand& c, const std::string& word) {
+  if ((word.size() > 1 && word[0] == '-') || selects_command(c, word)) return nullptr;
+  const auto it = std::find_if(c.args.begin(), c.args.end(), [&](const SnapArg& arg) {
+    return arg.form == ArgForm::Positional && detail::convert(arg.type, word).fault == detail::ConvertFault::None;
+  });
+  return it == c.args.end() ? nullptr : &*it;
 }
 
 bool is_subset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
@@ -213,7 +262,10 @@ class Comparer {
  public:
   std::vector<Change> changes;
 
-  void command(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
+  /// Compares command `b` with `a`, reached by `where`; `parent` is the command `b` was
+  /// a command of, or nullptr for the root.
+  void command(const SnapCommand& b, const SnapCommand& a, const std::string& where,
+               const SnapCommand* parent = nullptr) {
     texts(where, "about text", b.about, a.about);
     texts(where, "long about text", b.long_about, a.long_about);
     if (b.version != a.version) {
@@ -227,7 +279,7 @@ class Comparer {
       }
     }
     hidden(b.hidden, a.hidden, where);
-    aliases(b, a, where);
+    aliases(b, a, where, parent);
     if (b.subcommand_required != a.subcommand_required) {
       add(a.subcommand_required ? Step::Major : Step::Minor, Kind::Changed, where,
           a.subcommand_required ? "a command is now required after it" : "a command is no longer required after it");
@@ -250,6 +302,25 @@ class Comparer {
     changes.push_back({compat, where, std::move(what), step, kind});
   }
 
+  /// A difference that makes `words` select a command of `parent` (nullptr: the root has
+  /// none). Where a positional of `parent` took one of them as its value, the calls that
+  /// gave it now select the command: the difference is then breaking, and says so.
+  void add_word(Step step, Kind kind, const std::string& where, std::string what, const SnapCommand* parent,
+                const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+      const SnapArg* took = parent == nullptr ? nullptr : positional_taking(*parent, word);
+      if (took != nullptr) {
+        add(Step::Major, kind, where, what + taking(word, *took));
+        return;
+      }
+    }
+    add(step, kind, where, std::move(what));
+  }
+
+  static std::string taking(const std::string& word, const SnapArg& took) {
+    return ", taking the word " + in_quotes(word) + " from " + label(took);
+  }
+
   void texts(const std::string& where, std::string_view name, const std::string& b, const std::string& a) {
     if (b != a) {
       add(Step::Patch, Kind::Changed, where,
@@ -264,7 +335,7 @@ class Comparer {
         what + (a ? "now hidden" : "now shown"));
   }
 
-  void aliases(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
+  void aliases(const SnapCommand& b, const SnapCommand& a, const std::string& where, const SnapCommand* parent) {
     for (const SnapAlias& old : b.aliases) {
       const auto it =
           std::find_if(a.aliases.begin(), a.aliases.end(), [&](const SnapAlias& x) { return x.word == old.word; });
@@ -276,37 +347,51 @@ class Comparer {
       }
     }
     for (const SnapAlias& added : a.aliases) {
-      const bool known =
-          std::any_of(b.aliases.begin(), b.aliases.end(), [&](const SnapAlias& x) { return x.word == added.word; });
-      if (!known && added.word != b.word) {
-        add(Step::Minor, Kind::Added, where, "alias " + in_quotes(added.word) + " added");
+      if (!has_alias(b, added.word) && added.word != b.word) {
+        add_word(Step::Minor, Kind::Added, where, "alias " + in_quotes(added.word) + " added", parent, {added.word});
       }
     }
   }
 
-  /// Pairs the arguments (by id, then an option by its long name), compares each pair
-  /// and reports the rest; returns each paired argument's id in `a` → its id in `b`.
+  /// Pairs the arguments, compares each pair and reports the rest; returns each paired
+  /// argument's id in `a` → its id in `b`. Callers write a positional by its place, so
+  /// positionals pair by place first: where the ids agree, or where neither id is known
+  /// on the other side (a renamed positional). The rest pair by id, then an option by its
+  /// long name; an id found at another place shows a positional that moved.
   std::map<std::string, std::string> arguments(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
     std::vector<int> partner(b.args.size(), -1);
     std::vector<bool> taken(a.args.size(), false);
-    for (std::size_t i = 0; i < b.args.size(); ++i) {
-      for (std::size_t j = 0; j < a.args.size(); ++j) {
-        if (!taken[j] && a.args[j].id == b.args[i].id) {
+    const auto pair_up = [&](std::size_t i, const auto& matches) {
+      for (std::size_t j = 0; j < a.args.size() && partner[i] < 0; ++j) {
+        if (!taken[j] && matches(b.args[i], a.args[j])) {
           partner[i] = static_cast<int>(j);
           taken[j] = true;
-          break;
         }
+      }
+    };
+    const auto positionals_of = [](const SnapCommand& c) {
+      std::vector<std::size_t> out;
+      for (std::size_t i = 0; i < c.args.size(); ++i) {
+        if (c.args[i].form == ArgForm::Positional) out.push_back(i);
+      }
+      return out;
+    };
+    const std::vector<std::size_t> b_places = positionals_of(b);
+    const std::vector<std::size_t> a_places = positionals_of(a);
+    for (std::size_t k = 0; k < std::min(b_places.size(), a_places.size()); ++k) {
+      const SnapArg& old = b.args[b_places[k]];
+      const SnapArg& now = a.args[a_places[k]];
+      if (old.id == now.id || (!has_arg(a, old.id) && !has_arg(b, now.id))) {
+        partner[b_places[k]] = static_cast<int>(a_places[k]);
+        taken[a_places[k]] = true;
       }
     }
     for (std::size_t i = 0; i < b.args.size(); ++i) {
-      if (partner[i] >= 0 || !b.args[i].long_name) continue;
-      for (std::size_t j = 0; j < a.args.size(); ++j) {
-        if (!taken[j] && a.args[j].long_name == b.args[i].long_name) {
-          partner[i] = static_cast<int>(j);
-          taken[j] = true;
-          break;
-        }
-      }
+      pair_up(i, [](const SnapArg& old, const SnapArg& now) { return now.id == old.id; });
+    }
+    for (std::size_t i = 0; i < b.args.size(); ++i) {
+      pair_up(i,
+              [](const SnapArg& old, const SnapArg& now) { return old.long_name && now.long_name == old.long_name; });
     }
 
     std::map<std::string, std::string> after_to_before;
@@ -325,8 +410,8 @@ class Comparer {
     // order, and a new one may only come after all of them.
     std::vector<std::pair<std::size_t, std::string>> positionals;  // (place in `a`, label), in `b`'s order
     for (std::size_t i = 0; i < b.args.size(); ++i) {
-      if (partner[i] >= 0 && b.args[i].form == "positional" &&
-          a.args[static_cast<std::size_t>(partner[i])].form == "positional") {
+      if (partner[i] >= 0 && b.args[i].form == ArgForm::Positional &&
+          a.args[static_cast<std::size_t>(partner[i])].form == ArgForm::Positional) {
         positionals.emplace_back(static_cast<std::size_t>(partner[i]), label(b.args[i]));
       }
     }
@@ -351,7 +436,7 @@ class Comparer {
       const std::string at = where + ' ' + label(added);
       if (added.required) {
         add(Step::Major, Kind::Added, at, "required argument added");
-      } else if (added.form == "positional" && !positionals.empty() && j < last_paired_positional) {
+      } else if (added.form == ArgForm::Positional && !positionals.empty() && j < last_paired_positional) {
         add(Step::Major, Kind::Added, at, "positional added before an existing one: the words after it move");
       } else {
         add(Step::Minor, Kind::Added, at, "optional argument added");
@@ -393,12 +478,13 @@ class Comparer {
     if (b.type != a.type) {
       const bool widened = accepts_all_of(a.type, b.type);
       add(widened ? Step::Minor : Step::Major, Kind::Changed, where,
-          std::string(widened ? "value type widened" : "value type narrowed") + " from " + b.type + " to " + a.type);
+          std::string(widened ? "value type widened" : "value type narrowed") + " from " +
+              std::string(type_name(b.type)) + " to " + std::string(type_name(a.type)));
     }
     if (b.action != a.action) {
-      const bool more = b.action == "store" && a.action == "append";
+      const bool more = b.action == Action::Store && a.action == Action::Append;
       add(more ? Step::Minor : Step::Major, Kind::Changed, where,
-          "action changed from " + b.action + " to " + a.action);
+          "action changed from " + std::string(action_name(b.action)) + " to " + std::string(action_name(a.action)));
     }
     if (b.required != a.required) {
       add(a.required ? Step::Major : Step::Minor, Kind::Changed, where, a.required ? "now required" : "now optional");
@@ -428,8 +514,6 @@ class Comparer {
     texts(where, "help text", b.help, a.help);
     texts(where, "long help text", b.long_help, a.long_help);
   }
-
-  static std::string article(const std::string& form) { return (form == "option" ? "an " : "a ") + form; }
 
   void conflicts(const SnapCommand& b, const SnapCommand& a, const std::map<std::string, std::string>& after_to_before,
                  const std::string& where) {
@@ -461,9 +545,11 @@ class Comparer {
       }
       return id;
     };
+    // No old call gives an argument that is new (its id in `a` paired with none in `b`).
+    const auto is_new = [&](const std::string& id) { return has_arg(a, id) && !after_to_before.contains(id); };
     for (const auto& [x, y] : after_pairs) {
       if (!before_pairs.contains({x, y})) {
-        add(Step::Major, Kind::Added, where,
+        add(is_new(x) || is_new(y) ? Step::Minor : Step::Major, Kind::Added, where,
             "conflict added: " + name(x) + " and " + name(y) + " may not be given together");
       }
     }
@@ -518,36 +604,70 @@ class Comparer {
   }
 
   void subcommands(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
+    // A command keeps its word, or a renamed one keeps its old word as an alias. Words
+    // pair first, so that which old command an alias stands for never depends on order.
+    constexpr auto none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> partner(b.subcommands.size(), none);
+    std::vector<std::size_t> selected(b.subcommands.size(), none);  // what the old word selects now
     std::vector<bool> taken(a.subcommands.size(), false);
-    std::vector<std::size_t> kept_order;
-    for (const SnapCommand& old : b.subcommands) {
-      const std::string at = where + ' ' + old.word;
-      std::size_t j = 0;
-      while (j < a.subcommands.size() && a.subcommands[j].word != old.word) ++j;
-      if (j == a.subcommands.size()) {
-        // Renamed, with the old word kept as an alias: callers still reach it.
-        j = 0;
-        while (j < a.subcommands.size() &&
-               std::none_of(a.subcommands[j].aliases.begin(), a.subcommands[j].aliases.end(),
-                            [&](const SnapAlias& x) { return x.word == old.word; })) {
-          ++j;
+    for (std::size_t i = 0; i < b.subcommands.size(); ++i) {
+      // A word declared twice (only the first is reachable) pairs in order, so that a
+      // tree compared with itself shows no difference.
+      for (std::size_t j = 0; j < a.subcommands.size() && partner[i] == none; ++j) {
+        if (!taken[j] && a.subcommands[j].word == b.subcommands[i].word) {
+          partner[i] = selected[i] = j;
+          taken[j] = true;
         }
-        if (j == a.subcommands.size() || taken[j]) {
-          add(Step::Major, Kind::Removed, at, "command removed");
-          continue;
-        }
-        add(Step::Minor, Kind::Changed, at,
-            "renamed to " + in_quotes(a.subcommands[j].word) + ", the old word kept as an alias");
       }
-      taken[j] = true;
-      kept_order.push_back(j);
-      command(old, a.subcommands[j], at);
+    }
+    for (std::size_t i = 0; i < b.subcommands.size(); ++i) {
+      if (partner[i] != none) continue;
+      // The command that has the old word as its alias, the first as the parser picks it.
+      const auto it = std::find_if(a.subcommands.begin(), a.subcommands.end(),
+                                   [&](const SnapCommand& now) { return has_alias(now, b.subcommands[i].word); });
+      if (it == a.subcommands.end()) continue;
+      selected[i] = static_cast<std::size_t>(it - a.subcommands.begin());
+      if (!taken[selected[i]]) {
+        partner[i] = selected[i];
+        taken[selected[i]] = true;
+      }
+    }
+
+    // A command's first command brings the built-in `help`, which then takes that word.
+    if (b.subcommands.empty() && !a.subcommands.empty() && !declares_word(a, "help")) {
+      if (const SnapArg* took = positional_taking(b, "help")) {
+        add(Step::Major, Kind::Added, where, "built-in help command added" + taking("help", *took));
+      }
+    }
+    std::vector<std::size_t> kept_order;
+    for (std::size_t i = 0; i < b.subcommands.size(); ++i) {
+      const SnapCommand& old = b.subcommands[i];
+      const std::string at = where + ' ' + old.word;
+      if (partner[i] == none) {
+        add(Step::Major, Kind::Removed, at,
+            selected[i] == none
+                ? "command removed"
+                : "command removed; its word now selects " + in_quotes(a.subcommands[selected[i]].word));
+        continue;
+      }
+      const SnapCommand& now = a.subcommands[partner[i]];
+      if (now.word != old.word) {
+        // Renamed, with the old word kept as an alias: callers still reach it.
+        add_word(Step::Minor, Kind::Changed, at,
+                 "renamed to " + in_quotes(now.word) + ", the old word kept as an alias", &b, {now.word});
+      }
+      kept_order.push_back(partner[i]);
+      command(old, now, at, &b);
     }
     if (!std::is_sorted(kept_order.begin(), kept_order.end())) {
       add(Step::Patch, Kind::Changed, where, "commands reordered");
     }
     for (std::size_t j = 0; j < a.subcommands.size(); ++j) {
-      if (!taken[j]) add(Step::Minor, Kind::Added, where + ' ' + a.subcommands[j].word, "command added");
+      if (taken[j]) continue;
+      const SnapCommand& added = a.subcommands[j];
+      std::vector<std::string> words{added.word};
+      for (const SnapAlias& alias : added.aliases) words.push_back(alias.word);
+      add_word(Step::Minor, Kind::Added, where + ' ' + added.word, "command added", &b, words);
     }
   }
 };

@@ -8,7 +8,13 @@
 //   ------------------------------------------------------  ----------
 //   command removed, or its word renamed                    breaking
 //   command word renamed, the old word kept as an alias     compatible
+//     (words pair first: an old word that is now another
+//     command's alias is a command removed)
 //   command added; commands reordered                       compatible
+//   command or alias added, or a command renamed, where a
+//     positional took the new word as a value; a command's
+//     first command where a positional took "help" (the
+//     built-in help command takes it from then on)          breaking
 //   command hidden or shown; about or long about changed    compatible
 //   alias removed                                           breaking
 //   alias added; alias hidden or shown                      compatible
@@ -27,7 +33,8 @@
 //   long name renamed or removed; short name changed,
 //     removed                                               breaking
 //   long or short name added beside the other               compatible
-//   argument id changed, the option name kept               compatible
+//   argument id changed, the option name kept, or a
+//     positional's id changed at its place                  compatible
 //   value type widened (u32 → u64 → text or path)           compatible
 //   value type narrowed or changed (text ↔ path, text → u64) breaking
 //   argument made required                                  breaking
@@ -36,6 +43,7 @@
 //   default added where the argument was required           compatible (callers always gave it)
 //   default changed or removed                              breaking
 //   conflict added between two arguments                    breaking
+//   conflict added with an argument new in the newer one    compatible
 //   conflict removed                                        compatible
 //   option may be given more than once (store → append),
 //     positional takes several values (multiple_values)     compatible
@@ -50,6 +58,9 @@
 //   group now forbids two existing members together         breaking
 //   any other change of a group                             compatible
 //   program (root word) renamed                             breaking
+//
+// Positionals pair by place (callers never write their ids) unless an id shows that one
+// moved; other arguments by id, then an option by its long name.
 //
 // Each difference also says the release step it calls for: major for a breaking one;
 // minor for a compatible one that lets callers write something new (a command, an

@@ -9,23 +9,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string_view form_name(const Arg& arg) {
-  if (arg.is_positional()) return "positional";
-  return arg.is_flag() ? "flag" : "option";
-}
-
-std::string_view action_name(Action action) {
-  switch (action) {
-    case Action::Store:
-      return "store";
-    case Action::Append:
-      return "append";
-    case Action::SetTrue:
-      return "set_true";
-  }
-  return "unknown";
-}
-
 /// A text that may be left undeclared: null then, so that "none" and "empty" differ.
 Json optional_text(std::string_view text) { return text.empty() ? Json(nullptr) : Json(text); }
 
@@ -38,7 +21,7 @@ Json id_list(std::span<const std::string_view> ids) {
 Json arg_json(const Arg& arg) {
   Json out = Json::object();
   out["id"] = arg.id();
-  out["form"] = form_name(arg);
+  out["form"] = form_name(form_of(!arg.is_positional(), arg.get_action()));
   out["long"] = optional_text(arg.get_long_name());
   out["short"] = arg.get_short_name() == 0 ? Json(nullptr) : Json(std::string(1, arg.get_short_name()));
   out["value_name"] = arg.get_value_name();
@@ -94,6 +77,35 @@ Json command_json(const Command& command) {
 }
 
 }  // namespace
+
+ArgForm form_of(bool named, Action action) noexcept {
+  if (!named) return ArgForm::Positional;
+  return action == Action::SetTrue ? ArgForm::Flag : ArgForm::Option;
+}
+
+std::string_view form_name(ArgForm form) noexcept {
+  switch (form) {
+    case ArgForm::Positional:
+      return "positional";
+    case ArgForm::Option:
+      return "option";
+    case ArgForm::Flag:
+      break;
+  }
+  return "flag";
+}
+
+std::string_view action_name(Action action) noexcept {
+  switch (action) {
+    case Action::Store:
+      return "store";
+    case Action::Append:
+      return "append";
+    case Action::SetTrue:
+      break;
+  }
+  return "set_true";
+}
 
 nlohmann::ordered_json snapshot(const Command& root) {
   Json out = Json::object();
