@@ -232,6 +232,13 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
       {"the inspector's own version", {"-V"}, "quib-parse " QUIB_PROJECT_VERSION "\n", "", 0},
       {"an own option twice", {"--json", "--json"}, "", "--json", 2},
       {"--batch with words", {"--batch", "setup", "A"}, "", "--batch", 2},
+      // The inspector's own options are the ones its tree declares, read as the engine reads them.
+      {"an own flag given a value is the inspector's to refuse",
+       {"--json=yes", "setup", "A"},
+       "",
+       "Usage: quib-parse",
+       2},
+      {"own short flags grouped", {"-hV"}, "Usage: quib-parse [OPTIONS] [WORD]...", "", 0, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

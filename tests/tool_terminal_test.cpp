@@ -259,6 +259,37 @@ Seen shell(const std::string& command) {
   return seen;
 }
 
+TEST(ToolErrors, QuibGenSaysWhatItCouldNotDoAndFails) {
+  const fs::path scratch = fs::temp_directory_path() / ("quib_gen_errors_" + std::to_string(getpid()));
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  std::ofstream(scratch / "file") << "a file, not a folder\n";
+  const std::string pages = (scratch / "file" / "man").string();
+  struct Row {
+    std::string_view name;
+    Words args;
+    int status;
+    std::string says;       // the first line of what it writes begins so
+    std::size_t lines = 1;  // how many lines it writes
+  };
+  const std::vector<Row> rows{
+      {"a folder for the pages that cannot be made",
+       {std::string(quib_gen), "man", pages},
+       1,
+       "quib-gen: cannot create " + pages + ": "},
+      {"an unknown command", {std::string(quib_gen), "manual"}, 2, "error: unrecognized subcommand 'manual'", 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Seen seen = run(row.args, {}, 0);
+    EXPECT_EQ(seen.status, row.status) << seen.output;
+    EXPECT_TRUE(seen.output.starts_with(row.says)) << seen.output;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(seen.output.begin(), seen.output.end(), '\n')), row.lines)
+        << seen.output;
+  }
+  fs::remove_all(scratch);
+}
+
 TEST(ToolPages, TheToolsPagesAreLintCleanAndOpenOnceInstalled) {
   std::vector<fs::path> pages;
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QUIB_GEN_OUT) / "man")) {

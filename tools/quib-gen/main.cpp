@@ -6,14 +6,20 @@
 // (`--program`), the very ones they parse their command lines with.
 //
 // Exit status: 0 on success (for `compat`: no breaking difference); 1 when a file cannot
-// be read or written, or is no snapshot; 2 for a bad command line; 3 when `compat` finds a
-// breaking difference or `release-check` refuses the version.
+// be read or written, the pages' folder cannot be made, or a file is no snapshot; 2 for a
+// bad command line; 3 when `compat` finds a breaking difference or `release-check`
+// refuses the version.
+//
+// Each command is declared and dispatched from one table (`subcommands`): a word the
+// parse accepts always has its entry, and what an entry writes is named beside its word.
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -81,6 +87,50 @@ constexpr std::array<Arg, 2> release_check_args{
         "Check VERSION as the next release: higher than the last, by the step the changes need"),
 };
 
+/// One run of a command of quib-gen: its word, the values given, and how to show a refusal.
+struct Invocation {
+  std::string_view word;
+  cmdline::Matches& matches;
+  tool_output::ColorChoice color;
+};
+
+/// A command of quib-gen: declared and dispatched from this one entry.
+struct Subcommand {
+  std::string_view word;
+  std::string_view about;
+  std::span<const Arg> args;
+  int (*run)(const Invocation&);
+};
+
+/// A generator that writes one text from a tree.
+using TextOf = std::string (*)(const cmdline::Command&);
+
+template <int (*write)(const Invocation&, const cmdline::Command&)>
+int for_program(const Invocation& call);
+template <TextOf text_of>
+int for_quib(const Invocation& call);
+template <TextOf text_of>
+int write_text(const Invocation& call, const cmdline::Command& root);
+int write_pages(const Invocation& call, const cmdline::Command& tree);
+
+constexpr std::array<Subcommand, 9> subcommands{{
+    {"bash", "Write the bash completion script", completion_args,
+     for_program<write_text<cmdline::gen::bash_completion>>},
+    {"zsh", "Write the zsh completion function", completion_args,
+     for_program<write_text<cmdline::gen::zsh_completion>>},
+    {"fish", "Write the fish completions", completion_args, for_program<write_text<cmdline::gen::fish_completion>>},
+    {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
+    {"markdown", "Write the command reference in Markdown", release_output_args,
+     for_quib<cmdline::gen::markdown_reference>},
+    {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<cmdline::gen::snapshot_text>},
+    {"compat", "Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs",
+     compat_args, [](const Invocation& call) { return quib_gen::run_compat(call.matches); }},
+    {"changelog", "Write the release notes of the command-line changes between two snapshots", changelog_args,
+     [](const Invocation& call) { return quib_gen::run_changelog(call.matches); }},
+    {"release-check", "Hold this grammar to the newest kept release: a breaking change needs a major version step",
+     release_check_args, [](const Invocation& call) { return quib_gen::run_release_check(call.matches); }},
+}};
+
 /// The generator's own command line.
 cmdline::Command own_command() {
   cmdline::Command command("quib-gen");
@@ -88,25 +138,9 @@ cmdline::Command own_command() {
       .version(quib_gen::version)
       .subcommand_required()
       .help_when_bare()
-      .reserve(1, 9)
+      .reserve(1, subcommands.size())
       .arg(tool_output::color_arg());
-  command.add_subcommand("bash").about("Write the bash completion script").args(completion_args);
-  command.add_subcommand("zsh").about("Write the zsh completion function").args(completion_args);
-  command.add_subcommand("fish").about("Write the fish completions").args(completion_args);
-  command.add_subcommand("man")
-      .about("Write a manual page for the program and for each of its commands")
-      .args(man_args);
-  command.add_subcommand("markdown").about("Write the command reference in Markdown").args(release_output_args);
-  command.add_subcommand("snapshot").about("Write the grammar snapshot as JSON").args(release_output_args);
-  command.add_subcommand("compat")
-      .about("Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs")
-      .args(compat_args);
-  command.add_subcommand("changelog")
-      .about("Write the release notes of the command-line changes between two snapshots")
-      .args(changelog_args);
-  command.add_subcommand("release-check")
-      .about("Hold this grammar to the newest kept release: a breaking change needs a major version step")
-      .args(release_check_args);
+  for (const Subcommand& sub : subcommands) command.add_subcommand(sub.word).about(sub.about).args(sub.args);
   return command;
 }
 
@@ -126,6 +160,15 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
   return 0;
 }
 
+/// A refusal of a value the engine took as text, rendered and shown like its own.
+int refuse(std::string message, const cmdline::Command& command, std::string_view path,
+           tool_output::ColorChoice color) {
+  std::cerr << cmdline::ParseError(cmdline::ErrorKind::InvalidValue, std::move(message))
+                   .complete(command, path, tool_output::render_options_for(2, color))
+                   .message();
+  return exit_usage;
+}
+
 /// The tree of a program this project installs, by name; nullopt for another name.
 std::optional<cmdline::Command> program_tree(std::string_view name) {
   if (name == "quib") return cli::root_command();
@@ -134,17 +177,55 @@ std::optional<cmdline::Command> program_tree(std::string_view name) {
   return std::nullopt;
 }
 
-int run_man(cmdline::Matches& matches, const cmdline::Command& tree) {
-  const auto dir = *matches.take_one<std::filesystem::path>("dir");
-  const std::string date = matches.take_one<std::string>("date").value_or("");
+/// Writes the text `text_of` makes of `root` to `--output`, or to standard output.
+template <TextOf text_of>
+int write_text(const Invocation& call, const cmdline::Command& root) {
+  return write_out(call.matches.take_one<std::filesystem::path>("output"), text_of(root));
+}
+
+/// Writes the manual pages of `tree` into the folder given, made first if need be.
+int write_pages(const Invocation& call, const cmdline::Command& tree) {
+  const auto dir = *call.matches.take_one<std::filesystem::path>("dir");
+  const std::string date = call.matches.take_one<std::string>("date").value_or("");
   const std::string source = std::string(tree.name()) + " " + std::string(tree.get_version());
   const cmdline::gen::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
   std::error_code error;
   std::filesystem::create_directories(dir, error);
+  if (error) {
+    std::cerr << "quib-gen: cannot create " << dir.string() << ": " << error.message() << '\n';
+    return exit_io;
+  }
   for (const cmdline::gen::ManPage& page : cmdline::gen::man_pages(tree, options)) {
     if (const int status = write_out(dir / page.file_name, page.text); status != 0) return status;
   }
   return 0;
+}
+
+/// bash, zsh, fish, man: `write` for the program `--program` names.
+template <int (*write)(const Invocation&, const cmdline::Command&)>
+int for_program(const Invocation& call) {
+  const std::string program = call.matches.take_one<std::string>("program").value_or("quib");
+  const std::optional<cmdline::Command> root = program_tree(program);
+  if (!root) {
+    const cmdline::Command own = own_command();
+    return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
+                  *own.find_subcommand(call.word), "quib-gen " + std::string(call.word), call.color);
+  }
+  return write(call, *root);
+}
+
+/// markdown, snapshot: quib's alone (they declare no --program), as built or as the
+/// release `--release` names, written before its build carries the version.
+template <TextOf text_of>
+int for_quib(const Invocation& call) {
+  // The version must outlive `root`, which keeps only a view of it.
+  const std::optional<std::string> release = call.matches.take_one<std::string>("release");
+  cmdline::Command root = cli::root_command();
+  if (release) {
+    if (!quib_gen::checked_version(*release)) return exit_usage;
+    root.version(*release);
+  }
+  return write_text<text_of>(call, root);
 }
 
 bool is_report(const cmdline::ParseError& error) noexcept {
@@ -167,46 +248,15 @@ int run(std::span<const std::string> args) {
     (report ? std::cout : std::cerr) << parsed.error().message();
     return report ? 0 : exit_usage;
   }
-  // A refusal of a value the engine took as text, rendered and shown like its own.
-  const auto refuse = [color](std::string message, const cmdline::Command& command, std::string_view path) {
-    std::cerr << cmdline::ParseError(cmdline::ErrorKind::InvalidValue, std::move(message))
-                     .complete(command, path, tool_output::render_options_for(2, color))
-                     .message();
-    return exit_usage;
-  };
   if (const std::string word = *parsed->take_one<std::string>("color"); !tool_output::color_choice(word)) {
-    return refuse(tool_output::bad_color_message(word), own_command(), {});
+    return refuse(tool_output::bad_color_message(word), own_command(), {}, color);
   }
-  auto [name, matches] = *parsed->take_subcommand();
-  if (name == "compat") return quib_gen::run_compat(matches);
-  if (name == "changelog") return quib_gen::run_changelog(matches);
-  if (name == "release-check") return quib_gen::run_release_check(matches);
-
-  // The reference and the snapshot are quib's alone; they declare no --program.
-  const bool for_program = name != "markdown" && name != "snapshot";
-  const std::string program = for_program ? matches.take_one<std::string>("program").value_or("quib") : "quib";
-  std::optional<cmdline::Command> root = program_tree(program);
-  if (!root) {
-    const cmdline::Command own = own_command();
-    return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
-                  *own.find_subcommand(name), "quib-gen " + std::string(name));
+  // The parse chose one of the declared commands, each of which is an entry of the table.
+  auto [word, matches] = *parsed->take_subcommand();
+  for (const Subcommand& sub : subcommands) {
+    if (sub.word == word) return sub.run({sub.word, matches, color});
   }
-  if (name == "man") return run_man(matches, *root);
-  // A release's outputs are written before its build carries the version (the version
-  // must outlive `root`, which keeps only a view of it).
-  std::optional<std::string> release;
-  if (!for_program) release = matches.take_one<std::string>("release");
-  if (release) {
-    if (!quib_gen::checked_version(*release)) return exit_usage;
-    root->version(*release);
-  }
-  std::string text;
-  if (name == "bash") text = cmdline::gen::bash_completion(*root);
-  if (name == "zsh") text = cmdline::gen::zsh_completion(*root);
-  if (name == "fish") text = cmdline::gen::fish_completion(*root);
-  if (name == "markdown") text = cmdline::gen::markdown_reference(*root);
-  if (name == "snapshot") text = cmdline::gen::snapshot_text(*root);
-  return write_out(matches.take_one<std::filesystem::path>("output"), text);
+  throw std::logic_error("quib-gen: the command " + std::string(word) + " has no entry in the table");
 }
 
 }  // namespace

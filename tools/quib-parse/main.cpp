@@ -4,10 +4,10 @@
 // The inspector's own options are read only up to the first word that is not one of
 // them, so a quib word such as `--help` after the first WORD belongs to quib; `--` ends
 // them explicitly (`quib-parse -- --json` parses `quib --json`). The leading options are
-// parsed with the engine's declaration (own_command.h), which also renders the
-// inspector's own help and version. Help and errors are styled and fitted to the width
-// of a terminal (`--color WHEN` decides over the environment); the JSON and batch
-// answers never are. Messages about the inspector's own command line (a repeated option,
+// parsed with the engine's declaration (own_command.h), which also says where they end
+// and renders the inspector's own help and version. Help and errors are styled and
+// fitted to the width of a terminal (`--color WHEN` decides over the environment); the
+// JSON and batch answers never are. Messages about the inspector's own command line (a repeated option,
 // WORDs given with --batch) are plain text on standard error with status 2, even with
 // --json: they are not answers about a quib command line.
 //
@@ -17,8 +17,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstring>
 #include <span>
@@ -39,30 +37,6 @@ namespace {
 
 constexpr int exit_failure = 1;
 constexpr int exit_refused = 2;
-
-/// The inspector's own words that stand alone: the declared flags and the engine's help
-/// and version flags. `--color` takes a value besides.
-constexpr std::array<std::string_view, 6> own_flags{"--json", "--batch", "-h", "--help", "-V", "--version"};
-constexpr std::string_view color_option = "--color";
-
-/// Where the inspector's own options end: at the first word that is none of them.
-std::size_t own_options_end(std::span<const std::string> args) {
-  std::size_t i = 1;
-  while (i < args.size()) {
-    const std::string_view word = args[i];
-    const bool flag = std::find(own_flags.begin(), own_flags.end(), word) != own_flags.end();
-    const bool joined_color =
-        word.starts_with(color_option) && word.size() > color_option.size() && word[color_option.size()] == '=';
-    if (flag || joined_color) {
-      ++i;
-    } else if (word == color_option) {
-      i = std::min(i + 2, args.size());
-    } else {
-      break;
-    }
-  }
-  return i;
-}
 
 /// Appends `text`, ending it with a line break if it has none.
 void append_line(std::string& out, std::string_view text) {
@@ -120,7 +94,8 @@ int run_batch(bool json) {
 
 int run(std::span<const std::string> args) {
   // Split at the first word that is not one of the inspector's own options.
-  const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(own_options_end(args));
+  const cmdline::Command own_tree = inspect::own_command();
+  const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(inspect::own_options_end(own_tree, args));
   const std::span<const std::string> own(args.begin(), first_word);
   auto words_begin = first_word;
   if (words_begin != args.end() && *words_begin == "--") ++words_begin;
@@ -130,8 +105,8 @@ int run(std::span<const std::string> args) {
   const auto color_word = tool_output::leading_color_word(own);
   const tool_output::ColorChoice color =
       tool_output::color_choice(color_word.value_or("auto")).value_or(tool_output::ColorChoice::Auto);
-  const auto parse = [own](const cmdline::RenderOptions& options) {
-    return cmdline::parse(inspect::own_command(), own, options);
+  const auto parse = [&own_tree, own](const cmdline::RenderOptions& options) {
+    return cmdline::parse(own_tree, own, options);
   };
   const auto to_stderr = [](const cmdline::ParseError& e) { return !inspect::is_report(e.kind()); };
   auto matches = tool_output::parse_for_output(parse, to_stderr, color);
@@ -149,7 +124,7 @@ int run(std::span<const std::string> args) {
     const cmdline::RenderOptions options = tool_output::render_options_for(STDERR_FILENO, color);
     inspect::Output err(STDERR_FILENO);
     append_line(err.text(), cmdline::ParseError(cmdline::ErrorKind::InvalidValue, tool_output::bad_color_message(word))
-                                .complete(inspect::own_command(), {}, options)
+                                .complete(own_tree, {}, options)
                                 .message());
     err.flush();
     return exit_refused;

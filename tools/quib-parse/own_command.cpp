@@ -1,6 +1,10 @@
 // The inspector's own command line.
 #include "own_command.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "cmdline/detail/format.h"
 #include "terminal.h"
 #include "version.h"
 
@@ -25,6 +29,42 @@ cmdline::Command own_command() {
       .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
           "The words after `quib`; the inspector's options end at the first of them"));
   return command;
+}
+
+std::size_t own_options_end(const cmdline::Command& own, std::span<const std::string> args) {
+  // The built-in names a declared argument takes over are the parser's to decide.
+  const cmdline::detail::BuiltinNames builtin = cmdline::detail::builtin_names(own);
+  const auto declared = own.get_args();
+  std::size_t i = 1;
+  while (i < args.size()) {
+    const std::string_view word = args[i];
+    if (word.size() < 2 || word[0] != '-' || word == "--") break;
+    const cmdline::Arg* arg = nullptr;
+    bool value_in_word = false;
+    bool known = false;
+    if (word[1] == '-') {
+      const std::string_view body = word.substr(2);
+      const std::string_view name = body.substr(0, body.find('='));
+      value_in_word = name.size() < body.size();
+      const auto it = std::find_if(declared.begin(), declared.end(), [&](const cmdline::Arg& a) {
+        return !a.get_long_name().empty() && a.get_long_name() == name;
+      });
+      arg = it == declared.end() ? nullptr : &*it;
+      known = arg != nullptr || (builtin.help_long && name == "help") || (builtin.version_long && name == "version");
+    } else {
+      // Grouped short flags: the first letter decides whose they are; the parse reads the rest.
+      const char letter = word[1];
+      const auto it = std::find_if(declared.begin(), declared.end(), [&](const cmdline::Arg& a) {
+        return a.get_short_name() != 0 && a.get_short_name() == letter;
+      });
+      arg = it == declared.end() ? nullptr : &*it;
+      value_in_word = word.size() > 2;
+      known = arg != nullptr || (builtin.help_short && letter == 'h') || (builtin.version_short && letter == 'V');
+    }
+    if (!known) break;
+    i += arg != nullptr && !arg->is_flag() && !value_in_word ? 2 : 1;
+  }
+  return std::min(i, args.size());
 }
 
 }  // namespace inspect
