@@ -22,9 +22,10 @@ install(TARGETS quib_cmdline quib_cli EXPORT quibGrammarTargets ARCHIVE DESTINAT
 # The targets name `include` as their installed include directory, and the headers
 # include each other as "cmdline/..." and "cli/...", so the two trees go right under it.
 # The generators' headers stay out: their library is a build tool of this project and
-# is not installed, so its headers would promise what no installed file provides.
+# is not installed, so its headers would promise what no installed file provides. So do
+# the engine's internal ones (the documentation model), which no public header includes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION include/cmdline COMPONENT dev
-        FILES_MATCHING PATTERN "*.h" PATTERN "gen" EXCLUDE)
+        FILES_MATCHING PATTERN "*.h" PATTERN "gen" EXCLUDE PATTERN "internal" EXCLUDE)
 # The command descriptions and the machinery that declares them are the grammar's own:
 # a consumer uses the records, the parse entry, the text form and the field views.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION include/cli COMPONENT dev

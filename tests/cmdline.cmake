@@ -6,6 +6,7 @@ quib_add_test(cmdline_test
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_error_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_matches_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_render_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cmdline_doc_model_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_value_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_declaration_checks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_command_test.cpp

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdline/parse.h"
@@ -280,6 +282,48 @@ TEST(Render, OptionEntriesForEachNaming) {
             "  -b, --both <B>\n"
             "  -f\n"
             "  -h, --help      Print help\n");
+}
+
+constexpr std::array<std::string_view, 1> assist_aliases{"help"};
+
+// The parser prefers a command the tree declares with the word `help` (or an alias
+// `help`) to the built-in one: help then lists no built-in row, and a missing command
+// lists the word once.
+TEST(Render, TheHelpCommandRowIsTheOneTheParserRuns) {
+  Command own("own");
+  own.subcommand_required().subcommand(Command("help").about("My own help")).subcommand(Command("go").about("Go"));
+  EXPECT_EQ(cmdline::render_help(own),
+            "Usage: own <COMMAND>\n"
+            "\n"
+            "Commands:\n"
+            "  help  My own help\n"
+            "  go    Go\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help  Print help\n");
+  Command hidden("own");
+  hidden.subcommand(Command("assist").aliases(assist_aliases).hidden());
+  EXPECT_EQ(cmdline::render_help(hidden),
+            "Usage: own [COMMAND]\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help  Print help\n");
+  auto missing = cmdline::parse(own, std::vector<std::string>{"own"});
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_TRUE(missing.error().message().starts_with(
+      "error: 'own' requires a subcommand but one was not provided\n  [subcommands: help, go]\n"))
+      << missing.error().message();
+}
+
+// "--help" shows more only where a text the reader is shown has a longer form.
+TEST(Render, AHiddenArgumentsLongHelpPromisesNothing) {
+  Command c("c");
+  c.arg(Arg("x").long_name("x").value_type(ValueType::Flag).hidden().help("short").long_help("long"));
+  EXPECT_EQ(cmdline::render_help(c),
+            "Usage: c\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help  Print help\n");
 }
 
 TEST(Render, VersionReport) {

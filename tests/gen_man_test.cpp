@@ -130,6 +130,12 @@ TEST(Man, EscapesTextsSoThatEachCharacterShowsAsWritten) {
       {"use --dry-run", R"(use \-\-dry\-run)"},
       {"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x90\xa6", R"(caf\[u00E9] \[u2014] \[u1F426])"},
       {"bad \xff byte", R"(bad \[uFFFD] byte)"},
+      // Each maximal ill-formed subpart is one replacement character, as everywhere else:
+      // an overlong, a surrogate and a code point above U+10FFFF are one per byte.
+      {"over \xe0\x80\x80 long", R"(over \[uFFFD]\[uFFFD]\[uFFFD] long)"},
+      {"sur \xed\xa0\x80 rogate", R"(sur \[uFFFD]\[uFFFD]\[uFFFD] rogate)"},
+      {"big \xf4\x90\x80\x80 one", R"(big \[uFFFD]\[uFFFD]\[uFFFD]\[uFFFD] one)"},
+      {"cut \xe2\x82 short", R"(cut \[uFFFD] short)"},
       {"first\n.second\n  'third", "first\n\\&.second\n\\(aqthird"},
       {"one\n\ntwo", "one\n.sp\ntwo"},
       {long_line, long_want},
@@ -143,6 +149,82 @@ TEST(Man, EscapesTextsSoThatEachCharacterShowsAsWritten) {
     ASSERT_NE(page, nullptr);
     EXPECT_NE(page->text.find("\\fB\\-\\-opt\\fR \\fIOPT\\fR\n" + std::string(row.want) + "\n"), std::string::npos)
         << page->text;
+  }
+}
+
+constexpr std::array<std::string_view, 2> hurry_conflicts{"secret", "slow"};
+constexpr std::array<std::string_view, 1> help_word{"help"};
+
+// Trees quib does not have, each of which once gave a faulty page.
+TEST(Man, TreesQuibDoesNotHave) {
+  struct Row {
+    std::string_view what;
+    Command tree;
+    std::string_view date;
+    std::string_view page;
+    std::vector<std::string> want;    // in the page
+    std::vector<std::string> absent;  // nowhere in it
+  };
+  const std::string xs(90, 'x');
+  const std::string space_first = "\x01 " + xs;  // escaped, it starts with a space
+  Command own("own");
+  own.version("1.0").subcommand(Command("help").about("My own help")).subcommand(Command("go").about("Go"));
+  Command own_hidden("own");
+  own_hidden.subcommand(Command("assist").aliases(help_word).hidden()).subcommand(Command("go").about("Go"));
+  std::vector<Row> rows;
+  // The tag's roff line is 82 bytes long: escapes take room that the reader never sees.
+  rows.push_back({"a tag is never split, however long",
+                  Command("t").arg(Arg("v")
+                                       .long_name("a-rather-long-option-name-for-testing")
+                                       .value_name("VALUE_NAME_THAT_GOES_ON")
+                                       .help("Its help")),
+                  "2026-12-14",
+                  "t.1",
+                  {".TP\n\\fB\\-\\-a\\-rather\\-long\\-option\\-name\\-for\\-testing\\fR "
+                   "\\fIVALUE_NAME_THAT_GOES_ON\\fR\nIts help\n"},
+                  {}});
+  rows.push_back({"a long text that starts with a space once escaped",
+                  Command("t").arg(Arg("sp").long_name("sp").value_name("SP").help(space_first)),
+                  "2026-12-14",
+                  "t.1",
+                  {".TP\n\\fB\\-\\-sp\\fR \\fISP\\fR\n" + xs + "\n"},
+                  {"\n\n"}});
+  rows.push_back({"every non-ASCII byte of the date kept",
+                  Command("t"),
+                  "1 d\xc3\xa9"
+                  "cembre 2026",
+                  "t.1",
+                  {".TH \"T\" \"1\" \"1 d\\[u00E9]cembre 2026\" "},
+                  {}});
+  rows.push_back({"a hidden argument is never named",
+                  Command("t")
+                      .arg(Arg("fast").long_name("fast").value_type(ValueType::Flag).conflicts_with(hurry_conflicts))
+                      .arg(Arg("slow").long_name("slow").value_type(ValueType::Flag))
+                      .arg(Arg("secret").long_name("secret").value_type(ValueType::Flag).hidden()),
+                  "2026-12-14",
+                  "t.1",
+                  {"\\fB\\-\\-fast\\fR\nCannot be used with \\fB\\-\\-slow\\fR.\n"},
+                  {"secret"}});
+  rows.push_back({"the tree's own help command takes the built-in one's place",
+                  std::move(own),
+                  "2026-12-14",
+                  "own.1",
+                  {".SH COMMANDS\n.TP\n\\fBhelp\\fR\nMy own help\n.TP\n\\fBgo\\fR\nGo\n.SH VERSION\n"},
+                  {"[\\fICOMMAND\\fR]...", "Print this message"}});
+  rows.push_back({"a hidden own help command, by its alias, takes its place too",
+                  std::move(own_hidden),
+                  "2026-12-14",
+                  "own.1",
+                  {".SH COMMANDS\n.TP\n\\fBgo\\fR\nGo\n.SH SEE ALSO\n"},
+                  {"[\\fICOMMAND\\fR]...", "Print this message"}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto pages = cmdline::gen::man_pages(row.tree, {.date = row.date, .source = "t 1.0", .manual = "M"});
+    const ManPage* page = find_page(pages, row.page);
+    ASSERT_NE(page, nullptr);
+    for (const std::string& want : row.want) EXPECT_NE(page->text.find(want), std::string::npos) << want << page->text;
+    for (const std::string& absent : row.absent)
+      EXPECT_EQ(page->text.find(absent), std::string::npos) << absent << page->text;
   }
 }
 
@@ -298,6 +380,40 @@ TEST_F(ManTools, AwkwardTextsSurviveLintAndRendering) {
     EXPECT_NE(text.find(squeezed(expected)), std::string::npos) << expected << "\n" << seen;
   }
   EXPECT_NE(text.find("-x, --dry-run-now OPT"), std::string::npos) << seen;
+}
+
+// What the readers of those trees' pages see: a long tag whole with its value name, no
+// blank line where a line break once fell, and the date with its letters (which mandoc
+// cannot parse, and says so, so that page is only read).
+TEST_F(ManTools, TreesQuibDoesNotHaveAreLintCleanAndReadWhole) {
+  // Escaped, it starts with a space and has none in its first 80 bytes.
+  std::string space_first = "\x01 ";
+  for (int i = 0; i < 12; ++i) space_first += "\xc3\xa9";
+  space_first += " end";
+  Command t("t");
+  t.arg(Arg("v")
+            .long_name("a-rather-long-option-name-for-testing")
+            .value_name("VALUE_NAME_THAT_GOES_ON")
+            .help("Its help"));
+  t.arg(Arg("sp").long_name("sp").value_name("SP").help(space_first));
+  const auto pages = cmdline::gen::man_pages(t, options);
+  ASSERT_EQ(pages.size(), 1U);
+  const std::filesystem::path path = write(pages.front());
+  expect_lint_clean(path);
+  const std::string seen = rendered(path);
+  EXPECT_NE(seen.find("--a-rather-long-option-name-for-testing VALUE_NAME_THAT_GOES_ON\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("--sp SP\n" + std::string(14, ' ') + space_first.substr(2) + "\n"), std::string::npos) << seen;
+
+  const auto dated = cmdline::gen::man_pages(Command("d"), {.date = "1 d\xc3\xa9"
+                                                                    "cembre 2026",
+                                                            .source = "d 1.0",
+                                                            .manual = "User Commands"});
+  ASSERT_EQ(dated.size(), 1U);
+  const std::string dated_seen = rendered(write(dated.front()));
+  EXPECT_NE(dated_seen.find("1 d\xc3\xa9"
+                            "cembre 2026"),
+            std::string::npos)
+      << dated_seen;
 }
 
 }  // namespace

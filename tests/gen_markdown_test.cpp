@@ -137,4 +137,32 @@ TEST(Markdown, LeavesOutHiddenCommandsAndAliasesAndLinksEveryHeading) {
             std::string::npos);
 }
 
+constexpr std::array<std::string_view, 2> quick_conflicts{"secret", "slow"};
+constexpr std::array<std::string_view, 1> help_alias{"help"};
+
+// Trees quib does not have: a hidden argument in a conflict, and a tree's own `help`
+// command, visible or hidden, which the parser prefers to the built-in one.
+TEST(Markdown, NamesNoHiddenArgumentAndNoHelpCommandTheParserWouldNotRun) {
+  Command hid("t");
+  hid.arg(Arg("quick").long_name("quick").value_type(ValueType::Flag).conflicts_with(quick_conflicts))
+      .arg(Arg("slow").long_name("slow").value_type(ValueType::Flag))
+      .arg(Arg("secret").long_name("secret").value_type(ValueType::Flag).hidden());
+  const std::string hid_text = cmdline::gen::markdown_reference(hid);
+  EXPECT_NE(hid_text.find("| `--quick` | Cannot be used with `--slow`. |\n"), std::string::npos) << hid_text;
+  EXPECT_EQ(hid_text.find("secret"), std::string::npos) << hid_text;
+
+  Command own("t");
+  own.subcommand(Command("help").about("My own help")).subcommand(Command("go").about("Go"));
+  EXPECT_NE(cmdline::gen::markdown_reference(own).find("|---|---|\n"
+                                                       "| [`help`](#t-help) | My own help |\n"
+                                                       "| [`go`](#t-go) | Go |\n\n"),
+            std::string::npos)
+      << cmdline::gen::markdown_reference(own);
+  Command own_hidden("t");
+  own_hidden.subcommand(Command("assist").aliases(help_alias).hidden()).subcommand(Command("go").about("Go"));
+  EXPECT_NE(cmdline::gen::markdown_reference(own_hidden).find("|---|---|\n| [`go`](#t-go) | Go |\n\n"),
+            std::string::npos)
+      << cmdline::gen::markdown_reference(own_hidden);
+}
+
 }  // namespace

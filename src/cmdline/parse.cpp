@@ -413,12 +413,18 @@ class LevelReader {
       std::string message = "'";
       append_path(message, level_);
       message += "' requires a subcommand but one was not provided\n  [subcommands: ";
+      std::string_view separator;
       for (const Command& c : command_.get_subcommands()) {
         if (c.is_hidden()) continue;
+        message += separator;
         message += c.name();
-        message += ", ";
+        separator = ", ";
       }
-      message += "help]";
+      if (detail::has_builtin_help_command(command_)) {
+        message += separator;
+        message += "help";
+      }
+      message += ']';
       return fail(ErrorKind::MissingSubcommand, message);
     }
     fill_defaults();

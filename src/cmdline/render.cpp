@@ -9,6 +9,7 @@
 
 #include "cmdline/detail/format.h"
 #include "cmdline/detail/utf8.h"
+#include "cmdline/internal/doc_model.h"
 
 namespace cmdline {
 namespace detail {
@@ -20,8 +21,6 @@ constexpr std::size_t next_line_indent = 10;
 // Stands for a space that wrapping must not break at, as inside "[default: 500]"; it is
 // written out as a space. Declared texts are printable, so it never occurs in them.
 constexpr char unbreakable_space = '\x1f';
-
-void append_value_name(std::string& out, const Arg& arg) { out += detail::value_name(arg); }
 
 /// The columns `text` takes on a terminal: its escape sequences take none.
 std::size_t visible_width(std::string_view text) {
@@ -124,20 +123,15 @@ void append_section(std::string& out, std::string_view title, const std::vector<
   }
 }
 
-bool has_long_texts(const Command& command) noexcept {
-  if (!command.get_long_about().empty()) return true;
-  const auto args = command.get_args();
-  return std::any_of(args.begin(), args.end(), [](const Arg& a) { return !a.get_long_help().empty(); });
-}
-
-std::string arg_help(const Arg& arg, bool long_form) {
-  std::string out(long_form && !arg.get_long_help().empty() ? arg.get_long_help() : arg.get_help());
-  if (arg.has_default() && !arg.is_flag()) {
+/// The help text of a row, with its default kept on one line: "[default:" alone at a
+/// line's end reads badly.
+std::string row_help(const ArgRow& row, bool long_form) {
+  std::string out(row.help_text(long_form));
+  if (row.shows_default) {
     if (!out.empty()) out += ' ';
-    // The annotation is kept on one line: "[default:" alone at a line's end reads badly.
     out += "[default:";
     out += unbreakable_space;
-    for (const char c : arg.get_default()) out += c == ' ' ? unbreakable_space : c;
+    for (const char c : row.default_value) out += c == ' ' ? unbreakable_space : c;
     out += ']';
   }
   return out;
@@ -157,64 +151,62 @@ std::string names_entry(char short_name, std::string_view long_name, bool styled
   return out;
 }
 
-std::string option_entry(const Arg& arg, bool styled) {
-  std::string out = names_entry(arg.get_short_name(), arg.get_long_name(), styled);
-  if (!arg.is_flag()) {
+/// An option's or built-in's entry: its names, then its value's name.
+std::string option_entry(const ArgRow& row, bool styled) {
+  std::string out = names_entry(row.short_name, row.long_name, styled);
+  if (row.takes_value) {
     out += " <";
-    append_value_name(out, arg);
+    out += row.value_name;
     out += '>';
   }
   return out;
 }
 
-/// "-h, --help" with whichever of the two names the command keeps.
-std::string builtin_entry(bool has_short, char short_name, bool has_long, std::string_view long_name, bool styled) {
-  return names_entry(has_short ? short_name : '\0', has_long ? long_name : std::string_view(), styled);
-}
+}  // namespace
 
-/// An option's label as in usage lines, its name styled as a literal and kept on one
-/// line with its value's name.
-void append_option_label(std::string& out, const Arg& arg, bool styled) {
-  append_styled(
-      out,
-      arg.get_long_name().empty() ? std::string{'-', arg.get_short_name()} : "--" + std::string(arg.get_long_name()),
-      Style::Literal, styled);
-  if (!arg.is_flag()) {
-    out += unbreakable_space;
+void append_label(std::string& out, const ArgRow& row, bool styled, char gap) {
+  if (row.positional) {
+    out += row.required ? '<' : '[';
+    out += row.value_name;
+    out += row.required ? '>' : ']';
+    if (row.list) out += "...";
+    return;
+  }
+  append_styled(out, row.long_name.empty() ? std::string{'-', row.short_name} : "--" + std::string(row.long_name),
+                Style::Literal, styled);
+  if (row.takes_value) {
+    out += gap;
     out += '<';
-    append_value_name(out, arg);
+    out += row.value_name;
     out += '>';
   }
 }
 
-/// The usage line. The plain text keeps it whole however long; a narrower terminal
-/// breaks it between words, continuing under the first word after "Usage:".
-void append_usage(std::string& out, const Command& command, std::string_view path, const RenderOptions& options) {
+void append_usage(std::string& out, const CommandDoc& doc, std::string_view path, const RenderOptions& options) {
   constexpr std::size_t continued_indent = 7;  // the width of "Usage: "
   std::string line;
   append_styled(line, "Usage:", Style::Heading, options.styled);
   line += ' ';
-  append_styled(line, command_path(command, path), Style::Literal, options.styled);
-  const auto args = command.get_args();
-  const bool optional_options = std::any_of(
-      args.begin(), args.end(), [](const Arg& a) { return !a.is_positional() && !a.is_hidden() && !a.is_required(); });
+  append_styled(line, command_path(*doc.command, path), Style::Literal, options.styled);
+  // Options that may be left out stand together as [OPTIONS]; the others, and the
+  // positionals, are named, an option kept on one line with its value's name.
+  const bool optional_options = std::any_of(doc.synopsis.begin(), doc.synopsis.end(), [&doc](std::size_t i) {
+    return !doc.args[i].positional && !doc.args[i].required;
+  });
   if (optional_options) line += " [OPTIONS]";
-  for (const Arg& a : args) {
-    if (a.is_positional() || a.is_hidden() || !a.is_required()) continue;
+  for (const std::size_t i : doc.synopsis) {
+    const ArgRow& row = doc.args[i];
+    if (!row.positional && !row.required) continue;
     line += ' ';
-    append_option_label(line, a, options.styled);
+    append_label(line, row, options.styled, unbreakable_space);
   }
-  for (const Arg& a : args) {
-    if (!a.is_positional() || a.is_hidden()) continue;
-    line += ' ';
-    line += arg_label(a);
-  }
-  if (!command.get_subcommands().empty()) line += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+  if (doc.command_slot != CommandSlot::None)
+    line += doc.command_slot == CommandSlot::Required ? " <COMMAND>" : " [COMMAND]";
+  // The plain text keeps the line whole however long; a narrower terminal breaks it
+  // between words, continuing under the first word after "Usage:".
   const std::size_t width = options.width < max_render_width ? options.width : std::string::npos;
   append_wrapped(out, line, 0, continued_indent, width);
 }
-
-}  // namespace
 
 std::string value_name(const Arg& arg) {
   if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
@@ -225,25 +217,7 @@ std::string value_name(const Arg& arg) {
 
 std::string arg_label(const Arg& arg) {
   std::string out;
-  if (arg.is_positional()) {
-    out += arg.is_required() ? '<' : '[';
-    append_value_name(out, arg);
-    out += arg.is_required() ? '>' : ']';
-    if (is_list(arg)) out += "...";
-    return out;
-  }
-  if (!arg.get_long_name().empty()) {
-    out += "--";
-    out += arg.get_long_name();
-  } else {
-    out += '-';
-    out += arg.get_short_name();
-  }
-  if (!arg.is_flag()) {
-    out += " <";
-    append_value_name(out, arg);
-    out += '>';
-  }
+  append_label(out, arg_row(arg));
   return out;
 }
 
@@ -267,7 +241,7 @@ std::string render_error(std::string_view message, const Tip& tip, const Command
     append_styled(out, tip.suggestion, Style::Suggestion, options.styled);
     out += "'\n\n";
   }
-  append_usage(out, command, path, options);
+  append_usage(out, usage_document(command), path, options);
   out += "\n\nFor more information, try '";
   append_styled(out, "--help", Style::Literal, options.styled);
   out += "'.\n";
@@ -306,58 +280,49 @@ BuiltinNames builtin_names(const Command& command) noexcept {
 
 std::string render_usage(const Command& command, std::string_view path, const RenderOptions& options) {
   std::string out;
-  detail::append_usage(out, command, path, options);
+  detail::append_usage(out, detail::usage_document(command), path, options);
   return out;
 }
 
 std::string render_help(const Command& command, std::string_view path, bool long_form, const RenderOptions& options) {
+  const detail::CommandDoc doc = detail::document(command);
   std::string out;
-  const std::string_view about =
-      long_form && !command.get_long_about().empty() ? command.get_long_about() : command.get_about();
+  const std::string_view about = doc.about(long_form);
   if (!about.empty()) {
     detail::append_wrapped(out, about, 0, 0, detail::width_of(options));
     out += "\n\n";
   }
-  out += render_usage(command, path, options);
+  detail::append_usage(out, doc, path, options);
   out += '\n';
 
   std::vector<detail::Row> rows;
-  const auto subcommands = command.get_subcommands();
-  if (!subcommands.empty()) {
-    rows.reserve(subcommands.size() + 1);
-    const auto word = [&options](std::string_view name) {
-      std::string entry;
-      detail::append_styled(entry, name, Style::Literal, options.styled);
-      return entry;
-    };
-    for (const Command& c : subcommands) {
-      if (!c.is_hidden()) rows.push_back({word(c.name()), std::string(c.get_about())});
-    }
-    rows.push_back({word("help"), std::string(detail::help_command_about)});
-    detail::append_section(out, "Commands", rows, options);
+  rows.reserve(std::max(doc.commands.size(), doc.args.size() + doc.builtins.size()));
+  for (const detail::CommandRow& c : doc.commands) {
+    std::string entry;
+    detail::append_styled(entry, c.word, Style::Literal, options.styled);
+    rows.push_back({std::move(entry), std::string(c.about)});
   }
+  detail::append_section(out, "Commands", rows, options);
 
   rows.clear();
-  for (const Arg& a : command.get_args()) {
-    if (a.is_positional() && !a.is_hidden()) rows.push_back({detail::arg_label(a), detail::arg_help(a, long_form)});
+  for (const detail::ArgRow& row : doc.args) {
+    if (!row.positional) continue;
+    std::string entry;
+    detail::append_label(entry, row);
+    rows.push_back({std::move(entry), detail::row_help(row, long_form)});
   }
   detail::append_section(out, "Arguments", rows, options);
 
   rows.clear();
-  for (const Arg& a : command.get_args()) {
-    if (!a.is_positional() && !a.is_hidden())
-      rows.push_back({detail::option_entry(a, options.styled), detail::arg_help(a, long_form)});
+  for (const detail::ArgRow& row : doc.args) {
+    if (!row.positional) rows.push_back({detail::option_entry(row, options.styled), detail::row_help(row, long_form)});
   }
-  const detail::BuiltinNames names = detail::builtin_names(command);
-  if (names.help_long || names.help_short) {
-    std::string help = "Print help";
-    if (detail::has_long_texts(command)) help += long_form ? " (see a summary with '-h')" : " (see more with '--help')";
-    rows.push_back(
-        {detail::builtin_entry(names.help_short, 'h', names.help_long, "help", options.styled), std::move(help)});
-  }
-  if (names.version_long || names.version_short) {
-    rows.push_back({detail::builtin_entry(names.version_short, 'V', names.version_long, "version", options.styled),
-                    "Print version"});
+  for (const detail::ArgRow& row : doc.builtins) {
+    std::string help(row.help);
+    if (row.builtin == detail::Builtin::Help && doc.long_texts) {
+      help += long_form ? " (see a summary with '-h')" : " (see more with '--help')";
+    }
+    rows.push_back({detail::option_entry(row, options.styled), std::move(help)});
   }
   detail::append_section(out, "Options", rows, options);
   return out;

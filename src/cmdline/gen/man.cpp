@@ -1,64 +1,33 @@
 #include "man.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstdint>
 #include <string>
 
-#include "cmdline/detail/format.h"
-#include "tree.h"
+#include "cmdline/detail/utf8.h"
+#include "cmdline/internal/doc_model.h"
 
 namespace cmdline::gen {
 namespace {
 
-constexpr char32_t replacement_character = 0xFFFD;
-
-/// The next code point of `text` from `at`, moving `at` past it; an invalid byte
-/// counts as one replacement character, so that no text can make a page unreadable.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  std::size_t extra = 0;
-  char32_t cp = 0;
-  if ((lead & 0xE0U) == 0xC0U) {
-    extra = 1;
-    cp = lead & 0x1FU;
-  } else if ((lead & 0xF0U) == 0xE0U) {
-    extra = 2;
-    cp = lead & 0x0FU;
-  } else if ((lead & 0xF8U) == 0xF0U) {
-    extra = 3;
-    cp = lead & 0x07U;
-  } else {
-    return replacement_character;
-  }
-  if (at + extra > text.size()) return replacement_character;
-  for (std::size_t i = 0; i < extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[at]);
-    if ((next & 0xC0U) != 0x80U) return replacement_character;
-    cp = (cp << 6U) | (next & 0x3FU);
-    ++at;
-  }
-  constexpr std::array<char32_t, 4> smallest{0, 0x80, 0x800, 0x10000};
-  if (cp < smallest.at(extra) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return replacement_character;
-  return cp;
-}
-
 /// Appends `text` escaped for roff, on one input line: every character comes out as
 /// written. Hyphens become `\-`, which formatters render as the ASCII hyphen-minus a
-/// reader can copy into a shell; quotes and accents, which some formatters turn into
-/// typographic glyphs, are named; anything beyond ASCII is named by its code point.
-void append_escaped(std::string& out, std::string_view text) {
+/// reader can copy into a shell, unless `plain_hyphens` (a date's hyphens stay plain, as
+/// date parsers expect); quotes and accents, which some formatters turn into typographic
+/// glyphs, are named; anything beyond ASCII is named by its code point, an ill-formed
+/// sequence by U+FFFD as the engine decodes it, so that no text can make a page unreadable.
+void append_escaped(std::string& out, std::string_view text, bool plain_hyphens = false) {
   std::size_t at = 0;
   while (at < text.size()) {
-    const char32_t cp = next_code_point(text, at);
+    const detail::Utf8Char decoded = detail::utf8_decode(text, at);
+    at += decoded.length;
+    const char32_t cp = decoded.code_point;
     switch (cp) {
       case '\\':
         out += "\\e";
         break;
       case '-':
-        out += "\\-";
+        out += plain_hyphens ? "-" : "\\-";
         break;
       case '\'':
         out += "\\(aq";
@@ -105,25 +74,41 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+/// Appends `roff` as one input line. A line that would begin with a control character
+/// (`.` or `'`) is guarded with `\&`, so the formatter prints it instead of reading it as
+/// a request.
+void append_input_line(std::string& out, std::string_view roff) {
+  if (!roff.empty() && (roff.front() == '.' || roff.front() == '\'')) out += "\\&";
+  out += roff;
+  out += '\n';
+}
+
 /// Appends running text, broken at spaces into input lines of at most 80 bytes where
-/// the words allow (longer lines are hard to review and linters flag them). A line that
-/// would begin with a control character (`.` or `'`) is guarded with `\&`, so the
-/// formatter prints it instead of reading it as a request.
+/// the words allow (longer lines are hard to review and linters flag them). No line
+/// begins or ends with a space: a space first would break and indent the output line.
 void append_text_line(std::string& out, std::string_view roff) {
   constexpr std::size_t max_line = 80;
-  while (!roff.empty()) {
+  while (true) {
+    while (!roff.empty() && roff.front() == ' ') roff.remove_prefix(1);
+    if (roff.empty()) return;
+    // roff[0] is no space, so a break found is past it and the line is never empty.
     std::size_t end = roff.size();
     if (roff.size() > max_line) {
       end = roff.rfind(' ', max_line);
-      if (end == std::string_view::npos || end == 0) end = std::min(roff.find(' '), roff.size());
+      if (end == std::string_view::npos) end = std::min(roff.find(' '), roff.size());
     }
-    const std::string_view line = roff.substr(0, end);
-    if (line.front() == '.' || line.front() == '\'') out += "\\&";
-    out += line;
-    out += '\n';
+    std::string_view line = roff.substr(0, end);
     roff.remove_prefix(end);
-    while (!roff.empty() && roff.front() == ' ') roff.remove_prefix(1);
+    while (line.back() == ' ') line.remove_suffix(1);
+    append_input_line(out, line);
   }
+}
+
+/// Appends the tag of a `.TP` entry: the next input line, whole however long, as a tag
+/// broken over two lines would leave its second half in the description.
+void append_tag(std::string& out, std::string_view roff) {
+  out += ".TP\n";
+  append_input_line(out, roff);
 }
 
 /// Appends a text of any number of lines as running text; an empty line in it starts a
@@ -150,8 +135,9 @@ void append_paragraphs(std::string& out, std::string_view text) {
 std::string bold(std::string_view text) { return "\\fB" + escaped(text) + "\\fR"; }
 std::string italic(std::string_view text) { return "\\fI" + escaped(text) + "\\fR"; }
 
-using detail::is_list;
-using detail::value_name;
+using detail::ArgRow;
+using detail::CommandDoc;
+using detail::CommandRow;
 
 /// `-m`, `--message` or `-m, --message`, in bold, as a reader types them.
 std::string option_names(char short_name, std::string_view long_name, std::string_view separator) {
@@ -163,10 +149,10 @@ std::string option_names(char short_name, std::string_view long_name, std::strin
 }
 
 /// The argument as the synopsis and the argument lists name it: `--timeout TIMEOUT`, `ID`.
-std::string arg_form(const Arg& arg, std::string_view separator) {
-  if (arg.is_positional()) return italic(value_name(arg));
-  std::string out = option_names(arg.get_short_name(), arg.get_long_name(), separator);
-  if (!arg.is_flag()) out += ' ' + italic(value_name(arg));
+std::string arg_form(const ArgRow& row, std::string_view separator) {
+  if (row.positional) return italic(row.value_name);
+  std::string out = option_names(row.short_name, row.long_name, separator);
+  if (row.takes_value) out += ' ' + italic(row.value_name);
   return out;
 }
 
@@ -179,36 +165,31 @@ std::string bracketed(std::string_view text) {
 }
 
 /// The argument's entry in the synopsis: brackets when it may be left out, dots for a list.
-std::string synopsis_entry(const Arg& arg) {
-  std::string out = arg_form(arg, "|");
-  if (is_list(arg) || arg.get_action() == Action::Append) out += "...";
-  return arg.is_required() ? out : bracketed(out);
+std::string synopsis_entry(const ArgRow& row) {
+  std::string out = arg_form(row, "|");
+  if (row.list || row.repeatable) out += "...";
+  return row.required ? out : bracketed(out);
 }
 
-/// How a reader names an argument of `command` in a sentence: its option or value name.
-std::string reference_to(const Command& command, std::string_view id) {
-  const Arg* arg = command.find_arg(id);
-  if (arg == nullptr) return italic(id);
-  if (arg->is_positional()) return italic(value_name(*arg));
-  return option_names(arg->get_short_name(), arg->get_long_name(), ", ");
-}
+/// Notes in roff: values in bold, an argument by its option or value name.
+class ManNotes final : public detail::NoteMarkup {
+ public:
+  [[nodiscard]] std::string value(std::string_view text) const override { return bold(text); }
+  [[nodiscard]] std::string arg(const ArgRow& row) const override {
+    return row.positional ? italic(row.value_name) : option_names(row.short_name, row.long_name, ", ");
+  }
+};
 
-/// The argument's notes, one roff line each.
-std::vector<std::string> arg_details(const Command& command, const Arg& arg) {
-  return arg_notes(command, arg,
-                   {.value = bold, .arg = [&command](std::string_view id) { return reference_to(command, id); }});
-}
-
-void append_arg_entry(std::string& out, const Command& command, const Arg& arg) {
-  out += ".TP\n";
-  append_text_line(out, arg_form(arg, ", "));
-  const std::string_view help = arg.get_long_help().empty() ? arg.get_help() : arg.get_long_help();
+/// An argument's or built-in option's entry: its tag, its help, then its notes, one line each.
+void append_arg_entry(std::string& out, const CommandDoc& doc, const ArgRow& row) {
+  append_tag(out, arg_form(row, ", "));
+  const std::string_view help = row.help_text(true);
   append_paragraphs(out, help);
   bool first = trimmed(help).empty();
-  for (const std::string& line : arg_details(command, arg)) {
+  for (const detail::Note& note : row.notes) {
     if (!first) out += ".br\n";
     first = false;
-    append_text_line(out, line);
+    append_text_line(out, detail::note_text(doc, note, ManNotes{}));
   }
 }
 
@@ -225,13 +206,11 @@ std::string joined(const std::vector<std::string_view>& path, char separator) {
 
 std::string quoted_argument(std::string_view text) { return '"' + escaped(text) + '"'; }
 
-/// A date as a quoted macro argument: its hyphens stay plain, as date parsers expect.
+/// A date as a quoted macro argument, every character kept: its hyphens stay plain, as
+/// date parsers expect.
 std::string quoted_date(std::string_view date) {
   std::string out = "\"";
-  for (const char c : date) {
-    if (c == '"' || c == '\\' || c < ' ') continue;
-    out += c;
-  }
+  append_escaped(out, date, true);
   return out + '"';
 }
 
@@ -251,8 +230,8 @@ struct PageWriter {
   std::vector<ManPage>& pages;
 
   void write(const Command& command, std::vector<std::string_view>& path, const std::string& parent_page) {
+    const CommandDoc doc = detail::document(command);
     const std::string name = joined(path, '-');
-    const std::vector<const Command*> children = visible_subcommands(command);
     std::string out;
     std::string title = name;
     for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -270,52 +249,39 @@ struct PageWriter {
 
     out += ".SH SYNOPSIS\n";
     out += ".SY " + quoted_argument(joined(path, ' ')) + '\n';
-    const std::vector<const Arg*> args = visible_args(command);
-    for (const Arg* arg : args) {
-      if (!arg->is_positional()) append_text_line(out, synopsis_entry(*arg));
-    }
-    for (const Arg* arg : args) {
-      if (arg->is_positional()) append_text_line(out, synopsis_entry(*arg));
-    }
-    if (!command.get_subcommands().empty()) {
-      append_text_line(out, command.is_subcommand_required() ? italic("COMMAND") : bracketed(italic("COMMAND")));
+    for (const std::size_t i : doc.synopsis) append_text_line(out, synopsis_entry(doc.args[i]));
+    if (doc.command_slot != detail::CommandSlot::None) {
+      const std::string slot = italic("COMMAND");
+      append_text_line(out, doc.command_slot == detail::CommandSlot::Required ? slot : bracketed(slot));
     }
     out += ".YS\n";
 
-    const std::string_view description =
-        trimmed(command.get_long_about()).empty() ? command.get_about() : command.get_long_about();
+    const std::string_view description = doc.about(true);
     if (!trimmed(description).empty()) {
       out += ".SH DESCRIPTION\n";
       append_paragraphs(out, description);
     }
 
-    if (std::any_of(args.begin(), args.end(), [](const Arg* a) { return a->is_positional(); })) {
+    if (std::any_of(doc.args.begin(), doc.args.end(), [](const ArgRow& r) { return r.positional; })) {
       out += ".SH ARGUMENTS\n";
-      for (const Arg* arg : args) {
-        if (arg->is_positional()) append_arg_entry(out, command, *arg);
+      for (const ArgRow& row : doc.args) {
+        if (row.positional) append_arg_entry(out, doc, row);
       }
     }
 
     out += ".SH OPTIONS\n";
-    for (const Arg* arg : args) {
-      if (!arg->is_positional()) append_arg_entry(out, command, *arg);
+    for (const ArgRow& row : doc.args) {
+      if (!row.positional) append_arg_entry(out, doc, row);
     }
-    for (const BuiltinOption& option : builtin_options(command)) {
-      out += ".TP\n";
-      append_text_line(out, option_names(option.short_name, option.long_name, ", "));
-      append_text_line(out, escaped(option.help));
-    }
+    for (const ArgRow& row : doc.builtins) append_arg_entry(out, doc, row);
 
-    if (!command.get_subcommands().empty()) {
+    if (!doc.commands.empty()) {
       out += ".SH COMMANDS\n";
-      for (const Command* child : children) {
-        out += ".TP\n";
-        append_text_line(out, bold(child->name()));
-        append_paragraphs(out, child->get_about());
+      for (const CommandRow& row : doc.commands) {
+        // The built-in `help` takes the words of the command whose help is wanted.
+        append_tag(out, row.command != nullptr ? bold(row.word) : bold(row.word) + " [" + italic("COMMAND") + "]...");
+        append_paragraphs(out, row.about);
       }
-      out += ".TP\n";
-      append_text_line(out, bold("help") + " [" + italic("COMMAND") + "]...");
-      append_text_line(out, escaped(help_command_about()));
     }
 
     if (!trimmed(command.get_version()).empty()) {
@@ -325,8 +291,9 @@ struct PageWriter {
 
     std::vector<std::string> see_also;
     if (!parent_page.empty()) see_also.push_back(see_also_entry(parent_page, options.section));
-    for (const Command* child : children) {
-      see_also.push_back(see_also_entry(name + '-' + std::string(child->name()), options.section));
+    for (const CommandRow& row : doc.commands) {
+      if (row.command != nullptr)
+        see_also.push_back(see_also_entry(name + '-' + std::string(row.word), options.section));
     }
     if (!see_also.empty()) {
       out += ".SH SEE ALSO\n";
@@ -334,9 +301,10 @@ struct PageWriter {
     }
 
     pages.push_back({name + '.' + std::string(options.section), std::move(out)});
-    for (const Command* child : children) {
-      path.push_back(child->name());
-      write(*child, path, name);
+    for (const CommandRow& row : doc.commands) {
+      if (row.command == nullptr) continue;
+      path.push_back(row.word);
+      write(*row.command, path, name);
       path.pop_back();
     }
   }

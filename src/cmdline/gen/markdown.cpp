@@ -6,10 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/detail/format.h"
-#include "cmdline/render.h"
+#include "cmdline/internal/doc_model.h"
 #include "markdown_text.h"
-#include "tree.h"
 
 namespace cmdline::gen {
 namespace md {
@@ -88,8 +86,8 @@ std::string code_block(std::string_view text) {
   return fence + "text\n" + std::string(text) + '\n' + fence + '\n';
 }
 
-using detail::is_list;
-using detail::value_name;
+using detail::ArgRow;
+using detail::CommandDoc;
 
 std::string option_names(char short_name, std::string_view long_name) {
   std::string out;
@@ -100,49 +98,47 @@ std::string option_names(char short_name, std::string_view long_name) {
 }
 
 /// `<ID>`, `[MODE]`, `[MESSAGE]...`, or the option's names with `<VALUE>`.
-std::string arg_entry(const Arg& arg) {
-  if (arg.is_positional()) {
-    std::string label = arg.is_required() ? '<' + value_name(arg) + '>' : '[' + value_name(arg) + ']';
-    if (is_list(arg)) label += "...";
+std::string arg_entry(const ArgRow& row) {
+  std::string label;
+  if (row.positional) {
+    detail::append_label(label, row);
     return code(label);
   }
   std::string out;
-  if (arg.get_short_name() != 0) out += code(std::string{'-', arg.get_short_name()});
-  if (arg.get_short_name() != 0 && !arg.get_long_name().empty()) out += ", ";
-  if (!arg.get_long_name().empty()) {
-    std::string long_form = "--" + std::string(arg.get_long_name());
-    if (!arg.is_flag()) long_form += " <" + value_name(arg) + '>';
-    out += code(long_form);
-  } else if (!arg.is_flag()) {
-    out += ' ' + code('<' + value_name(arg) + '>');
+  if (row.short_name != 0) out += code(std::string{'-', row.short_name});
+  if (row.short_name != 0 && !row.long_name.empty()) out += ", ";
+  if (!row.long_name.empty()) {
+    detail::append_label(label, row);  // `--name <VALUE>`
+    out += code(label);
+  } else if (row.takes_value) {
+    out += ' ' + code('<' + row.value_name + '>');
   }
   return out;
 }
 
-std::string reference_to(const Command& command, std::string_view id) {
-  const Arg* arg = command.find_arg(id);
-  if (arg == nullptr) return code(id);
-  if (arg->is_positional()) return code('<' + value_name(*arg) + '>');
-  return option_names(arg->get_short_name(), arg->get_long_name());
-}
+/// Notes in Markdown: values and arguments as code.
+class MarkdownNotes final : public detail::NoteMarkup {
+ public:
+  [[nodiscard]] std::string value(std::string_view text) const override { return code(text); }
+  [[nodiscard]] std::string arg(const ArgRow& row) const override {
+    return row.positional ? code('<' + row.value_name + '>') : option_names(row.short_name, row.long_name);
+  }
+};
 
 /// The help text and what a reader needs beyond it, as one table cell.
-std::string arg_description(const Command& command, const Arg& arg) {
-  std::vector<std::string> parts;
-  const std::string_view help = arg.get_long_help().empty() ? arg.get_help() : arg.get_long_help();
-  if (!help.empty()) parts.push_back(escaped(help, true));
-  for (std::string& note : arg_notes(command, arg, {.value = code, .arg = [&command](std::string_view id) {
-                                                      return reference_to(command, id);
-                                                    }})) {
-    parts.push_back(std::move(note));
-  }
+std::string arg_description(const CommandDoc& doc, const ArgRow& row) {
   std::string out;
-  for (const std::string& part : parts) out += (out.empty() ? "" : "<br>") + part;
+  const std::string_view help = row.help_text(true);
+  if (!help.empty()) out += escaped(help, true);
+  for (const detail::Note& note : row.notes) {
+    if (!out.empty()) out += "<br>";
+    out += detail::note_text(doc, note, MarkdownNotes{});
+  }
   return out;
 }
 
 struct Section {
-  const Command* command;
+  CommandDoc doc;
   std::string path;    ///< "quib live start"
   std::string anchor;  ///< "quib-live-start"
   std::size_t depth;   ///< 0 for the root
@@ -168,9 +164,11 @@ std::string anchor_for(std::string_view heading, std::set<std::string>& used) {
 
 void collect(const Command& command, const std::string& path, std::size_t depth, std::set<std::string>& used,
              std::vector<Section>& out) {
-  out.push_back({&command, path, anchor_for(path, used), depth});
-  for (const Command* child : visible_subcommands(command)) {
-    collect(*child, path + ' ' + std::string(child->name()), depth + 1, used, out);
+  out.push_back({detail::document(command), path, anchor_for(path, used), depth});
+  // The rows are copied: `out` grows while they are read.
+  const std::vector<detail::CommandRow> rows = out.back().doc.commands;
+  for (const detail::CommandRow& row : rows) {
+    if (row.command != nullptr) collect(*row.command, path + ' ' + std::string(row.word), depth + 1, used, out);
   }
 }
 
@@ -193,37 +191,39 @@ void append_table(std::string& out, std::string_view title, std::string_view hea
 }
 
 void append_section(std::string& out, const Section& section, const std::vector<Section>& all) {
-  const Command& command = *section.command;
+  const CommandDoc& doc = section.doc;
+  const Command& command = *doc.command;
   out += "## " + escaped(section.path, false) + "\n\n";
-  const std::string_view about = command.get_long_about().empty() ? command.get_about() : command.get_long_about();
+  const std::string_view about = doc.about(true);
   if (!about.empty()) out += escaped(about, false) + "\n\n";
-  out += code_block(render_usage(command, section.path)) + '\n';
+  std::string usage;
+  detail::append_usage(usage, doc, section.path, {});
+  out += code_block(usage) + '\n';
   if (!command.get_version().empty()) out += "Version: " + code(command.get_version()) + "\n\n";
 
   std::vector<std::pair<std::string, std::string>> rows;
-  if (!command.get_subcommands().empty()) {
-    for (const Command* child : visible_subcommands(command)) {
-      const auto it = std::find_if(all.begin(), all.end(), [&](const Section& s) { return s.command == child; });
-      rows.emplace_back('[' + code(child->name()) + "](#" + it->anchor + ')', escaped(child->get_about(), true));
+  for (const detail::CommandRow& row : doc.commands) {
+    if (row.command == nullptr) {
+      rows.emplace_back(code(row.word), escaped(row.about, true));
+      continue;
     }
-    rows.emplace_back(code("help"), escaped(help_command_about(), true));
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const Section& s) { return s.doc.command == row.command; });
+    rows.emplace_back('[' + code(row.word) + "](#" + it->anchor + ')', escaped(row.about, true));
   }
   append_table(out, "Commands", "Command", rows);
 
   rows.clear();
-  const std::vector<const Arg*> args = visible_args(command);
-  for (const Arg* arg : args) {
-    if (arg->is_positional()) rows.emplace_back(arg_entry(*arg), arg_description(command, *arg));
+  for (const ArgRow& row : doc.args) {
+    if (row.positional) rows.emplace_back(arg_entry(row), arg_description(doc, row));
   }
   append_table(out, "Arguments", "Argument", rows);
 
   rows.clear();
-  for (const Arg* arg : args) {
-    if (!arg->is_positional()) rows.emplace_back(arg_entry(*arg), arg_description(command, *arg));
+  for (const ArgRow& row : doc.args) {
+    if (!row.positional) rows.emplace_back(arg_entry(row), arg_description(doc, row));
   }
-  for (const BuiltinOption& option : builtin_options(command)) {
-    rows.emplace_back(option_names(option.short_name, option.long_name), escaped(option.help, true));
-  }
+  for (const ArgRow& row : doc.builtins) rows.emplace_back(arg_entry(row), arg_description(doc, row));
   append_table(out, "Options", "Option", rows);
 }
 

@@ -1,0 +1,183 @@
+// The documentation model: which arguments, options and commands a reader is shown and
+// what is said of each, decided here once for help, usage, the pages and the reference.
+#include "cmdline/internal/doc_model.h"
+
+#include <algorithm>
+
+#include "cmdline/detail/format.h"
+
+namespace cmdline::detail {
+namespace {
+
+/// The ids of the arguments that may not be given with `arg`: those it names, then those
+/// that name it, as the parser refuses the pair in either order.
+std::vector<std::string_view> conflicting_ids(const Command& command, const Arg& arg) {
+  std::vector<std::string_view> ids(arg.get_conflicts().begin(), arg.get_conflicts().end());
+  for (const Arg& other : command.get_args()) {
+    const auto theirs = other.get_conflicts();
+    const bool names_arg = std::find(theirs.begin(), theirs.end(), arg.id()) != theirs.end();
+    if (names_arg && std::find(ids.begin(), ids.end(), other.id()) == ids.end()) ids.push_back(other.id());
+  }
+  return ids;
+}
+
+/// What a reader needs to know of `doc.args[self]` beyond its help text, one sentence
+/// each: whether it is needed, the kind of value, its default, how a list is read and
+/// which of the arguments the reader is shown it cannot be given with.
+std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
+  const ArgRow& row = doc.args[self];
+  const Arg& arg = *row.arg;
+  std::vector<Note> out;
+  const auto say = [&out](std::string_view sentence) {
+    Note note;
+    note.lead = sentence;
+    out.push_back(std::move(note));
+  };
+  if (row.positional) {
+    say(row.required ? "Required." : "Optional.");
+  } else if (row.required) {
+    say("Required.");
+  }
+  switch (arg.get_value_type()) {
+    case ValueType::U64:
+      say("A whole number from 0 to 18446744073709551615.");
+      break;
+    case ValueType::U32:
+      say("A whole number from 0 to 4294967295.");
+      break;
+    case ValueType::Path:
+      say("A file path; it may not be empty.");
+      break;
+    case ValueType::Text:
+    case ValueType::Flag:
+      break;
+  }
+  if (row.shows_default) {
+    Note note;
+    note.lead = "Default: ";
+    note.names_value = true;
+    note.value = row.default_value;
+    out.push_back(std::move(note));
+  }
+  if (arg.is_trailing()) {
+    say("Every word after the first value belongs to this list, also a word that begins with a hyphen.");
+  } else if (arg.takes_multiple_values()) {
+    say("Takes one or more values.");
+  }
+  if (!row.positional && row.repeatable) say("May be given more than once.");
+  Note conflicts;
+  conflicts.lead = "Cannot be used with ";
+  for (const std::string_view id : conflicting_ids(*doc.command, arg)) {
+    // A hidden argument, or an id no argument has, is never named.
+    const Arg* other = doc.command->find_arg(id);
+    const auto it = std::find_if(doc.args.begin(), doc.args.end(), [&](const ArgRow& r) { return r.arg == other; });
+    if (other == nullptr || it == doc.args.end()) continue;
+    const auto index = static_cast<std::size_t>(it - doc.args.begin());
+    if (std::find(conflicts.args.begin(), conflicts.args.end(), index) == conflicts.args.end())
+      conflicts.args.push_back(index);
+  }
+  if (!conflicts.args.empty()) out.push_back(std::move(conflicts));
+  return out;
+}
+
+}  // namespace
+
+bool has_builtin_help_command(const Command& command) noexcept {
+  // The parser looks a word up among the declared commands and their aliases first:
+  // a command of the tree's own called `help` takes the built-in one's place.
+  return !command.get_subcommands().empty() && command.find_subcommand("help") == nullptr;
+}
+
+ArgRow arg_row(const Arg& arg) {
+  ArgRow row;
+  row.arg = &arg;
+  row.positional = arg.is_positional();
+  row.short_name = arg.get_short_name();
+  row.long_name = arg.get_long_name();
+  row.takes_value = !arg.is_flag();
+  row.value_name = value_name(arg);
+  row.required = arg.is_required();
+  row.list = is_list(arg);
+  row.repeatable = arg.get_action() == Action::Append;
+  row.shows_default = arg.has_default() && !arg.is_flag();
+  row.default_value = arg.get_default();
+  row.help = arg.get_help();
+  row.long_help = arg.get_long_help();
+  return row;
+}
+
+std::vector<ArgRow> builtin_rows(const Command& command) {
+  // The parser decides which names a declared argument takes over; ask it rather than
+  // repeat the rule.
+  const BuiltinNames names = builtin_names(command);
+  std::vector<ArgRow> out;
+  const auto add = [&out](Builtin which, char short_name, std::string_view long_name, std::string_view help) {
+    ArgRow row;
+    row.builtin = which;
+    row.short_name = short_name;
+    row.long_name = long_name;
+    row.help = help;
+    out.push_back(std::move(row));
+  };
+  if (names.help_short || names.help_long) {
+    add(Builtin::Help, names.help_short ? 'h' : '\0', names.help_long ? "help" : "", "Print help");
+  }
+  if (names.version_short || names.version_long) {
+    add(Builtin::Version, names.version_short ? 'V' : '\0', names.version_long ? "version" : "", "Print version");
+  }
+  return out;
+}
+
+CommandDoc usage_document(const Command& command) {
+  CommandDoc doc;
+  doc.command = &command;
+  const auto args = command.get_args();
+  doc.args.reserve(args.size());
+  for (const Arg& arg : args) {
+    if (!arg.is_hidden()) doc.args.push_back(arg_row(arg));
+  }
+  doc.synopsis.reserve(doc.args.size());
+  for (const bool positional : {false, true}) {
+    for (std::size_t i = 0; i < doc.args.size(); ++i) {
+      if (doc.args[i].positional == positional) doc.synopsis.push_back(i);
+    }
+  }
+  if (!command.get_subcommands().empty()) {
+    doc.command_slot = command.is_subcommand_required() ? CommandSlot::Required : CommandSlot::Optional;
+  }
+  return doc;
+}
+
+CommandDoc document(const Command& command) {
+  CommandDoc doc = usage_document(command);
+  for (std::size_t i = 0; i < doc.args.size(); ++i) doc.args[i].notes = notes_of(doc, i);
+  for (const Command& sub : command.get_subcommands()) {
+    if (!sub.is_hidden()) doc.commands.push_back({&sub, sub.name(), sub.get_about()});
+  }
+  if (has_builtin_help_command(command)) doc.commands.push_back({nullptr, "help", help_command_about});
+  doc.builtins = builtin_rows(command);
+  if (command.get_long_about().find_first_not_of(" \t\r\n") != std::string_view::npos) {
+    doc.long_about = command.get_long_about();
+  }
+  doc.long_texts = !doc.long_about.empty() ||
+                   std::any_of(doc.args.begin(), doc.args.end(), [](const ArgRow& r) { return !r.long_help.empty(); });
+  return doc;
+}
+
+std::string note_text(const CommandDoc& doc, const Note& note, const NoteMarkup& markup) {
+  std::string out(note.lead);
+  if (note.names_value) {
+    out += markup.value(note.value);
+    out += '.';
+  }
+  if (!note.args.empty()) {
+    for (std::size_t i = 0; i < note.args.size(); ++i) {
+      if (i != 0) out += i + 1 == note.args.size() ? " or " : ", ";
+      out += markup.arg(doc.args[note.args[i]]);
+    }
+    out += '.';
+  }
+  return out;
+}
+
+}  // namespace cmdline::detail

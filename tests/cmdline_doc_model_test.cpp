@@ -1,0 +1,170 @@
+// The documentation model every format writes from: which rows a reader is shown, their
+// notes, the built-in options, and the `help` command exactly where the parser runs it.
+#include "cmdline/internal/doc_model.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/detail/format.h"
+#include "cmdline/parse.h"
+#include "cmdline/render.h"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::ValueType;
+using cmdline::detail::ArgRow;
+using cmdline::detail::CommandDoc;
+using cmdline::detail::CommandSlot;
+using cmdline::detail::document;
+
+constexpr std::array<std::string_view, 3> model_fast_conflicts{"secret", "slow", "nowhere"};
+constexpr std::array<std::string_view, 1> model_help_alias{"help"};
+
+/// A small tree with one of each thing the rows record, a hidden argument among them.
+Command model_tree() {
+  Command c("c");
+  c.arg(Arg("place").value_type(ValueType::Path).help("Where"))
+      .arg(Arg("name").long_name("name").short_name('n').value_name("WHO").required().help("Who"))
+      .arg(Arg("fast").long_name("fast").value_type(ValueType::Flag).conflicts_with(model_fast_conflicts))
+      .arg(Arg("slow").long_name("slow").value_type(ValueType::Flag))
+      .arg(Arg("secret").long_name("secret").value_type(ValueType::Flag).hidden().long_help("More"))
+      .arg(Arg("count").short_name('c').value_type(ValueType::U32).default_value("3").action(Action::Append))
+      .arg(Arg("rest").multiple_values().trailing());
+  return c;
+}
+
+/// Notes as plain text: values in backquotes, arguments by their labels.
+class PlainNotes final : public cmdline::detail::NoteMarkup {
+ public:
+  [[nodiscard]] std::string value(std::string_view text) const override { return '`' + std::string(text) + '`'; }
+  [[nodiscard]] std::string arg(const ArgRow& row) const override {
+    std::string out;
+    cmdline::detail::append_label(out, row);
+    return out;
+  }
+};
+
+std::string notes_of(const CommandDoc& doc, const ArgRow& row) {
+  std::string out;
+  for (const cmdline::detail::Note& note : row.notes) {
+    if (!out.empty()) out += " | ";
+    out += cmdline::detail::note_text(doc, note, PlainNotes{});
+  }
+  return out;
+}
+
+TEST(DocModel, RowsAreTheVisibleArgumentsWithTheirNotes) {
+  const Command c = model_tree();
+  const CommandDoc doc = document(c);
+  struct Row {
+    std::string_view id;
+    std::string_view label;
+    std::string_view notes;
+  };
+  const std::vector<Row> rows = {
+      {"place", "[PLACE]", "Optional. | A file path; it may not be empty."},
+      {"name", "--name <WHO>", "Required."},
+      // The hidden argument and an id no argument has are never named.
+      {"fast", "--fast", "Cannot be used with --slow."},
+      {"slow", "--slow", "Cannot be used with --fast."},
+      {"count", "-c <COUNT>", "A whole number from 0 to 4294967295. | Default: `3`. | May be given more than once."},
+      {"rest", "[REST]...",
+       "Optional. | Every word after the first value belongs to this list, also a word that begins with a hyphen."},
+  };
+  ASSERT_EQ(doc.args.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].id);
+    const ArgRow& row = doc.args[i];
+    EXPECT_EQ(row.arg->id(), rows[i].id);
+    std::string label;
+    cmdline::detail::append_label(label, row);
+    EXPECT_EQ(label, rows[i].label);
+    EXPECT_EQ(label, cmdline::detail::arg_label(*row.arg));  // as the parser's messages name it
+    EXPECT_EQ(notes_of(doc, row), rows[i].notes);
+  }
+  // The options in declaration order, then the positionals.
+  EXPECT_EQ(doc.synopsis, (std::vector<std::size_t>{1, 2, 3, 4, 0, 5}));
+  EXPECT_EQ(doc.command_slot, CommandSlot::None);
+  EXPECT_TRUE(doc.commands.empty());
+  // Only a hidden argument has a long help: `--help` would show nothing more.
+  EXPECT_FALSE(doc.long_texts);
+  EXPECT_TRUE(doc.args[4].shows_default);
+  EXPECT_EQ(doc.args[4].default_value, "3");
+  EXPECT_TRUE(doc.args[4].repeatable);
+  EXPECT_TRUE(doc.args[5].list);
+}
+
+TEST(DocModel, BuiltinRowsKeepTheNamesNoArgumentTook) {
+  Command c("c");
+  c.version("1.0");
+  c.arg(Arg("host").short_name('h').value_name("HOST")).arg(Arg("version").long_name("version"));
+  const CommandDoc doc = document(c);
+  ASSERT_EQ(doc.builtins.size(), 2U);
+  EXPECT_EQ(doc.builtins[0].builtin, cmdline::detail::Builtin::Help);
+  EXPECT_EQ(doc.builtins[0].short_name, '\0');
+  EXPECT_EQ(doc.builtins[0].long_name, "help");
+  EXPECT_EQ(doc.builtins[0].help, "Print help");
+  EXPECT_EQ(doc.builtins[1].builtin, cmdline::detail::Builtin::Version);
+  EXPECT_EQ(doc.builtins[1].short_name, 'V');
+  EXPECT_EQ(doc.builtins[1].long_name, "");
+  EXPECT_TRUE(doc.builtins[1].notes.empty());
+  EXPECT_TRUE(document(Command("bare")).builtins.size() == 1U);  // no version, no version row
+}
+
+// The model lists the built-in `help` command exactly where `tool help` runs it, and the
+// tree's own command (visible, hidden, or by an alias) where the parser prefers that.
+TEST(DocModel, TheHelpCommandRowIsWhereTheParserRunsIt) {
+  struct Row {
+    std::string_view what;
+    Command tree;
+    std::vector<std::string_view> words;  // the command rows, "*help" for the built-in one
+  };
+  std::vector<Row> rows;
+  rows.push_back({"no commands", Command("t"), {}});
+  rows.push_back(
+      {"commands", Command("t").subcommand(Command("go")).subcommand(Command("stop")), {"go", "stop", "*help"}});
+  rows.push_back({"hidden commands only", Command("t").subcommand(Command("old").hidden()), {"*help"}});
+  rows.push_back(
+      {"an own help command", Command("t").subcommand(Command("help")).subcommand(Command("go")), {"help", "go"}});
+  rows.push_back({"a hidden own help command",
+                  Command("t").subcommand(Command("help").hidden()).subcommand(Command("go")),
+                  {"go"}});
+  rows.push_back({"a help alias", Command("t").subcommand(Command("assist").aliases(model_help_alias)), {"assist"}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const CommandDoc doc = document(row.tree);
+    std::vector<std::string_view> words;
+    bool builtin_help = false;
+    for (const cmdline::detail::CommandRow& c : doc.commands) {
+      words.push_back(c.command == nullptr ? "*help" : c.word);
+      builtin_help = builtin_help || c.command == nullptr;
+    }
+    EXPECT_EQ(words, row.words);
+    EXPECT_EQ(doc.command_slot, row.tree.get_subcommands().empty() ? CommandSlot::None : CommandSlot::Optional);
+    // The parser agrees: the built-in help answers "help" with the tree's own help.
+    auto parsed = cmdline::parse(row.tree, std::vector<std::string>{"t", "help"});
+    const bool builtin_ran = !parsed.has_value() && parsed.error().kind() == cmdline::ErrorKind::DisplayHelp &&
+                             parsed.error().message() == cmdline::render_help(row.tree, "t", true);
+    EXPECT_EQ(builtin_ran, builtin_help);
+  }
+}
+
+TEST(DocModel, ABlankLongAboutIsNone) {
+  Command c("c");
+  c.about("Short").long_about(" \n ");
+  EXPECT_EQ(document(c).about(true), "Short");
+  EXPECT_FALSE(document(c).long_texts);
+  c.long_about("Long");
+  EXPECT_EQ(document(c).about(true), "Long");
+  EXPECT_EQ(document(c).about(false), "Short");
+  EXPECT_TRUE(document(c).long_texts);
+}
+
+}  // namespace
