@@ -539,6 +539,25 @@ TEST(ParseArgs, ErrorsComeBackRendered) {
   EXPECT_NE(result.error().message().find("foobar"), std::string::npos) << result.error().message();
 }
 
+// A program's own argv gives what the same words as texts give, refusals included.
+TEST(ParseArgs, TakesAProgramsArgv) {
+  const std::vector<std::vector<const char*>> lines = {
+      {"quib", "setup", "A"}, {"quib", "live", "start", "w", "--period", "3"}, {"quib", "foobar"}, {"quib"}, {},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(testing::PrintToString(line));
+    const std::vector<std::string> texts(line.begin(), line.end());
+    const auto from_texts = cli::parse_args(texts);
+    const auto from_argv = cli::parse_args(static_cast<int>(line.size()), line.data());
+    ASSERT_EQ(from_argv.has_value(), from_texts.has_value());
+    if (from_texts) {
+      EXPECT_EQ(*from_argv, *from_texts);
+    } else {
+      EXPECT_EQ(from_argv.error().text_form(), from_texts.error().text_form());
+    }
+  }
+}
+
 // Parses on several threads at once, each over its own rotation of command lines;
 // every parse must give its own record.
 TEST(ParseArgs, RunsSideBySide) {

@@ -2,6 +2,7 @@
 // reads the engine's matches back into records by walking the same descriptions.
 #include "cli/grammar.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "cli/internal/declare.h"
 #include "cli/internal/descriptions.h"
@@ -154,6 +156,11 @@ Result<Cli> parse_args(std::span<const std::string> arguments, const cmdline::Re
   // parser's own, against a tree built for that purpose alone.
   if (!cli) cli.error().complete(root_command(), {}, options);
   return cli;
+}
+
+Result<Cli> parse_args(int argc, const char* const* argv, const cmdline::RenderOptions& options) {
+  const std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
+  return parse_args(arguments, options);
 }
 
 }  // namespace cli

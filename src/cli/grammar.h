@@ -45,4 +45,9 @@ template <>
 [[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments,
                                               const cmdline::RenderOptions& options = {});
 
+/// The same, for a program's own `main(argc, argv)`: `argv[0]` is the program name.
+/// Copying the words into texts happens here, so a caller compiles none of that.
+[[nodiscard]] cmdline::Result<Cli> parse_args(int argc, const char* const* argv,
+                                              const cmdline::RenderOptions& options = {});
+
 }  // namespace cli

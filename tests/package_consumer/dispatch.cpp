@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include "cli/grammar.h"
 
@@ -33,9 +32,7 @@ std::string handle(const cli::Commands& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args{"quib"};
-  args.insert(args.end(), argv + (argc > 0 ? 1 : 0), argv + argc);
-  const auto result = cli::parse_args(args);
+  const auto result = cli::parse_args(argc, argv);
   if (!result.has_value()) {
     std::puts(result.error().message().c_str());
     return 2;

@@ -2,15 +2,12 @@
 // the record's text form (or the refusal's one-line form and status 2).
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "cli/grammar.h"
 #include "cli/text_form.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args{"quib"};
-  args.insert(args.end(), argv + (argc > 0 ? 1 : 0), argv + argc);
-  const auto result = cli::parse_args(args);
+  const auto result = cli::parse_args(argc, argv);
   if (!result.has_value()) {
     std::puts(result.error().text_form().c_str());
     return 2;
