@@ -6,8 +6,11 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cmdline/detail/format.h"
+#include "cmdline/detail/utf8.h"
 #include "cmdline/parse.h"
 #include "cmdline_test_grammar.h"
 
@@ -324,6 +327,30 @@ TEST(Render, AHiddenArgumentsLongHelpPromisesNothing) {
             "\n"
             "Options:\n"
             "  -h, --help  Print help\n");
+}
+
+// Declared texts are the program's, and may hold bytes that are not UTF-8; what is shown
+// of them is always valid UTF-8, each ill-formed part replaced as in messages.
+TEST(Render, TextsThatAreNotUtf8ComeOutReplaced) {
+  Command c("c");
+  c.about("Bad \xff about").version("1.0\xe2\x82");
+  c.arg(Arg("word").value_name("W\xc3").help("bad \xed\xa0\x80 help"));
+  const std::string r = "\xef\xbf\xbd";
+  const std::vector<std::pair<std::string_view, std::string>> outputs = {
+      {"help", cmdline::render_help(c)},
+      {"long help", cmdline::render_help(c, {}, true)},
+      {"usage", cmdline::render_usage(c)},
+      {"version", cmdline::render_version(c)},
+      {"error", cmdline::detail::render_error("boom", {}, c, {}, {})},
+  };
+  for (const auto& [what, text] : outputs) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(cmdline::detail::is_valid_utf8(text)) << text;
+  }
+  EXPECT_NE(outputs[0].second.find("Bad " + r + " about"), std::string::npos) << outputs[0].second;
+  EXPECT_NE(outputs[0].second.find("bad " + r + r + r + " help"), std::string::npos) << outputs[0].second;
+  EXPECT_NE(outputs[2].second.find("[W" + r + "]"), std::string::npos) << outputs[2].second;
+  EXPECT_EQ(outputs[3].second, "c 1.0" + r + "\n");
 }
 
 TEST(Render, VersionReport) {

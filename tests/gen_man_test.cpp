@@ -217,6 +217,24 @@ TEST(Man, TreesQuibDoesNotHave) {
                   "own.1",
                   {".SH COMMANDS\n.TP\n\\fBgo\\fR\nGo\n.SH SEE ALSO\n"},
                   {"[\\fICOMMAND\\fR]...", "Print this message"}});
+  rows.push_back({"no blank at the end of the name line",
+                  Command("t").about("About\n"),
+                  "2026-12-14",
+                  "t.1",
+                  {".SH NAME\nt \\- About\n"},
+                  {" \n"}});
+  rows.push_back({"a line that shows nothing starts no paragraph",
+                  Command("t").about("About").long_about("\x01\n\nText\n\x02 \x03\n\nMore"),
+                  "2026-12-14",
+                  "t.1",
+                  {".SH DESCRIPTION\nText\n.sp\nMore\n"},
+                  {".sp\n.sp\n"}});
+  rows.push_back({"a description that shows nothing has no section",
+                  Command("t").about("About").long_about("\x01\x02"),
+                  "2026-12-14",
+                  "t.1",
+                  {},
+                  {"DESCRIPTION"}});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const auto pages = cmdline::gen::man_pages(row.tree, {.date = row.date, .source = "t 1.0", .manual = "M"});

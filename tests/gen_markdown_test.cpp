@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/detail/utf8.h"
 #include "cmdline_test_grammar.h"
 
 namespace {
@@ -116,6 +117,16 @@ TEST(Markdown, EscapesTextsThatWouldReadAsMarkup) {
   Command root("t");
   root.subcommand(Command("x").about("one\ntwo | three"));
   EXPECT_NE(cmdline::gen::markdown_reference(root).find("| one<br>two \\| three |"), std::string::npos);
+}
+
+TEST(Markdown, TextsThatAreNotUtf8ComeOutReplaced) {
+  Command root("t");
+  root.about("Bad \xff root");
+  root.subcommand(Command("x").about("bad \xe2\x82 sub"));
+  const std::string text = cmdline::gen::markdown_reference(root);
+  EXPECT_TRUE(cmdline::detail::is_valid_utf8(text)) << text;
+  EXPECT_NE(text.find("Bad \xef\xbf\xbd root"), std::string::npos) << text;
+  EXPECT_NE(text.find("bad \xef\xbf\xbd sub"), std::string::npos) << text;
 }
 
 TEST(Markdown, LeavesOutHiddenCommandsAndAliasesAndLinksEveryHeading) {

@@ -245,6 +245,7 @@ std::string render_error(std::string_view message, const Tip& tip, const Command
   out += "\n\nFor more information, try '";
   append_styled(out, "--help", Style::Literal, options.styled);
   out += "'.\n";
+  make_valid_utf8(out);
   return out;
 }
 
@@ -281,6 +282,7 @@ BuiltinNames builtin_names(const Command& command) noexcept {
 std::string render_usage(const Command& command, std::string_view path, const RenderOptions& options) {
   std::string out;
   detail::append_usage(out, detail::usage_document(command), path, options);
+  detail::make_valid_utf8(out);
   return out;
 }
 
@@ -325,6 +327,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
     rows.push_back({detail::option_entry(row, options.styled), std::move(help)});
   }
   detail::append_section(out, "Options", rows, options);
+  detail::make_valid_utf8(out);
   return out;
 }
 
@@ -334,6 +337,7 @@ std::string render_version(const Command& command, const RenderOptions& options)
   out += ' ';
   out += command.get_version();
   out += '\n';
+  detail::make_valid_utf8(out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace cmdline::detail {
 
@@ -88,6 +89,13 @@ void append_lossy(std::string& out, std::string_view bytes) {
     }
     i += step.length;
   }
+}
+
+void make_valid_utf8(std::string& text) {
+  if (is_valid_utf8(text)) return;
+  std::string valid;
+  append_lossy(valid, text);
+  text = std::move(valid);
 }
 
 std::size_t text_width(std::string_view text) noexcept {

@@ -36,6 +36,10 @@ struct Utf8Char {
 /// Appends `bytes`, each maximal ill-formed subpart replaced by U+FFFD.
 void append_lossy(std::string& out, std::string_view bytes);
 
+/// Makes `text` valid UTF-8 as `append_lossy` would, copying only when it is not: what
+/// help, usage and the reference show of declared texts is valid whatever was declared.
+void make_valid_utf8(std::string& text);
+
 /// Number of code points of valid UTF-8 text: its width in columns for help layout.
 [[nodiscard]] std::size_t text_width(std::string_view text) noexcept;
 

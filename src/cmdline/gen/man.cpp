@@ -112,23 +112,24 @@ void append_tag(std::string& out, std::string_view roff) {
 }
 
 /// Appends a text of any number of lines as running text; an empty line in it starts a
-/// new paragraph.
+/// new paragraph. A line that shows nothing once escaped (control characters only)
+/// counts as empty, so no paragraph break is written where no text precedes it.
 void append_paragraphs(std::string& out, std::string_view text) {
   bool pending_space = false;
   bool any = false;
   std::size_t pos = 0;
   while (pos <= text.size()) {
     const std::size_t nl = std::min(text.find('\n', pos), text.size());
-    const std::string_view line = trimmed(text.substr(pos, nl - pos));
+    const std::string roff = escaped(text.substr(pos, nl - pos));
     pos = nl + 1;
-    if (line.empty()) {
+    if (roff.find_first_not_of(' ') == std::string::npos) {
       pending_space = any;
       continue;
     }
     if (pending_space) out += ".sp\n";
     pending_space = false;
     any = true;
-    append_text_line(out, escaped(line));
+    append_text_line(out, roff);
   }
 }
 
@@ -257,10 +258,9 @@ struct PageWriter {
     out += ".YS\n";
 
     const std::string_view description = doc.about(true);
-    if (!trimmed(description).empty()) {
-      out += ".SH DESCRIPTION\n";
-      append_paragraphs(out, description);
-    }
+    std::string paragraphs;
+    append_paragraphs(paragraphs, description);
+    if (!paragraphs.empty()) out += ".SH DESCRIPTION\n" + paragraphs;
 
     if (std::any_of(doc.args.begin(), doc.args.end(), [](const ArgRow& r) { return r.positional; })) {
       out += ".SH ARGUMENTS\n";

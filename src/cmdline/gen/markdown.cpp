@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/detail/utf8.h"
 #include "cmdline/internal/doc_model.h"
 #include "markdown_text.h"
 
@@ -247,6 +248,7 @@ std::string markdown_reference(const Command& root) {
   for (const Section& section : sections) append_section(out, section, sections);
   // One line break at the end, as the file is committed.
   while (out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') out.pop_back();
+  cmdline::detail::make_valid_utf8(out);
   return out;
 }
 
