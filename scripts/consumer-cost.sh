@@ -4,8 +4,18 @@
 # one: copy the record and visit it) and a file of the standard headers they use alone,
 # in turn, RUNS times each (default 7), and prints each one's median CPU seconds and
 # its ratio to the standard headers. Uses the release build's install.
+#
+# `consumer-cost.sh --instructions` counts instead the compiler's instructions for each
+# file, once, under valgrind: slower (minutes), but the same on a busy machine as on an
+# idle one, where CPU seconds vary by a third from run to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=seconds
+if [[ "${1:-}" == --instructions ]]; then
+  mode=instructions
+  command -v valgrind >/dev/null || { echo "--instructions needs valgrind (apt-get install valgrind)" >&2; exit 1; }
+  shift
+fi
 runs="${1:-7}"
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
@@ -15,6 +25,23 @@ cmake --install build/release --prefix "$prefix" >/dev/null
 
 files=(std_headers main dispatch)
 declare -A times
+if [[ $mode == instructions ]]; then
+  # The compiler proper (cc1plus), as the driver would run it for this command.
+  for f in "${files[@]}"; do
+    src="tests/package_consumer/$f.cpp"
+    read -r -a cc1 < <(g++ -std=c++20 -O2 -c -I"$prefix/include" "$src" -o /dev/null -### 2>&1 |
+      grep -m1 cc1plus | sed -e 's/"//g' -e 's/ -o [^ ]*/ -o \/dev\/null/')
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" "${cc1[@]}" >/dev/null 2>&1
+    times[$f]=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
+    rm -f "$out"
+  done
+  printf '%-12s %14s %8s\n' file instructions ratio
+  for f in "${files[@]}"; do
+    printf '%-12s %14s %8.2f\n' "$f" "${times[$f]}" "$(awk -v a="${times[$f]}" -v b="${times[std_headers]}" 'BEGIN {print a / b}')"
+  done
+  exit 0
+fi
 for ((i = 0; i < runs; i++)); do
   for f in "${files[@]}"; do
     # User plus system seconds of one compile, as the kernel counted them.
