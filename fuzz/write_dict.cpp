@@ -1,8 +1,9 @@
 // Writes a libFuzzer dictionary for one fuzz target from the words its input speaks: the
 // quib tree's command words, aliases and option names (as bare words for `parse` and
-// `text_form`, as JSON strings for `inspect`), or the engine target's own vocabulary.
+// `text_form`, as JSON strings for `inspect`), the engine target's own vocabulary, or
+// the marks that give text a meaning in the generators' outputs (`gen`).
 //
-//   write_dict parse|text_form|inspect|engine OUT
+//   write_dict parse|text_form|inspect|engine|gen OUT
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -71,7 +72,7 @@ std::string dict_line(std::string_view bytes) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   if (args.size() != 3) {
-    std::fprintf(stderr, "usage: write_dict parse|text_form|inspect|engine OUT\n");
+    std::fprintf(stderr, "usage: write_dict parse|text_form|inspect|engine|gen OUT\n");
     return 2;
   }
   const std::string& target = args[1];
@@ -86,6 +87,51 @@ int main(int argc, char** argv) {
     words.erase("");
     entries.assign(words.begin(), words.end());
     entries.emplace_back(1, '\0');  // the word separator
+  } else if (target == "gen") {
+    // The tree's bytes are not words; its texts are, and these are the characters and
+    // sequences that a roff page, Markdown, a shell script or JSON give a meaning to.
+    entries = {"\n.",
+               "\n'",
+               ".",
+               "'",
+               "\\",
+               "\\&",
+               "\\fB",
+               "\\-",
+               "-",
+               "--",
+               "\"",
+               "`",
+               "$(",
+               "${",
+               "*",
+               "_",
+               "#",
+               "<",
+               ">",
+               "|",
+               "&",
+               "[",
+               "]",
+               "{",
+               "}",
+               "%",
+               ";",
+               "\t",
+               "\r",
+               "\n\n",
+               "  ",
+               "e.g. ",
+               ". ",
+               "help",
+               "\xc3\xa9",
+               "\xe2\x80\x94",
+               "\xf0\x9f\x98\x80",
+               "\xff",
+               "\xe2\x82",
+               "\xed\xa0\x80",
+               "\x1b[1m"};
+    entries.emplace_back(1, '\0');  // the text separator
   } else if (target == "parse" || target == "text_form" || target == "inspect") {
     add_words(cli::root_command(), words);
     add_builtin_words(words);
