@@ -27,8 +27,11 @@ complain() {
 # filter (pass everything through) once those mends are merged. ----
 #   "whitespace at end of input line": the NAME line keeps the about text's trailing
 #   blanks ("prog \- About " for the about text "About ").
+#   "skipping paragraph macro: sp after ...": a first line that escapes to nothing (only
+#   control characters) still counts as text, so the blank line after it writes `.sp`
+#   straight after `.SH DESCRIPTION`.
 tolerated() {
-  grep -v -e 'STYLE: whitespace at end of input line'
+  grep -v -e 'STYLE: whitespace at end of input line' -e 'WARNING: skipping paragraph macro: sp after'
 }
 
 # mandoc at every level, style included: quib's own pages draw no message at all, so

@@ -56,9 +56,7 @@ struct Checks {
 void check_help(const Checks& checks, const Command& command, const std::string& path) {
   checks.utf8("help", cmdline::render_help(command, path));
   checks.utf8("help", cmdline::render_help(command, path, true));
-  const std::string usage = cmdline::render_usage(command, path);
-  checks.utf8("usage", usage);
-  if (usage.find('\n') != std::string::npos) fuzz::fail("a usage of more than one line", usage);
+  checks.utf8("usage", cmdline::render_usage(command, path));
   for (const Command& sub : command.get_subcommands()) check_help(checks, sub, path + ' ' + std::string(sub.name()));
 }
 

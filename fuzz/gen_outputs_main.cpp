@@ -21,6 +21,7 @@
 #include "cmdline/gen/markdown.h"
 #include "declaration_checks.h"
 #include "random_tree.h"
+#include "text_marks.h"
 
 namespace {
 
@@ -36,47 +37,7 @@ bool write_file(const fs::path& path, std::string_view text) {
 
 /// Texts joined from pieces that roff, Markdown and the shells read specially.
 std::string text_pool(std::mt19937& random) {
-  static const std::vector<std::string_view> pieces{
-      "Start a thing",
-      "word",
-      " ",
-      "  ",
-      ".",
-      ". Then",
-      "'",
-      "\"",
-      "\\",
-      "\\fB",
-      "-",
-      "--x",
-      "`",
-      "$(touch pwned)",
-      "${HOME}",
-      "*",
-      "_",
-      "#",
-      "<",
-      ">",
-      "|",
-      "&",
-      "[",
-      "]",
-      "{a,b}",
-      "%F{red}",
-      ";",
-      "\t",
-      "\n",
-      "\n.",
-      "\n'",
-      "\n\n",
-      "e.g. ",
-      "é",
-      "—",
-      "😀",
-      "\xff",
-      "\xe2\x82",
-      "\x01",
-      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+  const auto& pieces = fuzz::gen::text_marks;
   std::string pool;
   const std::size_t texts = 40;
   for (std::size_t t = 0; t < texts; ++t) {

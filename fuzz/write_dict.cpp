@@ -15,6 +15,7 @@
 #include "cli/grammar.h"
 #include "cmdline/command.h"
 #include "engine_vocabulary.h"
+#include "text_marks.h"
 
 namespace {
 
@@ -88,49 +89,8 @@ int main(int argc, char** argv) {
     entries.assign(words.begin(), words.end());
     entries.emplace_back(1, '\0');  // the word separator
   } else if (target == "gen") {
-    // The tree's bytes are not words; its texts are, and these are the characters and
-    // sequences that a roff page, Markdown, a shell script or JSON give a meaning to.
-    entries = {"\n.",
-               "\n'",
-               ".",
-               "'",
-               "\\",
-               "\\&",
-               "\\fB",
-               "\\-",
-               "-",
-               "--",
-               "\"",
-               "`",
-               "$(",
-               "${",
-               "*",
-               "_",
-               "#",
-               "<",
-               ">",
-               "|",
-               "&",
-               "[",
-               "]",
-               "{",
-               "}",
-               "%",
-               ";",
-               "\t",
-               "\r",
-               "\n\n",
-               "  ",
-               "e.g. ",
-               ". ",
-               "help",
-               "\xc3\xa9",
-               "\xe2\x80\x94",
-               "\xf0\x9f\x98\x80",
-               "\xff",
-               "\xe2\x82",
-               "\xed\xa0\x80",
-               "\x1b[1m"};
+    // The tree's bytes are not words; its texts are, made of these.
+    entries.assign(fuzz::gen::text_marks.begin(), fuzz::gen::text_marks.end());
     entries.emplace_back(1, '\0');  // the text separator
   } else if (target == "parse" || target == "text_form" || target == "inspect") {
     add_words(cli::root_command(), words);
