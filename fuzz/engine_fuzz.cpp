@@ -1,16 +1,12 @@
 // Fuzz target of the engine alone. The input's first bytes declare a small command tree
-// (commands up to two levels deep; positionals, options and flags of every value type;
-// lists, defaults, short names, conflicts, groups, hidden and required settings,
-// aliases), taken only when the declaration checks find no fault in it. The rest of the
+// (random_tree.h), taken only when the declaration checks find no fault in it. The rest of the
 // input, split at NUL, is a command line parsed against the tree. The parse never
 // crashes or throws, a refusal has a known kind and a one-line text form of valid UTF-8,
 // and the values it matched, written back as words, are matched again.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,8 +17,8 @@
 #include "cmdline/matches.h"
 #include "cmdline/parse.h"
 #include "declaration_checks.h"
-#include "engine_vocabulary.h"
 #include "fuzz_check.h"
+#include "random_tree.h"
 
 namespace {
 
@@ -30,76 +26,6 @@ using cmdline::Arg;
 using cmdline::Command;
 using cmdline::Value;
 using cmdline::ValueType;
-using fuzz::engine::arg_ids;
-using fuzz::engine::command_words;
-
-/// Reads the tree's bytes front to back; once they are used up every read gives 0.
-class Bytes {
- public:
-  explicit Bytes(std::string_view data) noexcept : data_(data) {}
-  std::uint8_t byte() noexcept { return at_ < data_.size() ? static_cast<std::uint8_t>(data_[at_++]) : 0; }
-  [[nodiscard]] std::string_view rest() const noexcept { return data_.substr(at_); }
-
- private:
-  std::string_view data_;
-  std::size_t at_ = 0;
-};
-
-constexpr std::array<ValueType, 4> value_types{ValueType::Text, ValueType::U64, ValueType::U32, ValueType::Path};
-constexpr int max_depth = 2;
-
-bool bit(std::uint8_t b, unsigned k) noexcept { return ((b >> k) & 1U) != 0; }
-
-/// Declares the arguments, group and commands of `command` from the bytes.
-void declare(Command& command, Bytes& in, int depth) {
-  const std::uint8_t shape = in.byte();
-  const std::size_t arg_count = shape % (arg_ids.size() + 1);
-  const std::size_t sub_count = depth < max_depth ? (shape >> 4U) % 3U : 0;
-  const bool has_group = bit(shape, 7);
-  const std::uint8_t group_bits = has_group ? in.byte() : 0;
-  // Defaults stay away from conflicts and groups: whether an argument holding its default
-  // was given cannot be told from the matches, and only a given one takes part in them.
-  std::array<bool, arg_ids.size()> has_default{};
-  for (std::size_t k = 0; k < arg_count; ++k) {
-    const std::uint8_t a = in.byte();
-    const std::uint8_t b = in.byte();
-    Arg arg(arg_ids.at(k));
-    const unsigned form = a % 3U;  // 0 positional, 1 option, 2 flag
-    if (form == 2) {
-      arg.value_type(ValueType::Flag).long_name(arg_ids.at(k));
-    } else {
-      arg.value_type(value_types.at((a >> 2U) % value_types.size()));
-      if (form == 1) arg.long_name(arg_ids.at(k));
-      arg.required(bit(a, 4));
-      if (form == 0 && bit(a, 5)) arg.action(cmdline::Action::Append).multiple_values().trailing();
-    }
-    if (form != 0 && bit(b, 0)) arg.short_name(fuzz::engine::short_names.at((b >> 1U) % 4U));
-    if (bit(b, 3)) arg.hidden();
-    const std::size_t other = (b >> 4U) % arg_ids.size();
-    if (bit(a, 6) && other < k && !has_default.at(other)) {
-      arg.conflicts_with(std::span<const std::string_view>(&arg_ids.at(other), 1));
-    } else if (bit(a, 7) && !has_group) {
-      arg.default_value(fuzz::engine::defaults.at(b % fuzz::engine::defaults.size()));
-      has_default.at(k) = true;
-    }
-    command.arg(arg);
-  }
-  if (has_group) {
-    command.group(cmdline::ArgGroup("group")
-                      .members(std::span<const std::string_view>(arg_ids.data(), arg_count))
-                      .multiple(bit(group_bits, 0))
-                      .required(bit(group_bits, 1)));
-  }
-  for (std::size_t s = 0; s < sub_count; ++s) {
-    const std::uint8_t c = in.byte();
-    Command& sub = command.add_subcommand(command_words.at(c % command_words.size()));
-    if (bit(c, 3)) sub.hidden();
-    if (bit(c, 4)) sub.aliases(std::span<const std::string_view>(&command_words.at((c >> 5U) % 5U), 1));
-    declare(sub, in, depth + 1);
-  }
-  if (sub_count > 0 && bit(shape, 3)) command.subcommand_required();
-  if (bit(shape, 6)) command.help_when_bare();
-}
 
 /// One level of matches, read out: every argument's values and the chosen command.
 struct Level {
@@ -232,10 +158,8 @@ void check_refusal(const cmdline::ParseError& error) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bytes in({reinterpret_cast<const char*>(data), size});
-  Command root("prog");
-  if (bit(in.byte(), 0)) root.version("1.0");
-  declare(root, in, 0);
+  fuzz::Bytes in({reinterpret_cast<const char*>(data), size});
+  const Command root = fuzz::random_tree(in);
   if (!cmdline_test::declaration_faults(root).empty()) return 0;
 
   const std::string_view rest = in.rest();

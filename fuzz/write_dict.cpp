@@ -1,8 +1,9 @@
 // Writes a libFuzzer dictionary for one fuzz target from the words its input speaks: the
 // quib tree's command words, aliases and option names (as bare words for `parse` and
-// `text_form`, as JSON strings for `inspect`), or the engine target's own vocabulary.
+// `text_form`, as JSON strings for `inspect`), the engine target's own vocabulary, or
+// the marks that give text a meaning in the generators' outputs (`gen`).
 //
-//   write_dict parse|text_form|inspect|engine OUT
+//   write_dict parse|text_form|inspect|engine|gen OUT
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "cli/grammar.h"
 #include "cmdline/command.h"
 #include "engine_vocabulary.h"
+#include "text_marks.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ std::string dict_line(std::string_view bytes) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   if (args.size() != 3) {
-    std::fprintf(stderr, "usage: write_dict parse|text_form|inspect|engine OUT\n");
+    std::fprintf(stderr, "usage: write_dict parse|text_form|inspect|engine|gen OUT\n");
     return 2;
   }
   const std::string& target = args[1];
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
     words.erase("");
     entries.assign(words.begin(), words.end());
     entries.emplace_back(1, '\0');  // the word separator
+  } else if (target == "gen") {
+    // The tree's bytes are not words; its texts are, made of these.
+    entries.assign(fuzz::gen::text_marks.begin(), fuzz::gen::text_marks.end());
+    entries.emplace_back(1, '\0');  // the text separator
   } else if (target == "parse" || target == "text_form" || target == "inspect") {
     add_words(cli::root_command(), words);
     add_builtin_words(words);

@@ -177,6 +177,12 @@ TEST(MenuDescription, KeepsOneShortLine) {
        "Wörter ünd Ümlaute zählen als eine Spalte je Zeichen..."},
       {"Averyveryveryveryveryveryveryveryveryveryveryveryveryveryverylongword",
        "Averyveryveryveryveryveryveryveryveryveryveryveryveryvery..."},
+      // Bytes that are not UTF-8 stand as the engine's decoder reads them: one U+FFFD
+      // per maximal ill-formed subpart, each one column wide.
+      {"Bad \xE2\x82 bytes \xFF\xC3.", "Bad \uFFFD bytes \uFFFD\uFFFD"},
+      {"Bad\xF0\x9F\x98 end", "Bad\uFFFD end"},
+      {"Overlong \xE0\x80\xAF: three columns wide, so this one line gets a cut",
+       "Overlong \uFFFD\uFFFD\uFFFD: three columns wide, so this one line gets a..."},
   });
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);

@@ -50,7 +50,12 @@ Command odd_tree() {
       .arg(Arg("into").long_name("into").value_type(ValueType::Path).help(awkward_help))
       .arg(Arg("note").long_name("note").short_name('n').help("A note"))
       .arg(Arg("dry_run").long_name("dry-run").value_type(ValueType::Flag).help("Say what would be done"));
-  root.add_subcommand("long").about(long_about);
+  // A repeatable option that conflicts with nothing puts nothing out of reach, itself
+  // included: its list of indexes is empty, and must not read as one empty index.
+  root.add_subcommand("long")
+      .about(long_about)
+      .arg(Arg("tag").long_name("tag").action(cmdline::Action::Append).help("A tag; give it again for more"))
+      .arg(Arg("name").long_name("name").help("A name"));
   return root;
 }
 
@@ -136,6 +141,10 @@ const std::vector<Case>& cases() {
       {"odd copy --into=", cwd_files()},
       {"odd copy -", {"--into", "--note", "-n", "--dry-run", "--help", "-h"}},
       {"odd copy -n x --", {"--into", "--dry-run", "--help"}},
+      // A repeatable option given: still offered, and what was given before stays out.
+      {"odd long --tag x -", {"--tag", "--name", "--help", "-h"}},
+      {"odd long --name n --tag x --", {"--tag", "--help"}},
+      {"odd long --tag x --tag y --name n --", {"--tag", "--help"}},
       // The project's own tools, from their own trees.
       {"quib-gen m", {"man", "markdown"}},
       {"quib-gen b", {"bash"}},

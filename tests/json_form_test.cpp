@@ -49,10 +49,10 @@ TEST(JsonFormTest, CommandsAreObjectsInFieldOrder) {
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"600","message_file":"/tmp/m","message":["extra","work"]})"},
       {"absent path and empty list", cli::NewAlarm{.self_id = "s", .time_spec = "1"},
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":null,"message":[]})"},
-      {"path with bytes that are not UTF-8, one U+FFFD each",
+      {"path with bytes that are not UTF-8, one U+FFFD per maximal ill-formed subpart",
        cli::NewAlarm{.self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xFF\xC3(b\xE2\x82")},
        "{\"variant\":\"NewAlarm\",\"self_id\":\"s\",\"time_spec\":\"1\",\"message_file\":\"a\uFFFD\uFFFD("
-       "b\uFFFD\uFFFD\","
+       "b\uFFFD\","
        "\"message\":[]}"},
       {"live command nested", cli::Live{.command = cli::live::Start{.id = "waffle", .period = 600}},
        R"({"variant":"Live","command":{"variant":"Start","id":"waffle","period":600}})"},
@@ -95,7 +95,10 @@ TEST(JsonFormTest, StringsAreEscapedAndReadBackUnchanged) {
   }
 }
 
-TEST(JsonFormTest, BytesThatAreNotUtf8BecomeOneReplacementEach) {
+// The engine's rule, as in every other reader of text here: each maximal ill-formed
+// subpart (the longest start of a sequence that could still have been well formed)
+// becomes one U+FFFD, so a truncated sequence is one replacement, not one per byte.
+TEST(JsonFormTest, EachMaximalIllFormedSubpartBecomesOneReplacement) {
   struct Row {
     std::string_view name;
     std::string bytes;
@@ -108,8 +111,10 @@ TEST(JsonFormTest, BytesThatAreNotUtf8BecomeOneReplacementEach) {
       {"overlong three-byte form", "\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},
       {"surrogate U+D800", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"truncated at the end", "x\xE2\x82", "x\uFFFD\uFFFD"},
-      {"truncated before ASCII", "\360\237\230a", "\uFFFD\uFFFD\uFFFDa"},
+      {"truncated at the end", "x\xE2\x82", "x\uFFFD"},
+      {"truncated before ASCII", "\360\237\230a", "\uFFFDa"},
+      {"truncated before a valid sequence", "\xE2\x82\xC3\xA9", "\uFFFD\u00E9"},
+      {"truncated, then a stray continuation byte", "\xF1\x80\x80\xC3\x80\x80", "\uFFFD\u00C0\uFFFD"},
       {"valid neighbours kept", "\xFF\xC3\xA9\xFF", "\uFFFD\u00E9\uFFFD"},
       {"largest code point kept", "\xF4\x8F\xBF\xBF", "\U0010FFFF"},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cmdline/detail/format.h"
+#include "cmdline/detail/utf8.h"
 #include "tree.h"
 
 namespace cmdline::gen {
@@ -104,21 +105,11 @@ void add_level(const Command& command, const std::string& path, std::vector<Comp
   }
 }
 
-/// Width in columns of UTF-8 text, one per code point.
-std::size_t columns(std::string_view text) noexcept {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
-}
-
 /// Byte offset just past the first `n` code points of `text`.
 std::size_t offset_of_column(std::string_view text, std::size_t n) noexcept {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0U) == 0x80U) continue;
-    if (seen == n) return i;
-    ++seen;
-  }
-  return text.size();
+  std::size_t at = 0;
+  for (std::size_t seen = 0; seen < n && at < text.size(); ++seen) at += detail::utf8_step(text, at).length;
+  return at;
 }
 
 }  // namespace
@@ -174,8 +165,12 @@ std::string child_cases(const std::vector<CompletionLevel>& levels, std::string_
 std::string menu_description(std::string_view text, std::size_t width) {
   // One line: a menu row cannot hold a line break or a tab, and control characters
   // would reach the terminal as they are.
+  // The scripts and the terminal get well-formed UTF-8 only, each ill-formed byte
+  // sequence replaced the way every other reader here replaces it.
+  std::string lossy;
+  detail::append_lossy(lossy, first_sentence(text));
   std::string line;
-  for (const char c : first_sentence(text)) {
+  for (const char c : lossy) {
     const bool blank = static_cast<unsigned char>(c) < 0x20U || c == 0x7F || c == ' ';
     if (!blank) {
       line += c;
@@ -184,7 +179,7 @@ std::string menu_description(std::string_view text, std::size_t width) {
     }
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  if (columns(line) <= width) return line;
+  if (detail::text_width(line) <= width) return line;
 
   constexpr std::string_view ellipsis = "...";
   const std::size_t keep = width > ellipsis.size() ? width - ellipsis.size() : 0;
@@ -199,7 +194,7 @@ std::string menu_description(std::string_view text, std::size_t width) {
     if (line[i] == '(' && depth++ == 0) open = i;
     if (line[i] == ')' && depth > 0 && --depth == 0) open = std::string::npos;
   }
-  if (open != std::string::npos && columns(std::string_view(line).substr(0, open)) >= width / 3) cut = open;
+  if (open != std::string::npos && detail::text_width(std::string_view(line).substr(0, open)) >= width / 3) cut = open;
   line.resize(cut);
   while (!line.empty() && (line.back() == ' ' || line.back() == ',' || line.back() == ';' || line.back() == ':')) {
     line.pop_back();

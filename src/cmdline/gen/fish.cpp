@@ -25,6 +25,15 @@ function __@F@_option --no-scope-shadowing
     end
 end
 
+# Puts out of reach the options that option $q_k excludes once given. `string split -n`:
+# a repeatable option that conflicts with nothing excludes nothing, and an empty index
+# would make `set q_gone[] 1` replace the whole list.
+function __@F@_given --no-scope-shadowing
+    for i in (string split -n ' ' -- $q_excl[$q_k])
+        set q_gone[$i] 1
+    end
+end
+
 # Prints $argv[1] with its description $argv[2] when it begins with the word being
 # typed. Left to itself, fish would also offer words whose descriptions merely hold what
 # was typed (`ring` for "as", as its about text names the alias ask), unlike bash and zsh.
@@ -92,9 +101,7 @@ function __@F@_complete
             else if string match -q -- '--*' $w
                 __@F@_option (string split -m 1 -- = $w)[1]
                 if test -n "$q_k"
-                    for i in (string split ' ' -- $q_excl[$q_k])
-                        set q_gone[$i] 1
-                    end
+                    __@F@_given
                     if test $q_takes[$q_k] = 1; and not string match -q -- '*=*' $w
                         set q_expect $q_k
                     end
@@ -105,9 +112,7 @@ function __@F@_complete
                 for j in (seq 2 $n)
                     __@F@_option -(string sub -s $j -l 1 -- $w)
                     test -n "$q_k"; or break
-                    for i in (string split ' ' -- $q_excl[$q_k])
-                        set q_gone[$i] 1
-                    end
+                    __@F@_given
                     if test $q_takes[$q_k] = 1
                         test $j = $n; and set q_expect $q_k
                         break

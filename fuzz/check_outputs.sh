@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Writes the generators' outputs for COUNT random trees (gen_fuzz_outputs) and has the
+# tools that read them judge each: mandoc's linter the manual pages, `bash -n` and
+# `zsh -n` the bash and zsh completions, `fish --no-execute` the fish ones. Prints every
+# complaint with its file and fails on any.
+#
+#   bash fuzz/check_outputs.sh GEN_FUZZ_OUTPUTS WORK_DIR COUNT
+set -uo pipefail
+if (($# != 3)); then
+  echo "usage: bash fuzz/check_outputs.sh GEN_FUZZ_OUTPUTS WORK_DIR COUNT" >&2
+  exit 2
+fi
+gen="$1"
+work="$2"
+count="$3"
+rm -rf "${work}"
+mkdir -p "${work}"
+"${gen}" "${work}" "${count}" || exit 1
+
+failed=0
+complain() {
+  echo "$1"
+  failed=1
+}
+
+# ---- Tolerated faults of the page generator, mended on another branch: remove this
+# filter (pass everything through) once those mends are merged. ----
+#   "whitespace at end of input line": the NAME line keeps the about text's trailing
+#   blanks ("prog \- About " for the about text "About ").
+#   "skipping paragraph macro: sp after ...": a first line that escapes to nothing (only
+#   control characters) still counts as text, so the blank line after it writes `.sp`
+#   straight after `.SH DESCRIPTION`.
+tolerated() {
+  grep -v -e 'STYLE: whitespace at end of input line' -e 'WARNING: skipping paragraph macro: sp after'
+}
+
+# mandoc at every level, style included: quib's own pages draw no message at all, so
+# any message is something a random tree can make the generator write.
+mapfile -t pages < <(find "${work}" -path '*/man/*' -type f | sort)
+if ((${#pages[@]} == 0)); then
+  complain "no manual pages were written"
+fi
+lint=$(mandoc -Tlint -W style "${pages[@]}" 2>&1 | tolerated)
+[[ -z "${lint}" ]] || complain "${lint}"
+
+# Each shell reads its scripts without running them; a complaint on standard error
+# counts even when the status is 0.
+errors="${work}/shell-errors"
+: >"${errors}"
+for dir in "${work}"/*/; do
+  bash -n "${dir}prog.bash" 2>>"${errors}" || complain "bash -n ${dir}prog.bash failed"
+  zsh -n "${dir}_prog" 2>>"${errors}" || complain "zsh -n ${dir}_prog failed"
+  fish --no-execute "${dir}prog.fish" 2>>"${errors}" || complain "fish --no-execute ${dir}prog.fish failed"
+done
+[[ -s "${errors}" ]] && complain "$(cat "${errors}")"
+exit "${failed}"

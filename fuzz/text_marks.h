@@ -1,0 +1,21 @@
+// The characters and sequences that give a text a meaning in the generators' outputs
+// (roff, Markdown, shell scripts, JSON), bytes that are not UTF-8 among them: the gen
+// target's dictionary, and what the random trees' texts are made of where other
+// programs judge the outputs.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace fuzz::gen {
+
+// clang-format off
+inline constexpr std::array<std::string_view, 45> text_marks{
+    "\n.", "\n'", ".", "'", "\\", "\\&", "\\fB", "\\-", "-", "--", "\"", "`", "$(touch pwned)", "${HOME}",
+    "*", "_", "#", "<", ">", "|", "&", "[", "]", "{a,b}", "%F{red}", ";", "\t", "\r", "\n", "\n\n", " ", "  ",
+    "e.g. ", ". Then", "help", "\xc3\xa9", "\xe2\x80\x94", "\xf0\x9f\x98\x80", "\xff", "\xe2\x82", "\xed\xa0\x80",
+    "\x01", "\x1b[1m", "Start a thing",
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+// clang-format on
+
+}  // namespace fuzz::gen
