@@ -23,24 +23,13 @@ complain() {
   failed=1
 }
 
-# ---- Tolerated faults of the page generator, mended on another branch: remove this
-# filter (pass everything through) once those mends are merged. ----
-#   "whitespace at end of input line": the NAME line keeps the about text's trailing
-#   blanks ("prog \- About " for the about text "About ").
-#   "skipping paragraph macro: sp after ...": a first line that escapes to nothing (only
-#   control characters) still counts as text, so the blank line after it writes `.sp`
-#   straight after `.SH DESCRIPTION`.
-tolerated() {
-  grep -v -e 'STYLE: whitespace at end of input line' -e 'WARNING: skipping paragraph macro: sp after'
-}
-
 # mandoc at every level, style included: quib's own pages draw no message at all, so
 # any message is something a random tree can make the generator write.
 mapfile -t pages < <(find "${work}" -path '*/man/*' -type f | sort)
 if ((${#pages[@]} == 0)); then
   complain "no manual pages were written"
 fi
-lint=$(mandoc -Tlint -W style "${pages[@]}" 2>&1 | tolerated)
+lint=$(mandoc -Tlint -W style "${pages[@]}" 2>&1)
 [[ -z "${lint}" ]] || complain "${lint}"
 
 # Each shell reads its scripts without running them; a complaint on standard error

@@ -32,22 +32,12 @@ namespace {
 using cmdline::Command;
 using Json = nlohmann::ordered_json;
 
-// ---- Tolerated faults of generators mended on another branch. Remove this block, so
-// that every output is checked, once those mends are merged. ----
-/// Help and usage (render.cpp) and the Markdown reference (markdown.cpp) copy a text
-/// that is not UTF-8 into their output as it is.
-bool tolerated_bad_utf8(std::string_view what) noexcept {
-  return what == "help" || what == "usage" || what == "the Markdown reference";
-}
-// ---- End of the tolerated faults. ----
-
 /// The checks of one tree's outputs.
 struct Checks {
   bool texts_valid = true;  ///< whether the tree's texts are all UTF-8; its outputs must be either way
 
   void utf8(std::string_view what, std::string_view text) const {
-    if (cmdline::detail::is_valid_utf8(text) || (!texts_valid && tolerated_bad_utf8(what))) return;
-    fuzz::fail(what, "is not valid UTF-8");
+    if (!cmdline::detail::is_valid_utf8(text)) fuzz::fail(what, "is not valid UTF-8");
   }
 };
 

@@ -92,7 +92,7 @@ void add_level(const Command& command, const std::string& path, std::vector<Comp
   levels[self].path = path;
   levels[self].has_commands = !command.get_subcommands().empty();
   // A command declared with the word "help" takes the place of the built-in one.
-  levels[self].help_command = levels[self].has_commands && command.find_subcommand("help") == nullptr;
+  levels[self].help_command = detail::has_builtin_help_command(command);
   add_options(command, levels[self]);
   for (const Command& sub : command.get_subcommands()) {
     const std::size_t child = levels.size();
