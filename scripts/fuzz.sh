@@ -20,9 +20,11 @@ cmake --build --preset fuzz --target "${target}_fuzz"
 
 work="build/fuzz-work/${target}"
 mkdir -p "${work}/corpus" "${work}/artifacts"
+# A second run of the same target may be copying or rewriting the same files (two runs
+# side by side use both cores): a file that appears meanwhile is already there.
 for file in fuzz/corpus/"${target}"/*; do
   [[ -f "${file}" && ! -e "${work}/corpus/${file##*/}" ]] || continue
-  cp "${file}" "${work}/corpus/"
+  cp "${file}" "${work}/corpus/" 2>/dev/null || [[ -e "${work}/corpus/${file##*/}" ]]
 done
 # A small allocation fill and quarantine keep ASan's cost per run down; use-after-free
 # within the last 64 MB of frees is still caught.
