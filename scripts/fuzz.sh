@@ -27,8 +27,11 @@ for file in fuzz/corpus/"${target}"/*; do
   cp "${file}" "${work}/corpus/" 2>/dev/null || [[ -e "${work}/corpus/${file##*/}" ]]
 done
 # A small allocation fill and quarantine keep ASan's cost per run down; use-after-free
-# within the last 64 MB of frees is still caught.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=64}"
+# within the last 64 MB of frees is still caught. No stack is recorded for each allocation
+# (a seventh of the gen target's time): a report still shows where the bad access was, and
+# the crash file run again with ASAN_OPTIONS unset shows where the memory was allocated and
+# freed.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=64:malloc_context_size=0}"
 # -entropic=0: with the entropic schedule, libFuzzer 14 spent most of each run updating
 # feature frequencies (7 times fewer runs a second on the text_form target).
 exec "build/fuzz/fuzz/${target}_fuzz" -dict="build/fuzz/fuzz/${target}.dict" -max_total_time="${seconds}" \
