@@ -38,6 +38,7 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
                       .about("Go somewhere")
                       .long_about("Go somewhere,\nslowly or fast")
                       .hidden()
+                      .deprecated("went")
                       .aliases(go_aliases)
                       .group(ArgGroup("Go").members(go_members).required())
                       .arg(Arg("fast")
@@ -60,6 +61,7 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
     "long_about": "",
     "version": "1.0",
     "hidden": false,
+    "deprecated": null,
     "aliases": [],
     "subcommand_required": false,
     "help_when_bare": true,
@@ -72,6 +74,9 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
         "long_about": "Go somewhere,\nslowly or fast",
         "version": null,
         "hidden": true,
+        "deprecated": {
+          "replacement": "went"
+        },
         "aliases": [
           {
             "word": "g",

@@ -16,8 +16,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/grammar.h"
@@ -290,6 +292,82 @@ TEST(ToolErrors, QuibGenSaysWhatItCouldNotDoAndFails) {
   fs::remove_all(scratch);
 }
 
+/// `roff` as a reader sees it in a block of code: the escapes the page writer uses undone.
+std::string unescaped(std::string_view roff) {
+  if (roff.starts_with("\\&")) roff.remove_prefix(2);
+  static const std::vector<std::pair<std::string_view, std::string_view>> escapes{
+      {"\\-", "-"}, {"\\(dq", "\""}, {"\\(aq", "'"}, {"\\(ga", "`"}, {"\\(ti", "~"}, {"\\(ha", "^"}, {"\\e", "\\"}};
+  std::string out;
+  for (std::size_t i = 0; i < roff.size();) {
+    const auto it = std::find_if(escapes.begin(), escapes.end(),
+                                 [&](const auto& e) { return roff.substr(i).starts_with(e.first); });
+    if (it == escapes.end()) {
+      out += roff[i++];
+    } else {
+      out += it->second;
+      i += it->first.size();
+    }
+  }
+  return out;
+}
+
+/// One example of a page: the command line after its prompt, and what the page shows it writing.
+struct Example {
+  std::string command;
+  std::string output;
+};
+
+/// The examples of the page `text`: each block of code whose first line is "$ COMMAND".
+std::vector<Example> examples_of(const std::string& text) {
+  std::vector<Example> out;
+  std::istringstream lines(text);
+  std::string line;
+  bool in_block = false;
+  while (std::getline(lines, line)) {
+    if (line == ".EX") {
+      in_block = true;
+    } else if (line == ".EE") {
+      in_block = false;
+    } else if (in_block) {
+      const std::string shown = unescaped(line);
+      if (shown.starts_with("$ ")) {
+        out.push_back({shown.substr(2), ""});
+      } else if (!out.empty()) {
+        out.back().output += shown + '\n';
+      }
+    }
+  }
+  return out;
+}
+
+TEST(ToolPages, EveryExampleOnTheToolsPagesDoesWhatThePageShows) {
+  const fs::path scratch = fs::temp_directory_path() / ("tool_page_examples_" + std::to_string(getpid()));
+  const std::string path = fs::path(QUIB_PARSE_PATH).parent_path().string() + ':' +
+                           fs::path(QUIB_GEN_PATH).parent_path().string() + ":/usr/bin:/bin";
+  for (const std::string_view page : {"quib-parse.1", "quib-gen.1"}) {
+    SCOPED_TRACE(page);
+    std::ifstream file(fs::path(QUIB_GEN_OUT) / "man" / page);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(".SH EXAMPLES\n"), std::string::npos);
+    EXPECT_NE(text.find(".SH EXIT STATUS\n"), std::string::npos);
+    EXPECT_NE(text.find(".SH ENVIRONMENT\n"), std::string::npos);
+    const std::vector<Example> examples = examples_of(text);
+    EXPECT_GE(examples.size(), 4U);
+    // In order, in one empty folder, as a reader would try them: a later one may use what
+    // an earlier one wrote.
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    for (const Example& example : examples) {
+      SCOPED_TRACE(example.command);
+      const Seen seen =
+          run({"/bin/sh", "-c", "cd '" + scratch.string() + "' && " + example.command}, {{"PATH", path}}, 0);
+      EXPECT_EQ(seen.status, 0) << seen.output;
+      EXPECT_EQ(seen.output, example.output);
+    }
+  }
+  fs::remove_all(scratch);
+}
+
 TEST(ToolPages, TheToolsPagesAreLintCleanAndOpenOnceInstalled) {
   std::vector<fs::path> pages;
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QUIB_GEN_OUT) / "man")) {
@@ -321,6 +399,11 @@ TEST(ToolPages, TheToolsPagesAreLintCleanAndOpenOnceInstalled) {
     EXPECT_EQ(man.status, 0) << man.output;
     EXPECT_NE(man.output.find("SYNOPSIS"), std::string::npos) << man.output;
     EXPECT_NE(man.output.find(page == "quib-gen-man" ? "--program" : "--color"), std::string::npos) << man.output;
+    if (page != "quib-gen-man") {
+      for (const std::string_view heading : {"\nEXIT STATUS\n", "\nENVIRONMENT\n", "\nEXAMPLES\n", "\nSEE ALSO\n"}) {
+        EXPECT_NE(man.output.find(heading), std::string::npos) << heading << man.output;
+      }
+    }
     EXPECT_EQ(man.output.find('\x1b'), std::string::npos) << man.output;
   }
   for (const std::string_view file :

@@ -35,6 +35,7 @@
 #include "cmdline/program.h"
 #include "cmdline/terminal.h"
 #include "own_command.h"
+#include "page.h"
 #include "releases.h"
 #include "version.h"
 
@@ -136,6 +137,7 @@ cmdline::Command own_command() {
   cmdline::Command command("quib-gen");
   command.about("Write quib's completions, manual pages, reference and grammar snapshot")
       .version(quib_gen::version)
+      .sections(quib_gen::page::sections)
       .subcommand_required()
       .help_when_bare()
       .reserve(1, subcommands.size())
