@@ -16,7 +16,7 @@
 #include "cmdline/detail/convert.h"
 #include "cmdline/matches.h"
 #include "cmdline/parse.h"
-#include "declaration_checks.h"
+#include "cmdline/declaration_checks.h"
 #include "fuzz_check.h"
 #include "random_tree.h"
 
@@ -160,7 +160,7 @@ void check_refusal(const cmdline::ParseError& error) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Bytes in({reinterpret_cast<const char*>(data), size});
   const Command root = fuzz::random_tree(in);
-  if (!cmdline_test::declaration_faults(root).empty()) return 0;
+  if (!cmdline::declaration_faults(root).empty()) return 0;
 
   const std::string_view rest = in.rest();
   const std::vector<std::string> words = rest.empty() ? std::vector<std::string>{"prog"} : fuzz::words_of("prog", rest);

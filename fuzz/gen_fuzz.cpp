@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "cmdline/command.h"
-#include "cmdline/gen/compat.h"
+#include "cmdline/declaration_checks.h"
 #include "cmdline/gen/completion.h"
 #include "cmdline/gen/man.h"
 #include "cmdline/gen/markdown.h"
-#include "cmdline/gen/snapshot.h"
 #include "cmdline/render.h"
-#include "declaration_checks.h"
 #include "fuzz_check.h"
 #include "random_tree.h"
+#include "release/compat.h"
+#include "release/snapshot.h"
 
 namespace {
 
@@ -73,18 +73,19 @@ void check_roff(const Checks& checks, const cmdline::gen::ManPage& page) {
 }
 
 void check_snapshot(const Checks& checks, const Command& root) {
-  const std::string text = cmdline::gen::snapshot_text(root);
+  namespace release = cmdline::release;
+  const release::Snapshot model = release::snapshot_of(root);
+  const std::string text = release::to_text(model);
   checks.utf8("the snapshot", text);
-  const Json read = Json::parse(text);
-  if (read.dump(2, ' ', false, Json::error_handler_t::strict) + '\n' != text) {
+  const Json json = Json::parse(text);
+  if (json.dump(2, ' ', false, Json::error_handler_t::strict) + '\n' != text) {
     fuzz::fail("the snapshot read back is written differently", text);
   }
+  const release::Snapshot read = release::from_json(json);
   // Texts that are not UTF-8 are written replaced, so only valid ones read back equal.
-  if (checks.texts_valid && read != cmdline::gen::snapshot(root)) {
-    fuzz::fail("the snapshot reads back as another one", text);
-  }
-  const std::vector<cmdline::gen::Change> changes = cmdline::gen::compare_snapshots(read, read);
-  if (!changes.empty()) fuzz::fail("a snapshot differs from itself", cmdline::gen::report_line(changes.front()));
+  if (checks.texts_valid && read != model) fuzz::fail("the snapshot reads back as another one", text);
+  const std::vector<release::Change> changes = release::compare(read, read);
+  if (!changes.empty()) fuzz::fail("a snapshot differs from itself", release::report_line(changes.front()));
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view pool = input.substr(std::min(1 + tree_size, size));
   fuzz::Texts texts(pool);
   const Command root = fuzz::random_tree(in, &texts);
-  if (!cmdline_test::declaration_faults(root).empty()) return 0;
+  if (!cmdline::declaration_faults(root).empty()) return 0;
 
   const Checks checks{cmdline::detail::is_valid_utf8(pool)};
   check_help(checks, root, std::string(root.name()));

@@ -19,7 +19,7 @@
 #include "cmdline/gen/completion.h"
 #include "cmdline/gen/man.h"
 #include "cmdline/gen/markdown.h"
-#include "declaration_checks.h"
+#include "cmdline/declaration_checks.h"
 #include "random_tree.h"
 #include "text_marks.h"
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     fuzz::Bytes in(bytes);
     fuzz::Texts texts(pool);
     const cmdline::Command root = fuzz::random_tree(in, &texts);
-    if (!cmdline_test::declaration_faults(root).empty()) continue;
+    if (!cmdline::declaration_faults(root).empty()) continue;
 
     const fs::path dir = out / std::to_string(written);
     fs::create_directories(dir / "man");

@@ -1,11 +1,8 @@
-# The generators other than the completions: manual pages, the Markdown reference, the
-# grammar snapshot and the compatibility check; then quib-gen itself, the committed
-# outputs kept current, and the installed tree.
-# One executable for these and the release check's decision and notes (release.cmake
-# registers the release commands' own tests), so the generators' templates and
-# nlohmann-json's are compiled once.
+# The generators other than the completions: manual pages and the Markdown reference;
+# then quib-gen itself, the committed outputs kept current, and the installed tree. (The
+# snapshot and the release gate are release.cmake's.)
 quib_add_test(gen_test
-  SOURCES gen_man_test.cpp gen_markdown_test.cpp gen_snapshot_test.cpp gen_compat_test.cpp gen_release_test.cpp
+  SOURCES gen_man_test.cpp gen_markdown_test.cpp
   LIBS quib::cmdline_gen quib::cli)
 
 # The committed reference and snapshot must be what quib-gen writes now; on a

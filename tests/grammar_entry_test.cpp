@@ -15,8 +15,8 @@
 #include "cli/grammar.h"
 #include "cli/text_form.h"
 #include "cmdline/command.h"
+#include "cmdline/declaration_checks.h"
 #include "cmdline/matches.h"
-#include "declaration_checks.h"
 #include "grammar_test_support.h"
 
 namespace {
@@ -177,7 +177,10 @@ TEST(RootCommand, DeclaresEveryCommandInOrder) {
 }
 
 TEST(RootCommand, HasNoDeclarationFaults) {
-  EXPECT_EQ(cmdline_test::declaration_faults(cli::root_command()), std::vector<std::string>{});
+  std::vector<std::string> faults;
+  for (const cmdline::DeclarationFault& fault : cmdline::declaration_faults(cli::root_command()))
+    faults.push_back(fault.text());
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 // Each command with arguments (or commands of its own) has one group, named after it,

@@ -1,7 +1,10 @@
-# Releases: quib-gen's release commands as a user runs them; the release check of this
-# build's grammar against the newest kept release; the release script in a scratch copy.
-# (The version step, the check's decision and the notes in-process are gen_release_test.cpp,
-# built into gen_test.)
+# The release gate (src/release): the snapshot model, the compatibility check, the version
+# policy and the notes, in one executable so that nlohmann-json's templates are compiled
+# once; then quib-gen's release commands as a user runs them, the release check of this
+# build's grammar against the newest kept release, and the release script in a scratch copy.
+quib_add_test(release_test
+  SOURCES release_snapshot_test.cpp release_compat_test.cpp release_version_test.cpp release_notes_test.cpp
+  LIBS quib::release quib::cli)
 
 # The grammar as built, held to the newest release kept in docs/releases: it fails,
 # naming each breaking difference, until the project's major version is raised above it.

@@ -1,5 +1,6 @@
-// Edits of a grammar snapshot in place, for the tests that compare two snapshots: find
-// a command by its words and an argument of it by its id, and make new arguments.
+// Edits of a grammar snapshot's JSON in place, for the tests that compare two snapshots:
+// find a command by its words and an argument of it by its id, and make new arguments;
+// then read both back and compare them as the release tools do.
 #pragma once
 
 #include <algorithm>
@@ -9,10 +10,25 @@
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "release/compat.h"
+#include "release/snapshot.h"
 
 namespace snapshot_edit {
 
 using Json = nlohmann::ordered_json;
+
+/// The JSON snapshot of the tree `root`, to be edited.
+inline Json snapshot(const cmdline::Command& root) {
+  return cmdline::release::to_json(cmdline::release::snapshot_of(root));
+}
+
+/// Every difference from `before` to `after`, both read as the release tools read a file.
+inline std::vector<cmdline::release::Change> compare_snapshots(const Json& before, const Json& after) {
+  return cmdline::release::compare(cmdline::release::from_json(before, "older"),
+                                   cmdline::release::from_json(after, "newer"));
+}
 
 /// The command reached from the root by `words`; throws when there is none.
 inline Json& command(Json& snap, std::initializer_list<std::string_view> words) {
@@ -62,5 +78,13 @@ inline Json option(std::string_view id, std::string_view name) {
   a["long"] = name;
   return a;
 }
+
+/// Edits of the test tool's snapshot that several tests make: `tool fetch --limit`
+/// removed (breaking), `tool fetch --proxy` added (compatible).
+inline void remove_limit(Json& s) {
+  Json& args = command(s, {"fetch"})["args"];
+  args.erase(3);  // url, dest, retries, limit, …
+}
+inline void add_proxy(Json& s) { command(s, {"fetch"})["args"].push_back(option("proxy", "proxy")); }
 
 }  // namespace snapshot_edit

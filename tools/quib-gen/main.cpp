@@ -32,7 +32,6 @@
 #include "cmdline/gen/completion.h"
 #include "cmdline/gen/man.h"
 #include "cmdline/gen/markdown.h"
-#include "cmdline/gen/snapshot.h"
 #include "cmdline/parse.h"
 #include "own_command.h"
 #include "releases.h"
@@ -123,7 +122,7 @@ constexpr std::array<Subcommand, 9> subcommands{{
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
     {"markdown", "Write the command reference in Markdown", release_output_args,
      for_quib<cmdline::gen::markdown_reference>},
-    {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<cmdline::gen::snapshot_text>},
+    {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
     {"compat", "Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs",
      compat_args, [](const Invocation& call) { return quib_gen::run_compat(call.matches); }},
     {"changelog", "Write the release notes of the command-line changes between two snapshots", changelog_args,

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "cmdline/command.h"
 #include "cmdline/matches.h"
+#include "release/snapshot.h"
 
 namespace quib_gen {
 
@@ -16,8 +18,13 @@ inline constexpr int exit_io = 1;
 inline constexpr int exit_usage = 2;
 inline constexpr int exit_breaking = 3;
 
-/// Reads a snapshot file; nullopt (after saying why) when it cannot be read or is not JSON.
-[[nodiscard]] std::optional<nlohmann::ordered_json> read_snapshot(const std::filesystem::path& path);
+/// Reads the snapshot file at `path`, named `which` ("older") when refused; nullopt (after
+/// saying why) when it cannot be read, is not JSON or is no grammar snapshot.
+[[nodiscard]] std::optional<cmdline::release::Snapshot> read_snapshot(const std::filesystem::path& path,
+                                                                      std::string_view which);
+
+/// The grammar snapshot of `root` as text, as `quib-gen snapshot` writes it.
+[[nodiscard]] std::string snapshot_text(const cmdline::Command& root);
 
 /// Whether `text` is a version (MAJOR.MINOR.PATCH); says why not when it is not.
 [[nodiscard]] bool checked_version(std::string_view text);

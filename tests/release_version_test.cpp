@@ -1,6 +1,6 @@
-// Releases: the version text, the step each kind of difference calls for, the release
-// check's decision on pairs of grammars, and the release notes of known pairs.
-#include "cmdline/gen/release.h"
+// The version policy: the version text, the step each kind of difference calls for, and
+// the release check's decision on pairs of grammars.
+#include "release/version.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +13,25 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/gen/snapshot.h"
 #include "cmdline_test_grammar.h"
+#include "release/snapshot.h"
 #include "snapshot_edit.h"
 
 namespace {
 
-using cmdline::gen::Change;
-using cmdline::gen::Hold;
-using cmdline::gen::Kind;
-using cmdline::gen::NotesFormat;
-using cmdline::gen::parse_version;
-using cmdline::gen::Step;
-using cmdline::gen::Version;
+using cmdline::release::Change;
+using cmdline::release::Hold;
+using cmdline::release::Kind;
+using cmdline::release::parse_version;
+using cmdline::release::Step;
+using cmdline::release::Version;
 using Json = nlohmann::ordered_json;
 
+using snapshot_edit::add_proxy;
 using snapshot_edit::arg;
 using snapshot_edit::command;
 using snapshot_edit::option;
+using snapshot_edit::remove_limit;
 
 Version v(std::string_view text) {
   const auto version = parse_version(text);
@@ -38,12 +39,7 @@ Version v(std::string_view text) {
   return *version;
 }
 
-// The edits the tables below make to the test tool's snapshot (the tool is at 2.4.1).
-void remove_limit(Json& s) {
-  Json& args = command(s, {"fetch"})["args"];
-  args.erase(3);  // url, dest, retries, limit, …
-}
-void add_proxy(Json& s) { command(s, {"fetch"})["args"].push_back(option("proxy", "proxy")); }
+// The tables below also edit the test tool's snapshot (the tool is at 2.4.1) by these.
 void reword_help(Json& s) { arg(s, {"list"}, "all")["help"] = "All of them"; }
 
 TEST(Release, ReadsOnlyPlainVersions) {
@@ -57,11 +53,11 @@ TEST(Release, ReadsOnlyPlainVersions) {
   }
   EXPECT_LT(v("1.10.23"), v("1.11.0"));
   EXPECT_LT(v("1.9.99"), v("1.10.0"));  // numbers, not text
-  EXPECT_EQ(cmdline::gen::step_between(v("1.10.23"), v("2.0.0")), Step::Major);
-  EXPECT_EQ(cmdline::gen::step_between(v("1.10.23"), v("1.11.0")), Step::Minor);
-  EXPECT_EQ(cmdline::gen::step_between(v("1.10.23"), v("1.10.24")), Step::Patch);
-  EXPECT_EQ(cmdline::gen::step_between(v("1.10.23"), v("1.10.23")), std::nullopt);
-  EXPECT_EQ(cmdline::gen::step_between(v("1.10.23"), v("1.9.30")), std::nullopt);
+  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("2.0.0")), Step::Major);
+  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.11.0")), Step::Minor);
+  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.10.24")), Step::Patch);
+  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.10.23")), std::nullopt);
+  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.9.30")), std::nullopt);
 }
 
 TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
@@ -109,16 +105,16 @@ TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
       {"argument removed", remove_limit, Step::Major, Kind::Removed},
       {"default changed", [](Json& s) { arg(s, {"fetch"}, "retries")["default"] = "5"; }, Step::Major, Kind::Changed},
   };
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const Json before = snapshot_edit::snapshot(cmdline_test::make_tool());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Json after = before;
     row.change(after);
-    const std::vector<Change> changes = cmdline::gen::compare_snapshots(before, after);
+    const std::vector<Change> changes = snapshot_edit::compare_snapshots(before, after);
     ASSERT_EQ(changes.size(), 1U);
     EXPECT_EQ(changes[0].step, row.step);
     EXPECT_EQ(changes[0].kind, row.kind);
-    EXPECT_EQ(changes[0].compat == cmdline::gen::Compat::Breaking, row.step == Step::Major);
+    EXPECT_EQ(changes[0].compat == cmdline::release::Compat::Breaking, row.step == Step::Major);
   }
 }
 
@@ -150,13 +146,13 @@ TEST(Release, HoldsTheGrammarToTheLastRelease) {
       {"breaking, minor step release", remove_limit, "2.5.0", Hold::Release, "needs a major one"},
       {"breaking, major step release", remove_limit, "3.0.0", Hold::Release, ""},
   };
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const Json before = snapshot_edit::snapshot(cmdline_test::make_tool());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Json after = before;
     row.change(after);
-    const auto refusal = cmdline::gen::release_refusal(v("2.4.1"), v(row.version),
-                                                       cmdline::gen::compare_snapshots(before, after), row.hold);
+    const auto refusal = cmdline::release::release_refusal(v("2.4.1"), v(row.version),
+                                                           snapshot_edit::compare_snapshots(before, after), row.hold);
     if (row.refusal.empty()) {
       EXPECT_EQ(refusal, std::nullopt) << *refusal;
     } else {
@@ -167,97 +163,18 @@ TEST(Release, HoldsTheGrammarToTheLastRelease) {
 }
 
 TEST(Release, RefusalListsTheBreakingChangesAndTheWaysOut) {
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const Json before = snapshot_edit::snapshot(cmdline_test::make_tool());
   Json after = before;
   remove_limit(after);
   add_proxy(after);
   command(after, {"remote", "remove"})["aliases"].erase(0);
-  EXPECT_EQ(cmdline::gen::release_refusal(v("2.4.1"), v("2.5.0"), cmdline::gen::compare_snapshots(before, after),
-                                          Hold::Development),
+  EXPECT_EQ(cmdline::release::release_refusal(v("2.4.1"), v("2.5.0"), snapshot_edit::compare_snapshots(before, after),
+                                              Hold::Development),
             "The grammar breaks callers of release 2.4.1:\n"
             "  breaking   major  tool fetch --limit: argument removed\n"
             "  breaking   major  tool remote remove: alias \"rm\" removed\n"
             "Version 2.5.0 is not a major step above it. Either restore what those callers rely on, or raise the "
             "major version to 3.0.0.\n");
-}
-
-TEST(Release, NotesGroupTheChangesInTheChecksWords) {
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
-  Json after = before;
-  after["root"]["version"] = "3.0.0";
-  remove_limit(after);
-  add_proxy(after);
-  command(after, {"fetch"})["hidden"] = true;
-  arg(after, {"list"}, "offline")["conflicts"] = Json::array();
-  arg(after, {"list"}, "all")["help"] = "All <entries>, *even* old ones";
-  command(after, {"remote", "remove"})["aliases"].erase(0);
-
-  EXPECT_EQ(cmdline::gen::release_notes(before, after, "2026-12-14", NotesFormat::Markdown),
-            "## 3.0.0 (2026-12-14)\n"
-            "\n"
-            "Command-line changes since 2.4.1.\n"
-            "\n"
-            "### Breaking\n"
-            "\n"
-            "- `tool fetch --limit`: argument removed.\n"
-            "- `tool remote remove`: alias \"rm\" removed.\n"
-            "\n"
-            "### Added\n"
-            "\n"
-            "- `tool fetch --proxy`: optional argument added.\n"
-            "\n"
-            "### Changed\n"
-            "\n"
-            "- `tool list --all`: help text changed from \"Every entry\" to \"All \\<entries\\>, \\*even\\* old "
-            "ones\".\n"
-            "\n"
-            "### Deprecated\n"
-            "\n"
-            "- `tool fetch`: now hidden.\n"
-            "\n"
-            "### Removed\n"
-            "\n"
-            "- `tool list`: conflict removed: --all and --offline may be given together.\n");
-
-  EXPECT_EQ(cmdline::gen::release_notes(before, after, "", NotesFormat::Debian),
-            "  * Command-line changes since 2.4.1.\n"
-            "  * Breaking:\n"
-            "    - tool fetch --limit: argument removed.\n"
-            "    - tool remote remove: alias \"rm\" removed.\n"
-            "  * Added:\n"
-            "    - tool fetch --proxy: optional argument added.\n"
-            "  * Changed:\n"
-            "    - tool list --all: help text changed from \"Every entry\" to \"All <entries>,\n"
-            "      *even* old ones\".\n"
-            "  * Deprecated:\n"
-            "    - tool fetch: now hidden.\n"
-            "  * Removed:\n"
-            "    - tool list: conflict removed: --all and --offline may be given together.\n");
-}
-
-TEST(Release, NotesOfNoChangeSaySoAndLeaveTheVersionToTheHeading) {
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
-  Json after = before;
-  after["root"]["version"] = "2.4.2";
-  EXPECT_EQ(cmdline::gen::release_notes(before, after, "", NotesFormat::Markdown),
-            "## 2.4.2\n\nNo command-line changes since 2.4.1.\n");
-  EXPECT_EQ(cmdline::gen::release_notes(before, after, "", NotesFormat::Debian),
-            "  * No command-line changes since 2.4.1.\n");
-  // A removed version is a change of the grammar, not the heading's business.
-  after["root"]["version"] = nullptr;
-  EXPECT_NE(cmdline::gen::release_notes(before, after, "", NotesFormat::Markdown)
-                .find("- `tool`: version removed: --version is refused.\n"),
-            std::string::npos);
-}
-
-TEST(Release, NotesRefuseWhatIsNoSnapshot) {
-  const Json good = cmdline::gen::snapshot(cmdline_test::make_tool());
-  EXPECT_THROW(static_cast<void>(cmdline::gen::release_notes(Json::object(), good, "", NotesFormat::Markdown)),
-               std::invalid_argument);
-  Json other_format = good;
-  other_format["snapshot_format"] = 2;
-  EXPECT_THROW(static_cast<void>(cmdline::gen::release_notes(good, other_format, "", NotesFormat::Debian)),
-               std::invalid_argument);
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
-// The grammar snapshot: its exact layout once, and that the quib tree's snapshot holds
-// every command, hidden ones and aliases marked, in a stable order.
-#include "cmdline/gen/snapshot.h"
+// The grammar snapshot: its exact layout once, that the quib tree's snapshot holds every
+// command, hidden ones and aliases marked, in a stable order, and that it reads back as
+// the model it was written from.
+#include "release/snapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/grammar.h"
 #include "cmdline/command.h"
-#include "cmdline/gen/compat.h"
+#include "cmdline_test_grammar.h"
+#include "snapshot_edit.h"
 
 namespace {
 
@@ -47,7 +52,7 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
                                .multiple_values()
                                .trailing()
                                .long_help("The rest of the words")));
-  EXPECT_EQ(cmdline::gen::snapshot_text(root), R"({
+  EXPECT_EQ(cmdline::release::to_text(cmdline::release::snapshot_of(root)), R"({
   "snapshot_format": 1,
   "root": {
     "word": "t",
@@ -131,7 +136,7 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
 }
 
 TEST(Snapshot, HoldsTheWholeQuibTreeWithHiddenCommandsAndAliasesMarked) {
-  const Json snap = cmdline::gen::snapshot(cli::root_command());
+  const Json snap = snapshot_edit::snapshot(cli::root_command());
   const Json& root = snap["root"];
   EXPECT_EQ(root["word"], "quib");
   EXPECT_EQ(root["version"], cli::root_command().get_version());
@@ -158,10 +163,47 @@ TEST(Snapshot, HoldsTheWholeQuibTreeWithHiddenCommandsAndAliasesMarked) {
 }
 
 TEST(Snapshot, IsTheSameForEveryBuildOfTheTreeAndComparesEqualToItself) {
-  const std::string first = cmdline::gen::snapshot_text(cli::root_command());
-  EXPECT_EQ(first, cmdline::gen::snapshot_text(cli::root_command()));
+  const std::string first = cmdline::release::to_text(cmdline::release::snapshot_of(cli::root_command()));
+  EXPECT_EQ(first, cmdline::release::to_text(cmdline::release::snapshot_of(cli::root_command())));
   const Json snap = Json::parse(first);
-  EXPECT_TRUE(cmdline::gen::compare_snapshots(snap, snap).empty());
+  EXPECT_TRUE(snapshot_edit::compare_snapshots(snap, snap).empty());
+}
+
+TEST(Snapshot, ReadsBackAsTheModelItWasWrittenFrom) {
+  for (const Command& root : {cli::root_command(), cmdline_test::make_tool()}) {
+    SCOPED_TRACE(root.name());
+    const cmdline::release::Snapshot model = cmdline::release::snapshot_of(root);
+    const Json json = Json::parse(cmdline::release::to_text(model));
+    EXPECT_EQ(json, cmdline::release::to_json(model));
+    EXPECT_EQ(cmdline::release::from_json(json), model);
+  }
+}
+
+TEST(Snapshot, ReadingRefusesWhatNoTreeDeclares) {
+  const Json good = snapshot_edit::snapshot(cmdline_test::make_tool());
+  struct Bad {
+    std::string_view name;
+    std::function<void(Json&)> spoil;
+    std::string_view says;
+  };
+  const std::vector<Bad> rows = {
+      {"empty object", [](Json& s) { s = Json::object(); }, R"(the snapshot has no "snapshot_format")"},
+      {"short name of two letters", [](Json& s) { snapshot_edit::arg(s, {"list"}, "all")["short"] = "ab"; },
+       R"(command "tool list" argument all "short" is not one character)"},
+      {"a value type on a flag", [](Json& s) { snapshot_edit::arg(s, {"list"}, "all")["type"] = "text"; },
+       R"(argument all "action" is "set_true", but the type is "text")"},
+  };
+  for (const Bad& row : rows) {
+    SCOPED_TRACE(row.name);
+    Json bad = good;
+    row.spoil(bad);
+    try {
+      static_cast<void>(cmdline::release::from_json(bad));
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(row.says), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace

@@ -1,196 +1,23 @@
-#include "compat.h"
+#include "release/compat.h"
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
 #include "cmdline/detail/convert.h"
 #include "cmdline/value.h"
-#include "snapshot.h"
 
-namespace cmdline::gen {
+namespace cmdline::release {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// The snapshot read back into plain values, checked on the way, so that the comparison
-// below never meets a missing key or a value of the wrong kind.
-
-struct SnapArg {
-  std::string id;
-  ArgForm form = ArgForm::Positional;
-  std::optional<std::string> long_name;
-  std::optional<std::string> short_name;
-  std::string value_name;
-  ValueType type = ValueType::Text;
-  Action action = Action::Store;
-  bool required = false;
-  std::optional<std::string> default_value;
-  std::vector<std::string> conflicts;
-  bool multiple_values = false;
-  bool trailing = false;
-  bool hidden = false;
-  std::string help;
-  std::string long_help;
-};
-
-struct SnapAlias {
-  std::string word;
-  bool hidden = true;
-};
-
-struct SnapGroup {
-  std::string id;
-  std::vector<std::string> members;
-  bool multiple = false;
-  bool required = false;
-};
-
-struct SnapCommand {
-  std::string word;
-  std::string about;
-  std::string long_about;
-  std::optional<std::string> version;
-  bool hidden = false;
-  std::vector<SnapAlias> aliases;
-  bool subcommand_required = false;
-  bool help_when_bare = false;
-  std::optional<SnapGroup> group;
-  std::vector<SnapArg> args;
-  std::vector<SnapCommand> subcommands;
-};
-
-class Reader {
- public:
-  Reader(const Json& json, std::string place) : json_(json), place_(std::move(place)) {
-    if (!json_.is_object()) fail("is not an object");
-  }
-
-  [[nodiscard]] const Json& at(std::string_view key) const {
-    const auto it = json_.find(key);
-    if (it == json_.end()) fail("has no \"" + std::string(key) + "\"");
-    return *it;
-  }
-  [[nodiscard]] std::string text(std::string_view key) const {
-    const Json& v = at(key);
-    if (!v.is_string()) fail("\"" + std::string(key) + "\" is not a string");
-    return v.get<std::string>();
-  }
-  [[nodiscard]] std::optional<std::string> optional_text(std::string_view key) const {
-    if (at(key).is_null()) return std::nullopt;
-    return text(key);
-  }
-  [[nodiscard]] bool boolean(std::string_view key) const {
-    const Json& v = at(key);
-    if (!v.is_boolean()) fail("\"" + std::string(key) + "\" is not true or false");
-    return v.get<bool>();
-  }
-  [[nodiscard]] const Json& array(std::string_view key) const {
-    const Json& v = at(key);
-    if (!v.is_array()) fail("\"" + std::string(key) + "\" is not an array");
-    return v;
-  }
-  [[nodiscard]] std::vector<std::string> texts(std::string_view key) const {
-    std::vector<std::string> out;
-    for (const Json& v : array(key)) {
-      if (!v.is_string()) fail("\"" + std::string(key) + "\" holds a value that is not a string");
-      out.push_back(v.get<std::string>());
-    }
-    return out;
-  }
-  [[nodiscard]] const std::string& place() const noexcept { return place_; }
-  [[noreturn]] void fail(const std::string& why) const { throw std::invalid_argument(place_ + ' ' + why); }
-
- private:
-  const Json& json_;
-  std::string place_;
-};
-
-// Every value of the enumerations a snapshot names, to read a name back by.
-constexpr std::array forms{ArgForm::Positional, ArgForm::Option, ArgForm::Flag};
-constexpr std::array value_types{ValueType::Text, ValueType::U64, ValueType::U32, ValueType::Path, ValueType::Flag};
-constexpr std::array actions{Action::Store, Action::Append, Action::SetTrue};
-
-/// The value of `all` that `name_of` names as the text at `key` does; refuses any other text.
-template <class Enum, std::size_t N, class NameOf>
-Enum one_of(const Reader& r, std::string_view key, const std::array<Enum, N>& all, NameOf name_of) {
-  const std::string text = r.text(key);
-  for (const Enum value : all) {
-    if (name_of(value) == text) return value;
-  }
-  r.fail("\"" + std::string(key) + "\" is \"" + text + "\", which no snapshot uses");
-}
+std::string in_quotes(std::string_view text) { return '"' + std::string(text) + '"'; }
 
 /// "a positional", "an option", "a flag".
 std::string article(ArgForm form) { return (form == ArgForm::Option ? "an " : "a ") + std::string(form_name(form)); }
-
-SnapArg read_arg(const Json& json, const std::string& place) {
-  const Reader r(json, place);
-  SnapArg a;
-  a.id = r.text("id");
-  const Reader named(json, place + ' ' + a.id);
-  a.form = one_of(named, "form", forms, form_name);
-  a.long_name = named.optional_text("long");
-  a.short_name = named.optional_text("short");
-  a.value_name = named.text("value_name");
-  a.type = one_of(named, "type", value_types, type_name);
-  a.action = one_of(named, "action", actions, action_name);
-  // The form is written for readers; the engine decides it from the names and action.
-  if (const ArgForm implied = form_of(a.long_name || a.short_name, a.action); a.form != implied) {
-    named.fail(R"("form" is ")" + std::string(form_name(a.form)) + "\", but its names and action make it " +
-               article(implied));
-  }
-  a.required = named.boolean("required");
-  a.default_value = named.optional_text("default");
-  a.conflicts = named.texts("conflicts");
-  a.multiple_values = named.boolean("multiple_values");
-  a.trailing = named.boolean("trailing");
-  a.hidden = named.boolean("hidden");
-  a.help = named.text("help");
-  a.long_help = named.text("long_help");
-  return a;
-}
-
-SnapCommand read_command(const Json& json, const std::string& parent) {
-  const Reader first(json, parent.empty() ? "the root command" : "a command of " + parent);
-  SnapCommand c;
-  c.word = first.text("word");
-  const std::string path = parent.empty() ? c.word : parent + ' ' + c.word;
-  const Reader r(json, "command \"" + path + "\"");
-  c.about = r.text("about");
-  c.long_about = r.text("long_about");
-  c.version = r.optional_text("version");
-  c.hidden = r.boolean("hidden");
-  for (const Json& alias : r.array("aliases")) {
-    const Reader ar(alias, r.place() + " alias");
-    c.aliases.push_back({ar.text("word"), ar.boolean("hidden")});
-  }
-  c.subcommand_required = r.boolean("subcommand_required");
-  c.help_when_bare = r.boolean("help_when_bare");
-  if (!r.at("group").is_null()) {
-    const Reader gr(r.at("group"), r.place() + " group");
-    c.group = SnapGroup{gr.text("id"), gr.texts("members"), gr.boolean("multiple"), gr.boolean("required")};
-  }
-  for (const Json& arg : r.array("args")) c.args.push_back(read_arg(arg, r.place() + " argument"));
-  for (const Json& sub : r.array("subcommands")) c.subcommands.push_back(read_command(sub, path));
-  return c;
-}
-
-SnapCommand read_snapshot(const Json& json, std::string_view which) {
-  const Reader r(json, std::string("the ") + std::string(which) + " snapshot");
-  const Json& format = r.at("snapshot_format");
-  if (!format.is_number_integer() || format.get<int>() != 1) r.fail("is of a format this check does not know");
-  return read_command(r.at("root"), "");
-}
-
-// The comparison.
-
-std::string in_quotes(std::string_view text) { return '"' + std::string(text) + '"'; }
 
 /// How a caller writes the argument: `--all`, `-m`, `<ID>`.
 std::string label(const SnapArg& a) {
@@ -693,9 +520,9 @@ std::string report_line(const Change& change) {
   return line + change.where + ": " + change.what;
 }
 
-std::vector<Change> compare_snapshots(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after) {
-  const SnapCommand b = read_snapshot(before, "older");
-  const SnapCommand a = read_snapshot(after, "newer");
+std::vector<Change> compare(const Snapshot& before, const Snapshot& after) {
+  const SnapCommand& b = before.root;
+  const SnapCommand& a = after.root;
   Comparer comparer;
   if (b.word != a.word) {
     comparer.changes.push_back(
@@ -705,4 +532,4 @@ std::vector<Change> compare_snapshots(const nlohmann::ordered_json& before, cons
   return std::move(comparer.changes);
 }
 
-}  // namespace cmdline::gen
+}  // namespace cmdline::release

@@ -1,6 +1,6 @@
 // The compatibility check: one row per kind of change made to the snapshot of a small
 // tree, each with the classes expected; the exact report once; unusable input.
-#include "cmdline/gen/compat.h"
+#include "release/compat.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/gen/snapshot.h"
 #include "cmdline_test_grammar.h"
+#include "release/snapshot.h"
 #include "snapshot_edit.h"
 
 namespace {
 
-using cmdline::gen::Change;
-using cmdline::gen::compare_snapshots;
-using cmdline::gen::Compat;
-using cmdline::gen::Kind;
-using cmdline::gen::Step;
+using cmdline::release::Change;
+using cmdline::release::Compat;
+using cmdline::release::Kind;
+using cmdline::release::Step;
+using snapshot_edit::compare_snapshots;
 using Json = nlohmann::ordered_json;
 
 constexpr Compat B = Compat::Breaking;
@@ -84,7 +84,7 @@ void note_takes_a_number_only(Json& s) { erase_arg(s, {"note"}, "words"); }
 TEST(Compat, ClassesEachKindOfChange) {
   // tool: fetch, note, list, sync (alias pull), export, remote {add, remove, prune
   // (hidden)}, debug-dump (hidden).
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const Json before = snapshot_edit::snapshot(cmdline_test::make_tool());
   const std::vector<Row> rows = {
       {"nothing changed", [](Json&) {}, {}},
       // Commands.
@@ -333,7 +333,7 @@ TEST(Compat, ClassesEachKindOfChange) {
 }
 
 TEST(Compat, ReportsWhereAndWhatInWords) {
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const Json before = snapshot_edit::snapshot(cmdline_test::make_tool());
   Json after = before;
   arg(after, {"list"}, "all")["short"] = nullptr;
   arg(after, {"list"}, "verbose")["conflicts"].push_back("all");
@@ -354,7 +354,7 @@ TEST(Compat, ReportsWhereAndWhatInWords) {
 
 TEST(Compat, NamesTheWordAPositionalUsedToTake) {
   // `tool note 7 edit` and `tool note 7 help` set <WORDS>; now the words select commands.
-  const Json before = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const Json before = snapshot_edit::snapshot(cmdline_test::make_tool());
   Json after = before;
   add_command(after, {"note"}, "edit");
   EXPECT_EQ(compare_snapshots(before, after),
@@ -367,7 +367,7 @@ TEST(Compat, NamesTheWordAPositionalUsedToTake) {
 }
 
 TEST(Compat, RefusesWhatIsNoSnapshot) {
-  const Json good = cmdline::gen::snapshot(cmdline_test::make_tool());
+  const Json good = snapshot_edit::snapshot(cmdline_test::make_tool());
   struct Bad {
     std::string_view name;
     std::function<void(Json&)> spoil;

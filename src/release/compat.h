@@ -69,12 +69,13 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace cmdline::gen {
+#include "release/snapshot.h"
+
+namespace cmdline::release {
 
 /// Whether a difference can break an existing caller.
 enum class Compat : std::uint8_t { Compatible, Breaking };
@@ -105,9 +106,7 @@ struct Change {
 /// what, such as "breaking   major  quib list --all: short name -a removed".
 [[nodiscard]] std::string report_line(const Change& change);
 
-/// Every difference from `before` to `after`, in tree order. Throws std::invalid_argument,
-/// naming the place, when either is not a snapshot written by `snapshot()`.
-[[nodiscard]] std::vector<Change> compare_snapshots(const nlohmann::ordered_json& before,
-                                                    const nlohmann::ordered_json& after);
+/// Every difference from grammar `before` to grammar `after`, in tree order.
+[[nodiscard]] std::vector<Change> compare(const Snapshot& before, const Snapshot& after);
 
-}  // namespace cmdline::gen
+}  // namespace cmdline::release

@@ -1,19 +1,17 @@
-// Releases of a grammar: the version a release carries, the step its changes call for,
-// the check that holds the grammar to the last release, and the release notes written
-// from the difference of two snapshots in the compatibility check's own words.
+// The version policy of a grammar's releases: the version a release carries, the step
+// its changes call for, and the check that holds the grammar to the last release.
 #pragma once
 
 #include <compare>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "compat.h"
+#include "release/compat.h"
 
-namespace cmdline::gen {
+namespace cmdline::release {
 
 /// A release version, MAJOR.MINOR.PATCH.
 struct Version {
@@ -53,21 +51,4 @@ enum class Hold : std::uint8_t {
 [[nodiscard]] std::optional<std::string> release_refusal(const Version& released, const Version& version,
                                                          const std::vector<Change>& changes, Hold hold);
 
-/// Which form release notes are written in.
-enum class NotesFormat : std::uint8_t {
-  /// A Markdown section: a heading with the version (and date), then one list per group.
-  Markdown,
-  /// The change lines of a Debian changelog entry: a starred line per group, a dashed
-  /// line per change, wrapped to 80 columns.
-  Debian,
-};
-
-/// Release notes of the command-line changes from snapshot `before` to snapshot `after`,
-/// grouped as Breaking, Added, Changed, Deprecated (newly hidden) and Removed, one
-/// sentence per change in the order of the command tree. The versions come from the
-/// snapshots' roots; `date` (may be empty) follows the version in the heading. Throws
-/// std::invalid_argument, as compare_snapshots does, when either is not a snapshot.
-[[nodiscard]] std::string release_notes(const nlohmann::ordered_json& before, const nlohmann::ordered_json& after,
-                                        std::string_view date, NotesFormat format);
-
-}  // namespace cmdline::gen
+}  // namespace cmdline::release

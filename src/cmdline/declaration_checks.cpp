@@ -1,0 +1,149 @@
+// The declaration checks: each rule reads the declarations as the parser does (the first
+// command that answers to a word is chosen; a list takes every word left).
+#include "cmdline/declaration_checks.h"
+
+#include <string_view>
+
+#include "cmdline/detail/convert.h"
+#include "cmdline/value.h"
+
+namespace cmdline {
+namespace {
+
+/// "'id'": how a fault names an argument, a command or a word.
+std::string quoted(std::string_view text) { return '\'' + std::string(text) + '\''; }
+
+class Checker {
+ public:
+  explicit Checker(std::vector<DeclarationFault>& faults) : faults_(faults) {}
+
+  void command(const Command& command, const std::string& path) {
+    path_ = &path;
+    args(command);
+    group(command);
+    words(command);
+    if (command.is_subcommand_required() && command.get_subcommands().empty()) {
+      fault("a command is required but none is declared");
+    }
+    for (const Command& sub : command.get_subcommands()) {
+      const std::string below = path + ' ' + std::string(sub.name());
+      this->command(sub, below);
+    }
+  }
+
+ private:
+  void fault(std::string what) { faults_.push_back({*path_, std::move(what)}); }
+
+  void args(const Command& command) {
+    const auto args = command.get_args();
+    const Arg* list = nullptr;  // the first positional that takes every word left
+    bool optional_positional_seen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const Arg& a = args[i];
+      const std::string id = quoted(a.id());
+      if (a.id().empty()) fault("an argument without an id");
+      for (std::size_t j = 0; j < i; ++j) {
+        if (args[j].id() == a.id()) fault("two arguments with id " + id);
+        if (!a.get_long_name().empty() && args[j].get_long_name() == a.get_long_name()) {
+          fault("two arguments with long name '--" + std::string(a.get_long_name()) + "'");
+        }
+        if (a.get_short_name() != 0 && args[j].get_short_name() == a.get_short_name()) {
+          fault("two arguments with short name '-" + std::string(1, a.get_short_name()) + "'");
+        }
+      }
+      if (a.get_long_name() == "help" || a.get_short_name() == 'h') fault("argument " + id + " hides the help flag");
+      if (!command.get_version().empty() && (a.get_long_name() == "version" || a.get_short_name() == 'V')) {
+        fault("argument " + id + " hides the version flag");
+      }
+      if (a.is_positional()) {
+        // The parser stays on a list for every further plain word: what follows it is
+        // never read.
+        if (list != nullptr) {
+          fault("positional " + id + " can never be reached: the list " + quoted(list->id()) +
+                " before it takes every word left");
+        }
+        if (a.is_required() && optional_positional_seen) fault("required positional " + id + " after an optional one");
+        if (a.is_flag()) fault("positional " + id + " is a flag");
+        if ((a.takes_multiple_values() || a.is_trailing()) && list == nullptr) list = &a;
+        if (!a.is_required()) optional_positional_seen = true;
+      } else if (a.is_trailing() || a.takes_multiple_values()) {
+        fault("option " + id + " is declared as a list; only positionals take several words");
+      }
+      if (a.has_default()) {
+        if (a.is_flag()) fault("flag " + id + " has a default");
+        if (a.is_required()) fault("required argument " + id + " has a default");
+        if (detail::convert(a.get_value_type(), a.get_default()).fault != detail::ConvertFault::None) {
+          fault("default " + quoted(a.get_default()) + " of " + id + " is not a valid " +
+                std::string(type_name(a.get_value_type())));
+        }
+      }
+      for (const std::string_view other : a.get_conflicts()) {
+        if (command.find_arg(other) == nullptr) fault(id + " conflicts with unknown id " + quoted(other));
+        if (other == a.id()) fault(id + " conflicts with itself");
+      }
+    }
+  }
+
+  void group(const Command& command) {
+    const ArgGroup* group = command.get_group();
+    if (group == nullptr) return;
+    for (const std::string_view member : group->get_members()) {
+      if (command.find_arg(member) == nullptr) {
+        fault("group " + quoted(group->id()) + " names unknown id " + quoted(member));
+      }
+    }
+  }
+
+  /// The words that select the commands of `command`, by the parser's rule: the first
+  /// command that answers to a word takes it, and the built-in `help` answers to "help".
+  void words(const Command& command) {
+    const auto subs = command.get_subcommands();
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+      const Command& sub = subs[i];
+      if (sub.name().empty()) fault("a command without a word");
+      const auto check = [&](std::string_view word) {
+        if (word.size() > 1 && word[0] == '-') {
+          fault("command " + quoted(sub.name()) + " can never be selected by " + quoted(word) +
+                ", which reads as an option");
+        }
+        if (word == "help") {
+          fault("the word 'help' of command " + quoted(sub.name()) + " is the built-in help command's");
+          return;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+          if (answers_to(subs[j], word)) {
+            fault("the word " + quoted(word) + " of command " + quoted(sub.name()) +
+                  " is taken by the earlier command " + quoted(subs[j].name()));
+            return;
+          }
+        }
+      };
+      check(sub.name());
+      for (const std::string_view alias : sub.get_aliases()) {
+        if (alias != sub.name()) check(alias);
+      }
+    }
+  }
+
+  static bool answers_to(const Command& command, std::string_view word) {
+    if (command.name() == word) return true;
+    for (const std::string_view alias : command.get_aliases()) {
+      if (alias == word) return true;
+    }
+    return false;
+  }
+
+  std::vector<DeclarationFault>& faults_;
+  const std::string* path_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<DeclarationFault> declaration_faults(const Command& root) {
+  std::vector<DeclarationFault> faults;
+  const std::string path(root.name());
+  Checker(faults).command(root, path);
+  return faults;
+}
+
+}  // namespace cmdline

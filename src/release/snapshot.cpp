@@ -1,0 +1,350 @@
+// The snapshot model made from a command tree, written as JSON and read back. The keys
+// stand once, each beside the member it holds (the `fields` functions below); writing
+// and reading both go through them, so a property added to the model is one line there
+// and one where the tree is read.
+#include "release/snapshot.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "cmdline/value.h"
+
+namespace cmdline::release {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The tree read into the model.
+
+std::optional<std::string> optional_text(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return std::string(text);
+}
+
+std::vector<std::string> texts(std::span<const std::string_view> views) { return {views.begin(), views.end()}; }
+
+SnapArg arg_of(const Arg& arg) {
+  SnapArg a;
+  a.id = arg.id();
+  a.form = form_of(!arg.is_positional(), arg.get_action());
+  a.long_name = optional_text(arg.get_long_name());
+  if (arg.get_short_name() != 0) a.short_name = std::string(1, arg.get_short_name());
+  a.value_name = arg.get_value_name();
+  a.type = arg.get_value_type();
+  a.action = arg.get_action();
+  a.required = arg.is_required();
+  if (arg.has_default()) a.default_value = std::string(arg.get_default());
+  a.conflicts = texts(arg.get_conflicts());
+  a.multiple_values = arg.takes_multiple_values();
+  a.trailing = arg.is_trailing();
+  a.hidden = arg.is_hidden();
+  a.help = arg.get_help();
+  a.long_help = arg.get_long_help();
+  return a;
+}
+
+SnapCommand command_of(const Command& command) {
+  SnapCommand c;
+  c.word = command.name();
+  c.about = command.get_about();
+  c.long_about = command.get_long_about();
+  c.version = optional_text(command.get_version());
+  c.hidden = command.is_hidden();
+  for (const std::string_view alias : command.get_aliases()) c.aliases.push_back({std::string(alias), true});
+  c.subcommand_required = command.is_subcommand_required();
+  c.help_when_bare = command.is_help_when_bare();
+  if (const ArgGroup* group = command.get_group()) {
+    c.group =
+        SnapGroup{std::string(group->id()), texts(group->get_members()), group->is_multiple(), group->is_required()};
+  }
+  for (const Arg& arg : command.get_args()) c.args.push_back(arg_of(arg));
+  for (const Command& sub : command.get_subcommands()) c.subcommands.push_back(command_of(sub));
+  return c;
+}
+
+// The keys. Each `fields` calls `visit(key, member, presence)` for every member in the
+// order the JSON holds them; `Self` is the model type, const for writing.
+
+/// Whether a snapshot must hold a key. A key added after snapshots were kept for
+/// releases is `MayBeAbsent`: an older snapshot reads as the member's default.
+enum class Presence : std::uint8_t { Required, MayBeAbsent };
+
+template <class Self, class Visit>
+void fields(Self& a, Visit&& visit) requires std::is_same_v<std::remove_const_t<Self>, SnapArg> {
+  visit("id", a.id, Presence::Required);
+  visit("form", a.form, Presence::Required);
+  visit("long", a.long_name, Presence::Required);
+  visit("short", a.short_name, Presence::Required);
+  visit("value_name", a.value_name, Presence::Required);
+  visit("type", a.type, Presence::Required);
+  visit("action", a.action, Presence::Required);
+  visit("required", a.required, Presence::Required);
+  visit("default", a.default_value, Presence::Required);
+  visit("conflicts", a.conflicts, Presence::Required);
+  visit("multiple_values", a.multiple_values, Presence::Required);
+  visit("trailing", a.trailing, Presence::Required);
+  visit("hidden", a.hidden, Presence::Required);
+  visit("help", a.help, Presence::Required);
+  visit("long_help", a.long_help, Presence::Required);
+}
+
+template <class Self, class Visit>
+void fields(Self& a, Visit&& visit) requires std::is_same_v<std::remove_const_t<Self>, SnapAlias> {
+  visit("word", a.word, Presence::Required);
+  visit("hidden", a.hidden, Presence::Required);
+}
+
+template <class Self, class Visit>
+void fields(Self& g, Visit&& visit) requires std::is_same_v<std::remove_const_t<Self>, SnapGroup> {
+  visit("id", g.id, Presence::Required);
+  visit("members", g.members, Presence::Required);
+  visit("multiple", g.multiple, Presence::Required);
+  visit("required", g.required, Presence::Required);
+}
+
+template <class Self, class Visit>
+void fields(Self& c, Visit&& visit) requires std::is_same_v<std::remove_const_t<Self>, SnapCommand> {
+  visit("word", c.word, Presence::Required);
+  visit("about", c.about, Presence::Required);
+  visit("long_about", c.long_about, Presence::Required);
+  visit("version", c.version, Presence::Required);
+  visit("hidden", c.hidden, Presence::Required);
+  visit("aliases", c.aliases, Presence::Required);
+  visit("subcommand_required", c.subcommand_required, Presence::Required);
+  visit("help_when_bare", c.help_when_bare, Presence::Required);
+  visit("group", c.group, Presence::Required);
+  visit("args", c.args, Presence::Required);
+  visit("subcommands", c.subcommands, Presence::Required);
+}
+
+/// The snapshot's layout: a later one that this code cannot read raises it.
+constexpr int format = 1;
+
+// Writing.
+
+Json json_of(const std::string& v) { return v; }
+Json json_of(bool v) { return v; }
+Json json_of(ArgForm v) { return form_name(v); }
+Json json_of(ValueType v) { return type_name(v); }
+Json json_of(Action v) { return action_name(v); }
+template <class T>
+requires std::is_class_v<T> &&(!std::is_same_v<T, std::string>)Json json_of(const T& object);
+
+template <class T>
+Json json_of(const std::optional<T>& v) {
+  return v ? json_of(*v) : Json(nullptr);
+}
+
+template <class T>
+Json json_of(const std::vector<T>& items) {
+  Json out = Json::array();
+  for (const T& item : items) out.push_back(json_of(item));
+  return out;
+}
+
+template <class T>
+requires std::is_class_v<T> &&(!std::is_same_v<T, std::string>)Json json_of(const T& object) {
+  Json out = Json::object();
+  fields(object, [&out](std::string_view key, const auto& member, Presence) { out[key] = json_of(member); });
+  return out;
+}
+
+// Reading, checked on the way, so that no user of the model meets a missing key or a
+// value of the wrong kind.
+
+class Reader {
+ public:
+  /// `path` is the words of the command being read, when it is one: its commands' parent.
+  Reader(const Json& json, std::string place, std::string path = {})
+      : json_(json), place_(std::move(place)), path_(std::move(path)) {
+    if (!json_.is_object()) fail("is not an object");
+  }
+
+  /// The value at `key`; nullptr when it is absent and may be.
+  [[nodiscard]] const Json* find(std::string_view key, Presence presence) const {
+    const auto it = json_.find(key);
+    if (it != json_.end()) return &*it;
+    if (presence == Presence::Required) fail("has no \"" + std::string(key) + "\"");
+    return nullptr;
+  }
+  [[nodiscard]] const Json& at(std::string_view key) const { return *find(key, Presence::Required); }
+  [[nodiscard]] const std::string& place() const noexcept { return place_; }
+  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  [[noreturn]] void fail(const std::string& why) const { throw std::invalid_argument(place_ + ' ' + why); }
+  [[noreturn]] void fail(std::string_view key, const std::string& why) const {
+    fail('"' + std::string(key) + "\" " + why);
+  }
+
+ private:
+  const Json& json_;
+  std::string place_;
+  std::string path_;
+};
+
+SnapArg read_arg(const Json& json, const std::string& place);
+SnapCommand read_command(const Json& json, const std::string& parent);
+
+// Every value of the enumerations a snapshot names, to read a name back by.
+constexpr std::array forms{ArgForm::Positional, ArgForm::Option, ArgForm::Flag};
+constexpr std::array value_types{ValueType::Text, ValueType::U64, ValueType::U32, ValueType::Path, ValueType::Flag};
+constexpr std::array actions{Action::Store, Action::Append, Action::SetTrue};
+
+/// The value of `all` that `name_of` names as `v` does; refuses any other text.
+template <class Enum, std::size_t N, class NameOf>
+Enum one_of(const Reader& r, std::string_view key, const Json& v, const std::array<Enum, N>& all, NameOf name_of) {
+  if (!v.is_string()) r.fail(key, "is not a string");
+  const auto& text = v.get_ref<const std::string&>();
+  for (const Enum value : all) {
+    if (name_of(value) == text) return value;
+  }
+  r.fail(key, "is \"" + text + "\", which no snapshot uses");
+}
+
+void read_value(const Reader& r, std::string_view key, const Json& v, std::string& out) {
+  if (!v.is_string()) r.fail(key, "is not a string");
+  out = v.get<std::string>();
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, bool& out) {
+  if (!v.is_boolean()) r.fail(key, "is not true or false");
+  out = v.get<bool>();
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, ArgForm& out) {
+  out = one_of(r, key, v, forms, form_name);
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, ValueType& out) {
+  out = one_of(r, key, v, value_types, type_name);
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, Action& out) {
+  out = one_of(r, key, v, actions, action_name);
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<std::string>& out) {
+  if (!v.is_array()) r.fail(key, "is not an array");
+  for (const Json& item : v) {
+    if (!item.is_string()) r.fail(key, "holds a value that is not a string");
+    out.push_back(item.get<std::string>());
+  }
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, std::optional<std::string>& out) {
+  if (v.is_null()) return;
+  read_value(r, key, v, out.emplace());
+}
+void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapGroup>& out);
+void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapAlias>& out);
+void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapArg>& out) {
+  if (!v.is_array()) r.fail(key, "is not an array");
+  for (const Json& item : v) out.push_back(read_arg(item, r.place() + " argument"));
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapCommand>& out);
+
+/// Reads every field of `object` from `r`.
+template <class T>
+void read_fields(const Reader& r, T& object) {
+  fields(object, [&r](std::string_view key, auto& member, Presence presence) {
+    if (const Json* v = r.find(key, presence)) read_value(r, key, *v, member);
+  });
+}
+
+void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapGroup>& out) {
+  if (v.is_null()) return;
+  read_fields(Reader(v, r.place() + " group"), out.emplace());
+}
+void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapAlias>& out) {
+  if (!v.is_array()) r.fail(key, "is not an array");
+  for (const Json& item : v) read_fields(Reader(item, r.place() + " alias"), out.emplace_back());
+}
+
+/// "a positional", "an option", "a flag".
+std::string article(ArgForm form) { return (form == ArgForm::Option ? "an " : "a ") + std::string(form_name(form)); }
+
+SnapArg read_arg(const Json& json, const std::string& place) {
+  SnapArg a;
+  const Reader unnamed(json, place);
+  read_value(unnamed, "id", unnamed.at("id"), a.id);
+  const Reader r(json, place + ' ' + a.id);
+  read_fields(r, a);
+  // The form is written for readers; the engine decides it from the names and action.
+  if (const ArgForm implied = form_of(a.long_name || a.short_name, a.action); a.form != implied) {
+    r.fail("form",
+           "is \"" + std::string(form_name(a.form)) + "\", but its names and action make it " + article(implied));
+  }
+  if (a.short_name && a.short_name->size() != 1) r.fail("short", "is not one character");
+  // An argument that sets true takes no value: the engine gives it the flag type.
+  if (a.action == Action::SetTrue && a.type != ValueType::Flag) {
+    r.fail("action", "is \"set_true\", but the type is \"" + std::string(type_name(a.type)) + '"');
+  }
+  return a;
+}
+
+void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapCommand>& out) {
+  if (!v.is_array()) r.fail(key, "is not an array");
+  for (const Json& item : v) out.push_back(read_command(item, r.path()));
+}
+
+SnapCommand read_command(const Json& json, const std::string& parent) {
+  SnapCommand c;
+  const Reader first(json, parent.empty() ? "the root command" : "a command of " + parent);
+  read_value(first, "word", first.at("word"), c.word);
+  const std::string path = parent.empty() ? c.word : parent + ' ' + c.word;
+  read_fields(Reader(json, "command \"" + path + "\"", path), c);
+  return c;
+}
+
+}  // namespace
+
+ArgForm form_of(bool named, Action action) noexcept {
+  if (!named) return ArgForm::Positional;
+  return action == Action::SetTrue ? ArgForm::Flag : ArgForm::Option;
+}
+
+std::string_view form_name(ArgForm form) noexcept {
+  switch (form) {
+    case ArgForm::Positional:
+      return "positional";
+    case ArgForm::Option:
+      return "option";
+    case ArgForm::Flag:
+      break;
+  }
+  return "flag";
+}
+
+std::string_view action_name(Action action) noexcept {
+  switch (action) {
+    case Action::Store:
+      return "store";
+    case Action::Append:
+      return "append";
+    case Action::SetTrue:
+      break;
+  }
+  return "set_true";
+}
+
+Snapshot snapshot_of(const Command& root) { return {command_of(root)}; }
+
+nlohmann::ordered_json to_json(const Snapshot& snapshot) {
+  Json out = Json::object();
+  // Lets a reader tell a snapshot from any other JSON, and a later layout from this one.
+  out["snapshot_format"] = format;
+  out["root"] = json_of(snapshot.root);
+  return out;
+}
+
+std::string to_text(const Snapshot& snapshot) {
+  // The snapshot is for reading, and the parser accepts any declaration: a text that is
+  // not valid UTF-8 is written replaced rather than refused.
+  return to_json(snapshot).dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
+  const Reader r(json, which.empty() ? "the snapshot" : "the " + std::string(which) + " snapshot");
+  const Json& version = r.at("snapshot_format");
+  if (!version.is_number_integer() || version.get<int>() != format) r.fail("is of a format this check does not know");
+  return {read_command(r.at("root"), "")};
+}
+
+}  // namespace cmdline::release

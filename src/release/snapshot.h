@@ -1,0 +1,110 @@
+// The snapshot model of a grammar: every property of every command and argument of a
+// command tree, hidden commands and aliases included, as plain values. Made from a tree,
+// written as JSON and read back in one place (snapshot.cpp, which holds the one list of
+// keys); the compatibility check, the release check and the notes all work on it.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/command.h"
+
+namespace cmdline::release {
+
+/// How an argument takes its words, as a snapshot names it.
+enum class ArgForm : std::uint8_t { Positional, Option, Flag };
+
+/// One argument of a command.
+struct SnapArg {
+  std::string id;
+  ArgForm form = ArgForm::Positional;     ///< follows from the names and the action; written for readers
+  std::optional<std::string> long_name;   ///< without "--"
+  std::optional<std::string> short_name;  ///< one character
+  std::string value_name;
+  ValueType type = ValueType::Text;
+  Action action = Action::Store;
+  bool required = false;
+  std::optional<std::string> default_value;
+  std::vector<std::string> conflicts;  ///< ids of the arguments it may not be given with
+  bool multiple_values = false;
+  bool trailing = false;
+  bool hidden = false;
+  std::string help;
+  std::string long_help;
+
+  bool operator==(const SnapArg&) const = default;
+};
+
+/// A further word that selects a command; the parser never lists one, so it is hidden.
+struct SnapAlias {
+  std::string word;
+  bool hidden = true;
+
+  bool operator==(const SnapAlias&) const = default;
+};
+
+/// A command's argument group.
+struct SnapGroup {
+  std::string id;
+  std::vector<std::string> members;  ///< argument ids, as declared
+  bool multiple = false;             ///< whether several members may be given together
+  bool required = false;             ///< whether one member must be given
+
+  bool operator==(const SnapGroup&) const = default;
+};
+
+/// One command, with its commands below it.
+struct SnapCommand {
+  std::string word;
+  std::string about;
+  std::string long_about;
+  std::optional<std::string> version;
+  bool hidden = false;
+  std::vector<SnapAlias> aliases;
+  bool subcommand_required = false;
+  bool help_when_bare = false;
+  std::optional<SnapGroup> group;
+  std::vector<SnapArg> args;
+  std::vector<SnapCommand> subcommands;
+
+  bool operator==(const SnapCommand&) const = default;
+};
+
+/// A whole grammar: its program's command.
+struct Snapshot {
+  SnapCommand root;
+
+  bool operator==(const Snapshot&) const = default;
+};
+
+/// The form of an argument with or without a name (long or short) and with `action`:
+/// positional without a name, a flag when it sets true, an option otherwise.
+[[nodiscard]] ArgForm form_of(bool named, Action action) noexcept;
+
+/// "positional", "option" or "flag", as a snapshot writes the form.
+[[nodiscard]] std::string_view form_name(ArgForm form) noexcept;
+
+/// "store", "append" or "set_true", as a snapshot writes the action (a value type is
+/// written as cmdline::type_name names it).
+[[nodiscard]] std::string_view action_name(Action action) noexcept;
+
+/// The snapshot of the tree `root`.
+[[nodiscard]] Snapshot snapshot_of(const Command& root);
+
+/// The snapshot as JSON, its keys in a fixed order.
+[[nodiscard]] nlohmann::ordered_json to_json(const Snapshot& snapshot);
+
+/// The snapshot as text: JSON indented, one property per line, ending with a line break.
+/// A text that is not valid UTF-8 is written with replacement characters.
+[[nodiscard]] std::string to_text(const Snapshot& snapshot);
+
+/// The snapshot `json` holds. `which` names it in a refusal ("older": "the older
+/// snapshot …"). Throws std::invalid_argument, naming the place, when `json` is not a
+/// snapshot as to_json writes one.
+[[nodiscard]] Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which = "");
+
+}  // namespace cmdline::release
