@@ -14,12 +14,15 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "shell_words.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
@@ -72,10 +75,10 @@ class Pipe {
   std::array<int, 2> fds_{-1, -1};
 };
 
-/// Runs quib-parse with `args`, feeding `input` on standard input (or opening
+/// Runs `program` with `args`, feeding `input` on standard input (or opening
 /// `stdin_path` instead) and sending standard output to `sink`.
-Outcome run_inspector(const std::vector<std::string>& args, std::string_view input = {}, Sink sink = Sink::Pipe,
-                      const char* stdin_path = nullptr) {
+Outcome run_program(const char* program, const std::vector<std::string>& args, std::string_view input = {},
+                    Sink sink = Sink::Pipe, const char* stdin_path = nullptr) {
   Pipe in(Pipe::Kind::Socket);
   Pipe out;
   Pipe err;
@@ -105,7 +108,7 @@ Outcome run_inspector(const std::vector<std::string>& args, std::string_view inp
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> argv_strings{QUIB_PARSE_PATH};
+  std::vector<std::string> argv_strings{program};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   argv.reserve(argv_strings.size() + 1);
@@ -113,7 +116,7 @@ Outcome run_inspector(const std::vector<std::string>& args, std::string_view inp
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, QUIB_PARSE_PATH, &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
@@ -161,6 +164,12 @@ Outcome run_inspector(const std::vector<std::string>& args, std::string_view inp
   return run;
 }
 
+/// Runs quib-parse with `args`; see run_program.
+Outcome run_inspector(const std::vector<std::string>& args, std::string_view input = {}, Sink sink = Sink::Pipe,
+                      const char* stdin_path = nullptr) {
+  return run_program(QUIB_PARSE_PATH, args, input, sink, stdin_path);
+}
+
 /// The lines of `text`, each without its line feed; the text must end with one.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -190,6 +199,119 @@ std::vector<std::string> record_keys() { return {"ok", "text", "record", "args"}
 /// The keys of an answer holding a refusal, in order.
 std::vector<std::string> refusal_keys() { return {"ok", "kind", "message"}; }
 
+/// The words bash makes of `line` (after the commands in `setup`), with pathname and
+/// brace expansion off and `~` standing for itself; nullopt when bash cannot read it.
+std::optional<std::vector<std::string>> bash_words(const std::string& setup, const std::string& line) {
+  const std::string script = "set -f +B; HOME='~'\n" + setup + "\nprintf '%s\\0' W " + line + "\n";
+  const Outcome run = run_program("/bin/bash", {"-c", script});
+  if (run.status != 0) return std::nullopt;
+  std::vector<std::string> words;
+  std::size_t begin = 0;
+  while (begin < run.out.size()) {
+    const std::size_t end = run.out.find('\0', begin);
+    words.push_back(run.out.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  if (words.empty() || words.front() != "W") {
+    ADD_FAILURE() << "bash printed " << run.out << run.err;
+    return std::nullopt;
+  }
+  words.erase(words.begin());
+  return words;
+}
+
+TEST(ShellWordsTest, SplitsAsBashDoes) {
+  using inspect::ShellProblem;
+  struct Row {
+    std::string_view name;
+    std::string line;
+    std::string setup;  // makes bash's expansion give back what was written
+    std::vector<std::size_t> expanding;
+    ShellProblem problem = ShellProblem::None;
+    std::size_t at = 0;
+  };
+  const std::vector<Row> rows = {
+      {"plain words, runs of blanks and tabs", "send  waffle\t\tfrom \t", "", {}},
+      {"nothing", "", "", {}},
+      {"only blanks", " \t ", "", {}},
+      {"single quotes keep everything", R"(send 'a b' 'x\y' '$HOME' '"' '')", "", {}},
+      {"double quotes", R"(send "a b" "x\y" "\$\`\"\\" "it's" "")", "", {}},
+      {"quotes joined to a word", R"(send --reply-to='a b'"c d"e)", "", {}},
+      {"backslashes outside quotes", R"(send a\ b \'q\' \\ \$x \* \#c)", "", {}},
+      {"# mid-word is no comment", "send a#b c# # the rest is a comment 'unclosed", "", {}},
+      {"a comment line", "# quib send x", "", {}},
+      {"an indented comment", "  \t# quib send 'x", "", {}},
+      {"a quoted # starts no comment", R"(send '#x' "#y" \#z)", "", {}},
+      {"non-ASCII and a tab inside quotes", "send \"é\tü\" 'ж' ☃", "", {}},
+      {"a dollar sign that names nothing", R"(send a$ "$" $/x)", "", {}},
+      {"a parameter in double quotes",
+       R"(send "$TARGET" --from "${SELF}x")",
+       "TARGET='$TARGET'; SELF='${SELF}'",
+       {1, 3}},
+      {"a parameter unquoted", "send $TARGET", "TARGET='$TARGET'", {1}},
+      {"command substitution",
+       "send `hostname` \"$(id -un) x\"",
+       "hostname() { printf %s '`hostname`'; }; id() { printf %s '$(id -un)'; }",
+       {1, 2}},
+      {"substitution with quotes inside", R"sh(send "$(f ")")" x)sh", R"sh(f() { printf %s '$(f ")")'; })sh", {1}},
+      {"globs", "send a* ? [ab] x]", "", {1, 2, 3}},
+      {"quoted globs are plain", R"(send 'a*' "?" \[)", "", {}},
+      {"a leading tilde", "send ~ ~/x a~ '~'", "", {1, 2}},
+      {"unclosed single quote", "send 'abc", "", {}, ShellProblem::UnclosedQuote, 5},
+      {"unclosed double quote", R"(send "a\")", "", {}, ShellProblem::UnclosedQuote, 5},
+      {"unclosed backquote", "send `id", "", {}, ShellProblem::UnclosedQuote, 5},
+      {"unclosed substitution", "send \"$(id\"", "", {}, ShellProblem::UnclosedQuote, 5},
+  };
+  std::vector<std::string> words;
+  inspect::ShellLine read;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    inspect::split_shell_line(row.line, words, read);
+    EXPECT_EQ(read.problem, row.problem);
+    const auto expected = bash_words(row.setup, row.line);
+    if (row.problem == ShellProblem::None) {
+      ASSERT_TRUE(expected.has_value()) << row.line;
+      EXPECT_EQ(words, *expected);
+      EXPECT_EQ(read.expanding, row.expanding);
+      EXPECT_EQ(inspect::shell_problem_text(row.line, read), "");
+    } else {
+      EXPECT_FALSE(expected.has_value()) << "bash read " << row.line;
+      EXPECT_EQ(read.at, row.at);
+      EXPECT_NE(inspect::shell_problem_text(row.line, read).find("unclosed"), std::string::npos);
+    }
+  }
+}
+
+TEST(ShellWordsTest, RefusesWhatIsMoreThanOneSimpleCommand) {
+  struct Row {
+    std::string_view line;
+    inspect::ShellProblem problem;
+    std::size_t at;
+    std::string_view text_has;
+  };
+  const std::vector<Row> rows = {
+      {"quib send x || true", inspect::ShellProblem::Operator, 12, "'||' at column 13"},
+      {"quib send x>/dev/null", inspect::ShellProblem::Operator, 11, "'>'"},
+      {"quib send x; quib ring", inspect::ShellProblem::Operator, 11, "';'"},
+      {"quib send x &", inspect::ShellProblem::Operator, 12, "'&'"},
+      {"quib send x \\", inspect::ShellProblem::Continued, 12, "continued"},
+  };
+  std::vector<std::string> words;
+  inspect::ShellLine read;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    inspect::split_shell_line(row.line, words, read);
+    EXPECT_EQ(read.problem, row.problem);
+    EXPECT_EQ(read.at, row.at);
+    EXPECT_NE(inspect::shell_problem_text(row.line, read).find(row.text_has), std::string::npos)
+        << inspect::shell_problem_text(row.line, read);
+  }
+  // Inside quotes and substitutions the same characters are plain.
+  inspect::split_shell_line(R"(send 'a|b' "c;d" $(e && f) \>)", words, read);
+  EXPECT_EQ(read.problem, inspect::ShellProblem::None);
+  EXPECT_EQ(words, (std::vector<std::string>{"send", "a|b", "c;d", "$(e && f)", ">"}));
+}
+
 TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
   struct Row {
     std::string_view name;
@@ -212,6 +334,11 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
        "",
        0},
       {"empty word", {"setup", ""}, "Setup { id: \"\", mode: \"listen\" }\n", "", 0},
+      {"a command kept for older callers: the record, and quib's warning on standard error",
+       {"reply", "bob"},
+       "Reply { sender: \"bob\", my_id: None }\n",
+       "warning: 'quib reply' is deprecated; use 'quib send --reply-to' instead\n",
+       0},
       {"bytes that are not UTF-8 reach a path unchanged",
        {"new-alarm", "s", "1", "--message-file", "a\377b"},
        "NewAlarm { self_id: \"s\", time_spec: \"1\", message_file: Some(\"a\\xFFb\"), message: [] }\n",
