@@ -25,6 +25,7 @@
 namespace {
 
 using cmdline::Arg;
+using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::ValueType;
 using cmdline::gen::ManPage;
@@ -196,6 +197,16 @@ TEST(Man, TreesQuibDoesNotHave) {
                   "t.1",
                   {".TH \"T\" \"1\" \"1 d\\[u00E9]cembre 2026\" "},
                   {}});
+  rows.push_back({"one of a required group's members stands as one choice",
+                  Command("t")
+                      .group(ArgGroup("Format").members(cmdline_test::format_members).required())
+                      .arg(Arg("json").long_name("json").value_type(ValueType::Flag))
+                      .arg(Arg("csv").long_name("csv").value_type(ValueType::Flag)),
+                  "2026-12-14",
+                  "t.1",
+                  {".SY \"t\"\n{\\fB\\-\\-json\\fR|\\fB\\-\\-csv\\fR}\n.YS\n",
+                   "\\fB\\-\\-json\\fR\nCannot be used with \\fB\\-\\-csv\\fR.\n"},
+                  {"[\\fB\\-\\-json"}});
   rows.push_back({"a hidden argument is never named",
                   Command("t")
                       .arg(Arg("fast").long_name("fast").value_type(ValueType::Flag).conflicts_with(hurry_conflicts))
