@@ -29,6 +29,7 @@
 
 #include "cli/grammar.h"
 #include "cmdline/command.h"
+#include "cmdline/complete.h"
 #include "cmdline/gen/completion.h"
 #include "cmdline/gen/man.h"
 #include "cmdline/gen/markdown.h"
@@ -249,6 +250,8 @@ int run(std::span<const std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // QUIB_GEN_COMPLETE set: answer completion for quib-gen's own tree.
+  cmdline::complete_if_requested("quib-gen", argc, argv, own_command);
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back("quib-gen");
   return run(args);
