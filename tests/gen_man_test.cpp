@@ -19,7 +19,6 @@
 
 #include "cli/grammar.h"
 #include "cmdline/command.h"
-#include "cmdline/gen/tree.h"
 #include "cmdline_test_grammar.h"
 
 namespace {
@@ -303,8 +302,8 @@ std::string squeezed(std::string_view text) {
 void collect(const Command& command, const std::string& name,
              std::vector<std::pair<std::string, const Command*>>& out) {
   out.emplace_back(name + ".1", &command);
-  for (const Command* child : cmdline::gen::visible_subcommands(command)) {
-    collect(*child, name + '-' + std::string(child->name()), out);
+  for (const Command& child : command.get_subcommands()) {
+    if (!child.is_hidden()) collect(child, name + '-' + std::string(child.name()), out);
   }
 }
 
@@ -365,7 +364,9 @@ TEST_F(ManTools, EveryQuibPageIsLintCleanAndRendersItsTextsIntact) {
     const std::string seen = rendered(path);
     const std::string text = squeezed(seen);
     EXPECT_NE(text.find(squeezed(command->get_about())), std::string::npos) << seen;
-    for (const Arg* arg : cmdline::gen::visible_args(*command)) {
+    for (const Arg& shown : command->get_args()) {
+      if (shown.is_hidden()) continue;
+      const Arg* arg = &shown;
       if (!arg->get_long_name().empty()) {
         // Plain ASCII hyphens, so that the option copied from the page works.
         EXPECT_NE(text.find("--" + std::string(arg->get_long_name())), std::string::npos) << arg->id();

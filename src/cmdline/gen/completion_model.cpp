@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cmdline/detail/format.h"
+#include "cmdline/internal/doc_model.h"
 #include "cmdline/internal/menu_text.h"
-#include "tree.h"
 
 namespace cmdline::gen {
 namespace {
@@ -71,7 +71,7 @@ void add_options(const Command& command, CompletionLevel& level) {
   }
 
   // The built-in flags stop the parse, so they are never worth offering twice either.
-  for (const BuiltinOption& builtin : builtin_options(command)) {
+  for (const detail::ArgRow& builtin : detail::builtin_rows(command)) {
     CompletionOption option;
     if (!builtin.long_name.empty()) option.long_name = "--" + std::string(builtin.long_name);
     if (builtin.short_name != 0) option.short_name = std::string{'-', builtin.short_name};

@@ -2,9 +2,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/detail/format.h"
 #include "completion.h"
 #include "completion_model.h"
-#include "tree.h"
 
 namespace cmdline::gen {
 namespace {
@@ -257,7 +257,7 @@ std::string fish_completion(const Command& root) {
   out += levels_function(function, levels);
   out += fill_template(walk, {{"F", function},
                               {"P", fish_quoted(root.name())},
-                              {"HELP", fish_quoted(menu_description(help_command_about()))}});
+                              {"HELP", fish_quoted(menu_description(detail::help_command_about))}});
   return out;
 }
 

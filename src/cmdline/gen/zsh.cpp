@@ -2,9 +2,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/detail/format.h"
 #include "completion.h"
 #include "completion_model.h"
-#include "tree.h"
 
 namespace cmdline::gen {
 namespace {
@@ -226,7 +226,7 @@ std::string zsh_completion(const Command& root) {
   out += levels_function(function, levels);
   out += fill_template(walk, {{"F", function},
                               {"P", single_quoted(root.name())},
-                              {"HELP", single_quoted(menu_entry("help", menu_description(help_command_about())))},
+                              {"HELP", single_quoted(menu_entry("help", menu_description(detail::help_command_about)))},
                               {"CHILDREN", child_cases(levels, "  ")}});
   return out;
 }
