@@ -8,6 +8,7 @@
 // that fails or answers in another format offers nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -495,3 +496,55 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
 }
 
 }  // namespace
+
+namespace example {
+
+// The worked example's main: completion first, then the record or the refusal.
+TEST(Example, AnswersCompletionFirstThenParses) {
+  const fs::path cwd = fs::temp_directory_path();
+  const std::string env_path = "PATH=/usr/bin:/bin";
+  struct Row {
+    std::vector<std::string> env;
+    std::vector<std::string> argv;
+    int status;
+    std::string output;
+  };
+  const fs::path ids = cwd / ("quib-example-ids-" + std::to_string(::getpid()));
+  write_file(ids, "alpha\nbravo\n");
+  const std::string perches = "QUIB_EXAMPLE_PERCHES=" + ids.string();
+  const std::vector<Row> rows{
+      {{}, {"send", "alpha"}, 0, "Send { target: \"alpha\", from: None, reply_to: None, deferred: false }\n"},
+      {{}, {"nosuch"}, 2, ""},
+      {{}, {"live", "--help"}, 0, "Live agent subcommands\n"},
+      {{"QUIB_COMPLETE=bash", perches}, {"--", "quib", "send", "b"}, 0, "quib-complete 1\nbravo\tperch\n:6\n"},
+      {{"QUIB_COMPLETE=zsh"},
+       {"--", "quib", "live", "st"},
+       0,
+       "quib-complete 1\nstart\tStart a live agent\nstop\tStop a live agent or all live agents\n:2\n"},
+      // Another shell's name, or another program's variable, leaves the program to parse.
+      {{"QUIB_COMPLETE=tcsh"},
+       {"send", "alpha"},
+       0,
+       "Send { target: \"alpha\", from: None, reply_to: None, deferred: false }\n"},
+      {{"QUIB_GEN_COMPLETE=bash"}, {"nosuch"}, 2, ""},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> env = row.env;
+    env.push_back(env_path);
+    std::vector<std::string> argv{QUIB_EXAMPLE_PROGRAM};
+    argv.insert(argv.end(), row.argv.begin(), row.argv.end());
+    std::string shown;
+    for (const std::string& a : argv) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Finished result = run(cwd, env, argv);
+    EXPECT_EQ(result.status, row.status);
+    if (row.argv.size() == 2 && row.argv[1] == "--help") {
+      EXPECT_TRUE(result.output.starts_with(row.output)) << result.output;
+    } else {
+      EXPECT_EQ(result.output, row.output);
+    }
+  }
+  fs::remove(ids);
+}
+
+}  // namespace example
