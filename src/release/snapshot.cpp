@@ -44,6 +44,7 @@ SnapArg arg_of(const Arg& arg) {
   a.hidden = arg.is_hidden();
   a.help = arg.get_help();
   a.long_help = arg.get_long_help();
+  a.value_source = arg.get_value_source();
   return a;
 }
 
@@ -91,6 +92,7 @@ void fields(Self& a, Visit&& visit) requires std::is_same_v<std::remove_const_t<
   visit("hidden", a.hidden, Presence::Required);
   visit("help", a.help, Presence::Required);
   visit("long_help", a.long_help, Presence::Required);
+  visit("value_source", a.value_source, Presence::MayBeAbsent);
 }
 
 template <class Self, class Visit>
@@ -157,7 +159,12 @@ Json json_of(const std::vector<T>& items) {
 template <class T>
 requires std::is_class_v<T> &&(!std::is_same_v<T, std::string>)Json json_of(const T& object) {
   Json out = Json::object();
-  fields(object, [&out](std::string_view key, const auto& member, Presence) { out[key] = json_of(member); });
+  fields(object, [&out](std::string_view key, const auto& member, Presence presence) {
+    // A key added later is written only where it says something, so the snapshot of a
+    // grammar that does not use it stays as it was.
+    if (presence == Presence::MayBeAbsent && member == std::remove_cvref_t<decltype(member)>{}) return;
+    out[key] = json_of(member);
+  });
   return out;
 }
 
@@ -369,6 +376,7 @@ void DeclaredTree::declare(const SnapCommand& model, Command& command) {
     if (a.long_name) arg.long_name(*a.long_name);
     if (a.short_name) arg.short_name(a.short_name->front());
     if (a.default_value) arg.default_value(*a.default_value);
+    if (!a.value_source.empty()) arg.value_source(a.value_source);
     if (!a.conflicts.empty()) arg.conflicts_with(views(a.conflicts));
     command.arg(arg);
   }
