@@ -61,7 +61,6 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
     "long_about": "",
     "version": "1.0",
     "hidden": false,
-    "deprecated": null,
     "aliases": [],
     "subcommand_required": false,
     "help_when_bare": true,

@@ -100,10 +100,10 @@ int run(const cli::Live& live) {
 int run(const cli::Signoff& old) { return run_live(cli::live::Signoff{old.id, old.has_psyche, {}}); }
 int run(const cli::Stash& old) { return run_live(cli::live::Signoff{old.id, old.has_psyche, {}}); }
 
-/// Every other command: what the real tool would run.
+/// Every other command: the record the real tool would carry out, in its text form.
 template <class T>
 int run(const T& command) {
-  return say(std::string(cli::facts_of(command).words) + ": would run " + cli::text_form(cli::Commands(command)));
+  return say(cli::text_form(cli::Commands(command)));
 }
 
 }  // namespace
