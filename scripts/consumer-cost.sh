@@ -29,7 +29,7 @@ if [[ $mode == instructions ]]; then
   # The compiler proper (cc1plus), as the driver would run it for this command.
   for f in "${files[@]}"; do
     src="tests/package_consumer/$f.cpp"
-    read -r -a cc1 < <(g++ -std=c++20 -O2 -c -I"$prefix/include" "$src" -o /dev/null -### 2>&1 |
+    read -r -a cc1 < <(g++ -std=c++20 -O2 -c -I"$prefix/include/quib" "$src" -o /dev/null -### 2>&1 |
       grep -m1 cc1plus | sed -e 's/"//g' -e 's/ -o [^ ]*/ -o \/dev\/null/')
     out=$(mktemp)
     valgrind --tool=callgrind --callgrind-out-file="$out" "${cc1[@]}" >/dev/null 2>&1
@@ -45,7 +45,7 @@ fi
 for ((i = 0; i < runs; i++)); do
   for f in "${files[@]}"; do
     # User plus system seconds of one compile, as the kernel counted them.
-    t=$( { TIMEFORMAT='%U %S'; time g++ -std=c++20 -O2 -c -I"$prefix/include" \
+    t=$( { TIMEFORMAT='%U %S'; time g++ -std=c++20 -O2 -c -I"$prefix/include/quib" \
       "tests/package_consumer/$f.cpp" -o /dev/null; } 2>&1 | awk '{print $1 + $2}')
     times[$f]+="$t "
   done

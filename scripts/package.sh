@@ -67,8 +67,11 @@ done
 lacks "$dev" '^usr/bin/quib-parse$'
 lacks "$inspector" '^usr/bin/quib-gen$'
 # What one builds against, only in the -dev package.
-holds "$dev" '^usr/include/cli/.+\.h$'
-holds "$dev" '^usr/include/cmdline/.+\.h$'
+holds "$dev" '^usr/include/quib/cli/.+\.h$'
+holds "$dev" '^usr/include/quib/cmdline/.+\.h$'
+# Headers only under the project's own folder, none in a generic one such as /usr/include/cli.
+outside=$(files_of "$dev" | grep -E '^usr/include/' | grep -Ev '^usr/include/quib/' || true)
+[[ -z $outside ]] || fail "$(basename "$dev") holds headers outside usr/include/quib: $outside"
 holds "$dev" '^usr/lib/.*libquib_cli\.a$'
 holds "$dev" '^usr/lib/.*pkgconfig/quib-grammar\.pc$'
 holds "$dev" '^usr/lib/.*cmake/quibGrammar/quibGrammarConfig\.cmake$'

@@ -15,6 +15,7 @@ quib_add_test(cli_test
     grammar_live_test.cpp
     to_args_test.cpp
     escaped_code_points_test.cpp
+    program_test.cpp
   LIBS grammar_test_support ICU::uc
 )
 # The version the root must report: the project's.

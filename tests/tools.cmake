@@ -7,7 +7,7 @@ quib_add_test(output_test
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_style_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_terminal_test.cpp
-  LIBS quib::cli quib_tool_output util)
+  LIBS quib::cli util)
 add_dependencies(output_test quib-parse quib-gen quib_gen_outputs)
 target_compile_definitions(output_test PRIVATE
   QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"

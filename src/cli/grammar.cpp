@@ -14,9 +14,11 @@
 
 #include "cli/internal/declare.h"
 #include "cli/internal/descriptions.h"
+#include "cli/main.h"
 #include "cmdline/command.h"
 #include "cmdline/matches.h"
 #include "cmdline/parse.h"
+#include "cmdline/program.h"
 #include "project_version.h"
 
 namespace cli {
@@ -32,7 +34,6 @@ constexpr std::string_view missing_subcommand_message = "a subcommand is require
 
 // The root's own texts. They belong to the program rather than to any one command, so
 // they stand here instead of in a command description.
-constexpr std::string_view program_name = "quib";
 constexpr std::string_view program_about = "Carrier quib messaging for Claude Code";
 constexpr std::string_view program_version = detail::project_version;
 constexpr std::string_view program_group = "Cli";
@@ -144,8 +145,11 @@ Result<LiveCommands> from_matches<LiveCommands>(Matches& matches) {
   return set_from_matches<LiveCommands>(matches);
 }
 
-Result<Cli> parse_args(std::span<const std::string> arguments, const cmdline::RenderOptions& options) {
-  const cmdline::Command root = root_command();
+namespace {
+
+/// parse_args against `root`, a tree root_command() built (its version perhaps replaced).
+Result<Cli> parse_tree(const cmdline::Command& root, std::span<const std::string> arguments,
+                       const cmdline::RenderOptions& options) {
   Result<Matches> matches = cmdline::parse(root, arguments, options);
   if (!matches) return std::move(matches).error();
   Result<Cli> cli = from_matches<Cli>(*matches);
@@ -153,9 +157,23 @@ Result<Cli> parse_args(std::span<const std::string> arguments, const cmdline::Re
   // accepts it; a record without a command must still never leave this function.
   if (cli && !cli->command) cli = ParseError(ErrorKind::MissingSubcommand, std::string(missing_subcommand_message));
   // The extraction's errors are plain; they get the same rendered shape as the
-  // parser's own, against a tree built for that purpose alone.
-  if (!cli) cli.error().complete(root_command(), {}, options);
+  // parser's own, against the same tree.
+  if (!cli) cli.error().complete(root, {}, options);
   return cli;
+}
+
+}  // namespace
+
+Result<Cli> parse_args(std::span<const std::string> arguments, const cmdline::RenderOptions& options) {
+  return parse_tree(root_command(), arguments, options);
+}
+
+Result<Cli> parse_for_streams(std::span<const std::string> arguments, const cmdline::StreamOptions& streams,
+                              std::string_view version) {
+  cmdline::Command root = root_command();
+  if (!version.empty()) root.version(version);
+  return cmdline::parse_for_streams(
+      [&](const cmdline::RenderOptions& options) { return parse_tree(root, arguments, options); }, streams);
 }
 
 Result<Cli> parse_args(int argc, const char* const* argv, const cmdline::RenderOptions& options) {

@@ -197,6 +197,14 @@ class Command {
     hidden_ = v;
     return *this;
   }
+  /// Kept for older callers: parsed like any other command, and a program may tell its
+  /// user what to use instead. `replacement` is that, as typed after the program's name
+  /// ("live signoff", "send --reply-to"); empty when nothing replaces the command.
+  Command& deprecated(std::string_view replacement = {}) noexcept {
+    deprecated_ = true;
+    replacement_ = replacement;
+    return *this;
+  }
   /// Further words that select this command; never shown in help.
   Command& aliases(std::span<const std::string_view> v) noexcept {
     aliases_ = v;
@@ -259,6 +267,9 @@ class Command {
   [[nodiscard]] std::string_view get_long_about() const noexcept { return long_about_; }
   [[nodiscard]] std::string_view get_version() const noexcept { return version_; }
   [[nodiscard]] bool is_hidden() const noexcept { return hidden_; }
+  [[nodiscard]] bool is_deprecated() const noexcept { return deprecated_; }
+  /// What to use instead of a deprecated command; empty when nothing replaces it.
+  [[nodiscard]] std::string_view get_replacement() const noexcept { return replacement_; }
   [[nodiscard]] std::span<const std::string_view> get_aliases() const noexcept { return aliases_; }
   [[nodiscard]] bool is_subcommand_required() const noexcept { return subcommand_required_; }
   [[nodiscard]] bool is_help_when_bare() const noexcept { return help_when_bare_; }
@@ -278,6 +289,7 @@ class Command {
   std::string_view about_;
   std::string_view long_about_;
   std::string_view version_;
+  std::string_view replacement_;
   std::span<const std::string_view> aliases_;
   ArgGroup group_{""};
   // Arguments appended one by one are owned; a table appended whole is borrowed.
@@ -286,6 +298,7 @@ class Command {
   std::vector<Command> subcommands_;
   bool has_group_ = false;
   bool hidden_ = false;
+  bool deprecated_ = false;
   bool subcommand_required_ = false;
   bool help_when_bare_ = false;
 };

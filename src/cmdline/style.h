@@ -23,6 +23,17 @@ struct RenderOptions {
   bool operator==(const RenderOptions&) const = default;
 };
 
+/// How a program's two output streams want their text rendered.
+struct StreamOptions {
+  RenderOptions out;  ///< standard output: help and version
+  RenderOptions err;  ///< standard error: errors and warnings
+
+  bool operator==(const StreamOptions&) const = default;
+};
+
+/// The value of a `--color` option: whether to style regardless of the surroundings.
+enum class ColorChoice : unsigned char { Auto, Always, Never };
+
 /// The parts of a text that are set apart when styled.
 enum class Style : std::uint8_t {
   Heading,     ///< "Usage:", "Commands:", "Options:", "Arguments:"
@@ -30,6 +41,7 @@ enum class Style : std::uint8_t {
   Error,       ///< "error:"
   Tip,         ///< "tip:"
   Suggestion,  ///< the word a tip suggests
+  Warning,     ///< "warning:"
 };
 
 namespace detail {

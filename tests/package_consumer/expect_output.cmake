@@ -1,5 +1,6 @@
 # expect_consumer_output(EXECUTABLE): runs a built consumer on one quib command line and
-# fails unless it prints the record that line parses into.
+# fails unless it prints the record that line parses into; then on refused lines and a
+# deprecated command, checking each stream and the status.
 function(expect_consumer_output executable)
   set(expected "Live { command: Start { id: \"waffle\", period: Some(600) } }\n")
   execute_process(COMMAND ${executable} live start waffle --period 600 OUTPUT_VARIABLE output
@@ -7,6 +8,30 @@ function(expect_consumer_output executable)
   if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
     message(FATAL_ERROR "consumer gave status ${status} and output:\n${output}\nexpected:\n${expected}")
   endif()
+  # A refusal, printed and exited with by the one call: where each goes, with which
+  # status ("-": the stream holds nothing).
+  foreach(row "setup;2;-;error: the following required arguments were not provided:"
+              "--help;0;Usage: quib [COMMAND];-"
+              "signoff x;0;Signoff { id: \"x\", has_psyche: None };warning: 'quib signoff' is deprecated")
+    list(GET row 0 line)
+    list(GET row 1 want_status)
+    list(GET row 2 want_out)
+    list(GET row 3 want_err)
+    separate_arguments(words UNIX_COMMAND "${line}")
+    execute_process(COMMAND ${executable} ${words} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+    set(out_at 0)
+    set(err_at 0)
+    if(NOT want_out STREQUAL "-")
+      string(FIND "${out}" "${want_out}" out_at)
+    endif()
+    if(NOT want_err STREQUAL "-")
+      string(FIND "${err}" "${want_err}" err_at)
+    endif()
+    if(NOT status EQUAL want_status OR (want_out STREQUAL "-" AND NOT out STREQUAL "")
+       OR (want_err STREQUAL "-" AND NOT err STREQUAL "") OR out_at EQUAL -1 OR err_at EQUAL -1)
+      message(FATAL_ERROR "consumer '${line}' gave status ${status}, output:\n${out}\nerrors:\n${err}")
+    endif()
+  endforeach()
   message(STATUS "consumer parsed with the installed grammar: ${output}")
 endfunction()
 

@@ -32,9 +32,10 @@
 #include "cmdline/gen/man.h"
 #include "cmdline/gen/markdown.h"
 #include "cmdline/parse.h"
+#include "cmdline/program.h"
+#include "cmdline/terminal.h"
 #include "own_command.h"
 #include "releases.h"
-#include "terminal.h"
 #include "version.h"
 
 namespace {
@@ -90,7 +91,7 @@ constexpr std::array<Arg, 2> release_check_args{
 struct Invocation {
   std::string_view word;
   cmdline::Matches& matches;
-  tool_output::ColorChoice color;
+  cmdline::ColorChoice color;
 };
 
 /// A command of quib-gen: declared and dispatched from this one entry.
@@ -138,7 +139,7 @@ cmdline::Command own_command() {
       .subcommand_required()
       .help_when_bare()
       .reserve(1, subcommands.size())
-      .arg(tool_output::color_arg());
+      .arg(cmdline::color_arg());
   for (const Subcommand& sub : subcommands) command.add_subcommand(sub.word).about(sub.about).args(sub.args);
   return command;
 }
@@ -160,12 +161,9 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
 }
 
 /// A refusal of a value the engine took as text, rendered and shown like its own.
-int refuse(std::string message, const cmdline::Command& command, std::string_view path,
-           tool_output::ColorChoice color) {
-  std::cerr << cmdline::ParseError(cmdline::ErrorKind::InvalidValue, std::move(message))
-                   .complete(command, path, tool_output::render_options_for(2, color))
-                   .message();
-  return exit_usage;
+int refuse(std::string message, const cmdline::Command& command, std::string_view path, cmdline::ColorChoice color) {
+  cmdline::ParseError error(cmdline::ErrorKind::InvalidValue, std::move(message));
+  return cmdline::print(error.complete(command, path, cmdline::render_options_for(2, color)), "quib-gen");
 }
 
 /// The tree of a program this project installs, by name; nullopt for another name.
@@ -227,28 +225,18 @@ int for_quib(const Invocation& call) {
   return write_text<text_of>(call, root);
 }
 
-bool is_report(const cmdline::ParseError& error) noexcept {
-  return error.kind() == cmdline::ErrorKind::DisplayHelp || error.kind() == cmdline::ErrorKind::DisplayVersion;
-}
-
 int run(std::span<const std::string> args) {
   // The choice is needed before the parse, which renders help and errors already; a
   // word that is no choice renders as auto, and is refused below.
-  const tool_output::ColorChoice color =
-      tool_output::color_choice(tool_output::leading_color_word(args).value_or("auto"))
-          .value_or(tool_output::ColorChoice::Auto);
+  const cmdline::ColorChoice color =
+      cmdline::color_choice(cmdline::leading_color_word(args).value_or("auto")).value_or(cmdline::ColorChoice::Auto);
   const auto parse = [args](const cmdline::RenderOptions& options) {
     return cmdline::parse(own_command(), args, options);
   };
-  auto parsed = tool_output::parse_for_output(
-      parse, [](const cmdline::ParseError& e) { return !is_report(e); }, color);
-  if (!parsed) {
-    const bool report = is_report(parsed.error());
-    (report ? std::cout : std::cerr) << parsed.error().message();
-    return report ? 0 : exit_usage;
-  }
-  if (const std::string word = *parsed->take_one<std::string>("color"); !tool_output::color_choice(word)) {
-    return refuse(tool_output::bad_color_message(word), own_command(), {}, color);
+  auto parsed = cmdline::parse_for_streams(parse, cmdline::stream_options(color));
+  if (!parsed) return cmdline::print(parsed.error(), "quib-gen");
+  if (const std::string word = *parsed->take_one<std::string>("color"); !cmdline::color_choice(word)) {
+    return refuse(cmdline::bad_color_message(word), own_command(), {}, color);
   }
   // The parse chose one of the declared commands, each of which is an entry of the table.
   auto [word, matches] = *parsed->take_subcommand();

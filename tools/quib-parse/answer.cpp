@@ -9,10 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/grammar.h"
+#include "cli/main.h"
 #include "cli/text_form.h"
 #include "cli/to_args.h"
 #include "cmdline/detail/utf8.h"
 #include "cmdline/error.h"
+#include "cmdline/program.h"
 #include "json_form.h"
 
 namespace inspect {
@@ -88,12 +90,8 @@ class WordCollector {
 
 }  // namespace
 
-bool is_report(cmdline::ErrorKind kind) noexcept {
-  return kind == cmdline::ErrorKind::DisplayHelp || kind == cmdline::ErrorKind::DisplayVersion;
-}
-
 int exit_status(const cmdline::Result<cli::Cli>& result) noexcept {
-  return result.has_value() || is_report(result.error().kind()) ? 0 : 2;
+  return result.has_value() ? cmdline::exit_success : cmdline::exit_status(result.error().kind());
 }
 
 void write_record_text(std::string& out, const cli::Cli& record) {
@@ -121,6 +119,16 @@ void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result
       out += ']';
     } else {
       out += "null";
+    }
+    if (result->command) {
+      if (const std::string warning = cli::deprecation_warning(*result->command); !warning.empty()) {
+        constexpr std::string_view label = "warning: ";
+        std::string_view said = warning;
+        said.remove_prefix(label.size());
+        said.remove_suffix(1);  // the line break
+        out += R"(,"warning":)";
+        write_json_string(out, said);
+      }
     }
     out += '}';
   } else {

@@ -15,16 +15,14 @@ namespace inspect {
 /// other refusal.
 [[nodiscard]] int exit_status(const cmdline::Result<cli::Cli>& result) noexcept;
 
-/// True when a refusal is shown on standard output (help and version reports), false
-/// when it goes to standard error.
-[[nodiscard]] bool is_report(cmdline::ErrorKind kind) noexcept;
-
 /// Appends the text form of the parsed command (no line break); nothing when the record
 /// holds no command.
 void write_record_text(std::string& out, const cli::Cli& record);
 
 /// Appends one JSON object (no line break): `{"ok":true,"text":...,"record":...,"args":[...]}`
-/// for a record (`args`: its canonical words after the program name, from `cli::to_args`),
+/// for a record (`args`: its canonical words after the program name, from `cli::to_args`;
+/// a command kept for older callers adds `"warning":...`, the warning quib writes, without
+/// its `warning: ` label and line break),
 /// `{"ok":false,"kind":...,"message":...}` for a refusal.
 void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result);
 

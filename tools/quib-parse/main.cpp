@@ -26,11 +26,13 @@
 
 #include "answer.h"
 #include "cli/grammar.h"
+#include "cli/main.h"
 #include "cmdline/command.h"
 #include "cmdline/parse.h"
+#include "cmdline/program.h"
+#include "cmdline/terminal.h"
 #include "io.h"
 #include "own_command.h"
-#include "terminal.h"
 #include "version.h"
 
 namespace {
@@ -57,21 +59,22 @@ int report_io_failure(std::string_view what, int error) {
 }
 
 /// Parses one quib command line and shows the answer. The JSON answer is never styled:
-/// it is read by programs.
-int run_single(std::span<const std::string> quib_args, bool json, tool_output::ColorChoice color) {
-  const auto parse = [quib_args](const cmdline::RenderOptions& options) { return cli::parse_args(quib_args, options); };
-  const auto to_stderr = [](const cmdline::ParseError& e) { return !inspect::is_report(e.kind()); };
-  const auto result = json ? parse({}) : tool_output::parse_for_output(parse, to_stderr, color);
+/// it is read by programs; a deprecated command's warning is a field of it. Otherwise
+/// the warning goes to standard error, as quib itself writes it.
+int run_single(std::span<const std::string> quib_args, bool json, cmdline::ColorChoice color) {
+  const cmdline::StreamOptions streams = json ? cmdline::StreamOptions{} : cmdline::stream_options(color);
+  const auto result = cli::parse_for_streams(quib_args, streams);
   inspect::Output out(STDOUT_FILENO);
   inspect::Output err(STDERR_FILENO);
   if (json) {
     inspect::write_json_answer(out.text(), result);
     out.text() += '\n';
   } else if (result.has_value()) {
+    if (result->command) err.text() += cli::deprecation_warning(*result->command, streams.err);
     inspect::write_record_text(out.text(), *result);
     out.text() += '\n';
   } else {
-    append_line(inspect::is_report(result.error().kind()) ? out.text() : err.text(), result.error().message());
+    append_line(cmdline::is_report(result.error().kind()) ? out.text() : err.text(), result.error().message());
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
@@ -102,32 +105,20 @@ int run(std::span<const std::string> args) {
 
   // The choice is needed before the parse, which renders help and errors already; a
   // word that is no choice renders as auto, and is refused below.
-  const auto color_word = tool_output::leading_color_word(own);
-  const tool_output::ColorChoice color =
-      tool_output::color_choice(color_word.value_or("auto")).value_or(tool_output::ColorChoice::Auto);
+  const auto color_word = cmdline::leading_color_word(own);
+  const cmdline::ColorChoice color =
+      cmdline::color_choice(color_word.value_or("auto")).value_or(cmdline::ColorChoice::Auto);
   const auto parse = [&own_tree, own](const cmdline::RenderOptions& options) {
     return cmdline::parse(own_tree, own, options);
   };
-  const auto to_stderr = [](const cmdline::ParseError& e) { return !inspect::is_report(e.kind()); };
-  auto matches = tool_output::parse_for_output(parse, to_stderr, color);
-  if (!matches) {
-    const auto& error = matches.error();
-    const bool report = inspect::is_report(error.kind());
-    inspect::Output sink(report ? STDOUT_FILENO : STDERR_FILENO);
-    append_line(sink.text(), error.message());
-    if (!sink.flush() && report) return report_io_failure("write standard output", sink.error());
-    return report ? 0 : exit_refused;
-  }
+  auto matches = cmdline::parse_for_streams(parse, cmdline::stream_options(color));
+  if (!matches) return cmdline::print(matches.error(), "quib-parse");
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
-  if (const std::string word = *matches->take_one<std::string>("color"); !tool_output::color_choice(word)) {
-    const cmdline::RenderOptions options = tool_output::render_options_for(STDERR_FILENO, color);
-    inspect::Output err(STDERR_FILENO);
-    append_line(err.text(), cmdline::ParseError(cmdline::ErrorKind::InvalidValue, tool_output::bad_color_message(word))
-                                .complete(own_tree, {}, options)
-                                .message());
-    err.flush();
-    return exit_refused;
+  if (const std::string word = *matches->take_one<std::string>("color"); !cmdline::color_choice(word)) {
+    const cmdline::RenderOptions options = cmdline::render_options_for(STDERR_FILENO, color);
+    cmdline::ParseError error(cmdline::ErrorKind::InvalidValue, cmdline::bad_color_message(word));
+    return cmdline::print(error.complete(own_tree, {}, options), "quib-parse");
   }
 
   if (batch) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cmdline/detail/format.h"
-#include "terminal.h"
+#include "cmdline/terminal.h"
 #include "version.h"
 
 namespace inspect {
@@ -25,7 +25,7 @@ cmdline::Command own_command() {
                .long_name("batch")
                .value_type(ValueType::Flag)
                .help("Read command lines from standard input, one JSON array of WORDs per line"))
-      .arg(tool_output::color_arg())
+      .arg(cmdline::color_arg())
       .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
           "The words after `quib`; the inspector's options end at the first of them"));
   return command;

@@ -172,7 +172,7 @@ void declare_commands(cmdline::Command& parent) {
 }
 
 /// Declares `command`, created with T's word, complete from T's description: group,
-/// arguments, own commands, about text, hidden setting and aliases.
+/// arguments, own commands, about text, hidden and deprecated settings and aliases.
 template <Described T>
 void declare_command(cmdline::Command& command) {
   command.reserve(0, own_command_count<T>);
@@ -188,6 +188,7 @@ void declare_command(cmdline::Command& command) {
   });
   command.about(about_of<T>());
   if constexpr (is_hidden<T>()) command.hidden();
+  if constexpr (is_deprecated<T>()) command.deprecated(replacement_of<T>());
   if constexpr (!aliases_of<T>().empty()) command.aliases(aliases_of<T>());
 }
 

@@ -44,6 +44,14 @@ class FixedName {
     }
     return n;
   }
+  /// `first second`: two words joined by a space (a command's words below a group).
+  static constexpr FixedName joined(std::string_view first, std::string_view second) {
+    FixedName n;
+    for (const char c : first) n.push(c);
+    n.push(' ');
+    for (const char c : second) n.push(c);
+    return n;
+  }
   /// `PascalCase` → `pascal-case` (command words).
   static constexpr FixedName kebab(std::string_view name) {
     FixedName n;
@@ -170,6 +178,8 @@ struct Description {
   std::tuple<F...> fields;
   std::string_view word_storage{};
   bool hidden_storage = false;
+  bool deprecated_storage = false;
+  std::string_view replacement_storage{};
   std::array<std::string_view, 2> aliases_storage{};
   std::size_t alias_count = 0;
 
@@ -183,6 +193,15 @@ struct Description {
   constexpr Description hidden() const {
     Description d = *this;
     d.hidden_storage = true;
+    return d;
+  }
+  /// Kept for older callers, to be replaced by `replacement` (the words after the
+  /// program's name; empty when nothing replaces it). The about text still says so in its
+  /// own words; this mark is what a program can act on.
+  constexpr Description deprecated(std::string_view replacement = {}) const {
+    Description d = *this;
+    d.deprecated_storage = true;
+    d.replacement_storage = replacement;
     return d;
   }
   /// A command word written out, for a name the derivation rule cannot turn into it.
@@ -239,6 +258,18 @@ constexpr bool is_hidden() {
 template <Described T>
 constexpr std::span<const std::string_view> aliases_of() {
   return {description<T>.aliases_storage.data(), description<T>.alias_count};
+}
+
+/// Whether the command is kept for older callers only.
+template <Described T>
+constexpr bool is_deprecated() {
+  return description<T>.deprecated_storage;
+}
+
+/// What to use instead of a deprecated command; empty when nothing replaces it.
+template <Described T>
+constexpr std::string_view replacement_of() {
+  return description<T>.replacement_storage;
 }
 
 /// The command's about text.

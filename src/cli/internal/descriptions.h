@@ -1,7 +1,7 @@
 // How each quib command is declared: its about text, its settings and one description
 // per member of its record, in the members' order. The grammar's sources alone include
-// this header (the declaration, the extraction, the text form, the field views and the
-// way back), so editing a text here recompiles only them.
+// this header (the declaration, the extraction, the text form, the field views, the
+// commands' facts and the way back), so editing a text here recompiles only them.
 #pragma once
 
 #include <tuple>
@@ -115,16 +115,20 @@ inline constexpr auto description<Signoff> = command("Deprecated: use `live sign
                                                          positional("id", &Signoff::id),
                                                          positional("has_psyche", &Signoff::has_psyche),
                                                      })
-                                                 .hidden();
+                                                 .hidden()
+                                                 .deprecated("live signoff");
 
-/// `stash ID [HAS_PSYCHE]` (hidden, kept for older callers)
+/// `stash ID [HAS_PSYCHE]` (hidden, kept for older callers). Its text names `signoff`,
+/// which is itself kept only for older callers: the mark names `live signoff`, what to
+/// use now.
 template <>
 inline constexpr auto description<Stash> = command("Deprecated: use signoff instead",
                                                    std::tuple{
                                                        positional("id", &Stash::id),
                                                        positional("has_psyche", &Stash::has_psyche),
                                                    })
-                                               .hidden();
+                                               .hidden()
+                                               .deprecated("live signoff");
 
 /// `reply SENDER [MY_ID]` (hidden, kept for older callers)
 template <>
@@ -133,7 +137,8 @@ inline constexpr auto description<Reply> = command("Deprecated: use `send --repl
                                                        positional("sender", &Reply::sender),
                                                        positional("my_id", &Reply::my_id),
                                                    })
-                                               .hidden();
+                                               .hidden()
+                                               .deprecated("send --reply-to");
 
 /// `session-resume`
 template <>
@@ -164,7 +169,7 @@ inline constexpr auto description<NewAlarm> = command(
         positional("message", &NewAlarm::message),
     });
 
-/// `version-remind OLD` (hidden, retired)
+/// `version-remind OLD` (hidden, retired): nothing replaces it.
 template <>
 inline constexpr auto description<VersionRemind> =
     command(
@@ -178,7 +183,8 @@ inline constexpr auto description<VersionRemind> =
                 "from the <vrek-version-changelog> block Claude received — the subcommand has no way to infer it "
                 "otherwise"),
         })
-        .hidden();
+        .hidden()
+        .deprecated();
 
 /// `hook-subagent-start` (hidden hook handler)
 template <>

@@ -1,5 +1,5 @@
-// Styles and width for the tools' output, from the environment and the terminal.
-#include "terminal.h"
+// Styles and width for a program's output, from the environment and the terminal.
+#include "cmdline/terminal.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace tool_output {
+namespace cmdline {
 namespace {
 
 /// A variable's value, empty when unset.
@@ -62,13 +62,13 @@ std::optional<std::string_view> leading_color_word(std::span<const std::string> 
   return std::nullopt;
 }
 
-cmdline::RenderOptions render_options(const Surroundings& s) noexcept {
-  cmdline::RenderOptions options;
+RenderOptions render_options(const Surroundings& s) noexcept {
+  RenderOptions options;
   options.styled = styled(s);
   if (s.is_terminal) {
     std::size_t width = columns_of(s.columns);
     if (width == 0) width = s.terminal_columns;
-    if (width != 0) options.width = std::min(width, cmdline::max_render_width);
+    if (width != 0) options.width = std::min(width, max_render_width);
   }
   return options;
 }
@@ -90,8 +90,10 @@ Surroundings surroundings_of(int fd, ColorChoice choice) {
   return s;
 }
 
-cmdline::RenderOptions render_options_for(int fd, ColorChoice choice) {
-  return render_options(surroundings_of(fd, choice));
+RenderOptions render_options_for(int fd, ColorChoice choice) { return render_options(surroundings_of(fd, choice)); }
+
+StreamOptions stream_options(ColorChoice choice) {
+  return {render_options_for(STDOUT_FILENO, choice), render_options_for(STDERR_FILENO, choice)};
 }
 
-}  // namespace tool_output
+}  // namespace cmdline

@@ -1,0 +1,55 @@
+// The public facts of each command, read from the command descriptions into one table
+// per command set.
+#include "cli/facts.h"
+
+#include <array>
+
+#include "cli/internal/descriptions.h"
+
+namespace cli {
+namespace {
+
+// The words of a command of the live group: the group's word, then its own.
+template <Described T>
+inline constexpr detail::FixedName live_words = detail::FixedName::joined(command_word<Live>(), command_word<T>());
+
+template <Described T, bool InLive>
+constexpr CommandFacts facts_from_description() {
+  CommandFacts facts;
+  if constexpr (InLive) {
+    facts.words = live_words<T>.view();
+  } else {
+    facts.words = command_word<T>();
+  }
+  facts.about = about_of<T>();
+  facts.hidden = is_hidden<T>();
+  facts.deprecated = is_deprecated<T>();
+  facts.replacement = replacement_of<T>();
+  return facts;
+}
+
+template <class Variant, bool InLive>
+struct FactsTable;
+template <class... T, bool InLive>
+struct FactsTable<std::variant<T...>, InLive> {
+  static constexpr std::array<CommandFacts, sizeof...(T)> rows{facts_from_description<T, InLive>()...};
+};
+
+constexpr const auto& top_level_rows = FactsTable<Commands::Variant, false>::rows;
+constexpr const auto& live_rows = FactsTable<LiveCommands::Variant, true>::rows;
+
+}  // namespace
+
+namespace detail {
+CommandFacts top_level_facts(std::size_t index) noexcept { return top_level_rows.at(index); }
+CommandFacts live_facts(std::size_t index) noexcept { return live_rows.at(index); }
+}  // namespace detail
+
+CommandFacts facts_of(const Commands& command) noexcept {
+  if (const auto* live = std::get_if<Live>(&command)) return facts_of(live->command);
+  return top_level_rows.at(command.index());
+}
+
+CommandFacts facts_of(const LiveCommands& command) noexcept { return live_rows.at(command.index()); }
+
+}  // namespace cli

@@ -1,0 +1,87 @@
+// The one call of a program's main, the deprecation warning and the refusals found after
+// the parse.
+#include "cli/main.h"
+
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
+#include "cli/grammar.h"
+#include "cmdline/command.h"
+#include "cmdline/program.h"
+#include "cmdline/terminal.h"
+
+namespace cli {
+
+Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options) {
+  const std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
+  const cmdline::StreamOptions streams = cmdline::stream_options(options.color);
+  cmdline::Result<Cli> result = parse_for_streams(arguments, streams, options.version);
+  if (!result) cmdline::exit(result.error(), program_name);
+  if (options.warn_deprecated) {
+    // A warning that standard error cannot take changes nothing about the command.
+    static_cast<void>(cmdline::write_all(STDERR_FILENO, deprecation_warning(*result->command, streams.err)));
+  }
+  return std::move(result).value();
+}
+
+std::string deprecation_warning(const Commands& command, const cmdline::RenderOptions& options) {
+  const CommandFacts facts = facts_of(command);
+  if (!facts.deprecated) return {};
+  std::string out;
+  cmdline::detail::append_styled(out, "warning:", cmdline::Style::Warning, options.styled);
+  out += " '";
+  out += program_name;
+  out += ' ';
+  out += facts.words;
+  out += "' is deprecated";
+  if (facts.replacement.empty()) {
+    out += " and kept only for older callers";
+  } else {
+    out += "; use '";
+    out += program_name;
+    out += ' ';
+    out += facts.replacement;
+    out += "' instead";
+  }
+  out += '\n';
+  return out;
+}
+
+namespace detail {
+
+cmdline::ParseError refuse_words(std::string_view words, std::string message, const cmdline::RenderOptions* options,
+                                 cmdline::ErrorKind kind) {
+  const cmdline::Command root = root_command();
+  const cmdline::Command* command = &root;
+  std::string path(root.name());
+  while (!words.empty()) {
+    const std::size_t space = words.find(' ');
+    const std::string_view word = words.substr(0, space);
+    words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
+    // The words come from the command descriptions, so each one selects a command.
+    command = command->find_subcommand(word);
+    path += ' ';
+    path += word;
+  }
+  const cmdline::RenderOptions rendering =
+      options != nullptr ? *options : cmdline::render_options_for(STDERR_FILENO, cmdline::ColorChoice::Auto);
+  cmdline::ParseError error(kind, std::move(message));
+  error.complete(*command, path, rendering);
+  return error;
+}
+
+}  // namespace detail
+
+cmdline::ParseError refuse(const Commands& command, std::string message, const cmdline::RenderOptions& options,
+                           cmdline::ErrorKind kind) {
+  return detail::refuse_words(facts_of(command).words, std::move(message), &options, kind);
+}
+
+cmdline::ParseError refuse(const Commands& command, std::string message) {
+  return detail::refuse_words(facts_of(command).words, std::move(message), nullptr,
+                              cmdline::ErrorKind::ValueValidation);
+}
+
+}  // namespace cli

@@ -1,0 +1,245 @@
+// What a program's main is written with: each command's public facts, the deprecation
+// marks and their warning, the parse rendered for the stream a refusal goes to, the
+// program's own version, and errors found after the parse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cli/facts.h"
+#include "cli/grammar.h"
+#include "cli/main.h"
+#include "cmdline/command.h"
+#include "cmdline/program.h"
+
+namespace {
+
+using cmdline::ErrorKind;
+using Words = std::vector<std::string>;
+
+/// One record of every command, each with its members' defaults: the top-level commands,
+/// then those of the `live` group.
+std::vector<cli::Commands> one_of_each() {
+  std::vector<cli::Commands> out;
+  [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) { (out.emplace_back(std::in_place_index<I>), ...); }
+  (std::make_index_sequence<std::variant_size_v<cli::Commands::Variant>>{});
+  [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) {
+    (out.emplace_back(cli::Live{cli::LiveCommands(std::in_place_index<I>)}), ...);
+  }
+  (std::make_index_sequence<std::variant_size_v<cli::LiveCommands::Variant>>{});
+  return out;
+}
+
+/// The command of `tree` that `words` select, one word after another; nullptr when one
+/// selects none.
+const cmdline::Command* find_command(const cmdline::Command& tree, std::string_view words) {
+  const cmdline::Command* command = &tree;
+  while (!words.empty() && command != nullptr) {
+    const std::size_t space = words.find(' ');
+    command = command->find_subcommand(words.substr(0, space));
+    words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
+  }
+  return command;
+}
+
+TEST(CommandFacts, EveryCommandsFactsAreThoseOfTheCommandItsWordsSelect) {
+  const cmdline::Command root = cli::root_command();
+  const std::vector<cli::Commands> records = one_of_each();
+  ASSERT_EQ(records.size(), 29U + 16U);
+  for (const cli::Commands& record : records) {
+    const cli::CommandFacts facts = cli::facts_of(record);
+    SCOPED_TRACE(facts.words);
+    const cmdline::Command* command = find_command(root, facts.words);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(facts.about, command->get_about());
+    EXPECT_EQ(facts.hidden, command->is_hidden());
+    EXPECT_EQ(facts.deprecated, command->is_deprecated());
+    EXPECT_EQ(facts.replacement, command->get_replacement());
+  }
+  // By type and by record, the same facts; a `live` record's are those of its own command.
+  EXPECT_EQ(cli::facts_of<cli::live::Signoff>().words, "live signoff");
+  EXPECT_EQ(cli::facts_of(cli::live::Signoff{}), cli::facts_of<cli::live::Signoff>());
+  EXPECT_EQ(cli::facts_of<cli::Live>().words, "live");
+  EXPECT_EQ(cli::facts_of(cli::Commands(cli::Live{cli::LiveCommands(cli::live::Fork{})})).words, "live fork");
+  EXPECT_EQ(cli::facts_of<cli::Setup>().about, "Register a perch (listener inbox)");
+  EXPECT_TRUE(cli::facts_of<cli::HookCheck>().hidden);
+  EXPECT_FALSE(cli::facts_of<cli::HookCheck>().deprecated);
+}
+
+TEST(CommandFacts, TheCommandsKeptForOlderCallersAreMarkedWithWhatToUseNow) {
+  struct Row {
+    std::string_view words;
+    std::string_view replacement;
+  };
+  // stash's text names signoff, itself deprecated: the mark names what to use now.
+  const std::vector<Row> expected{
+      {"signoff", "live signoff"},
+      {"stash", "live signoff"},
+      {"reply", "send --reply-to"},
+      {"version-remind", ""},
+  };
+  std::vector<Row> marked;
+  const cmdline::Command root = cli::root_command();
+  for (const cli::Commands& record : one_of_each()) {
+    const cli::CommandFacts facts = cli::facts_of(record);
+    SCOPED_TRACE(facts.words);
+    // The about text says so in its own words exactly where the mark is.
+    const bool says_deprecated = facts.about.starts_with("Deprecated:") || facts.about.starts_with("DEPRECATED");
+    EXPECT_EQ(says_deprecated, facts.deprecated);
+    if (!facts.deprecated) continue;
+    marked.push_back({facts.words, facts.replacement});
+    if (facts.replacement.empty()) continue;
+    // The replacement is a command, not itself deprecated, and any option it names is one
+    // of that command's own.
+    const std::string_view replacement = facts.replacement;
+    const std::size_t option = replacement.find(" --");
+    const cmdline::Command* command = find_command(root, replacement.substr(0, option));
+    ASSERT_NE(command, nullptr) << replacement;
+    EXPECT_FALSE(command->is_deprecated()) << replacement;
+    if (option != std::string_view::npos) {
+      const std::string_view name = replacement.substr(option + 3);
+      bool found = false;
+      for (const cmdline::Arg& arg : command->get_args()) found = found || arg.get_long_name() == name;
+      EXPECT_TRUE(found) << replacement;
+    }
+  }
+  ASSERT_EQ(marked.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(marked[i].words, expected[i].words);
+    EXPECT_EQ(marked[i].replacement, expected[i].replacement);
+  }
+}
+
+TEST(Deprecation, OneWarningLineForADeprecatedCommandAndNothingOtherwise) {
+  struct Row {
+    cli::Commands record;
+    std::string warning;
+  };
+  const std::vector<Row> rows{
+      {cli::Signoff{"x", {}}, "warning: 'quib signoff' is deprecated; use 'quib live signoff' instead\n"},
+      {cli::Stash{"x", {}}, "warning: 'quib stash' is deprecated; use 'quib live signoff' instead\n"},
+      {cli::Reply{"bob", {}}, "warning: 'quib reply' is deprecated; use 'quib send --reply-to' instead\n"},
+      {cli::VersionRemind{"1.10.9"}, "warning: 'quib version-remind' is deprecated and kept only for older callers\n"},
+      {cli::Setup{"perch", "listen"}, ""},
+      {cli::Live{cli::LiveCommands(cli::live::Signoff{})}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.warning);
+    EXPECT_EQ(cli::deprecation_warning(row.record), row.warning);
+  }
+  const std::string styled = cli::deprecation_warning(cli::Reply{}, {.styled = true});
+  EXPECT_TRUE(styled.starts_with("\x1b[1;33mwarning:\x1b[0m 'quib reply' is deprecated")) << styled;
+}
+
+TEST(Program, ReportsAndErrorsAreDecidedOnce) {
+  struct Row {
+    ErrorKind kind;
+    bool report;
+  };
+  const std::vector<Row> rows{
+      {ErrorKind::DisplayHelp, true},
+      {ErrorKind::DisplayVersion, true},
+      {ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, false},
+      {ErrorKind::InvalidSubcommand, false},
+      {ErrorKind::ArgumentConflict, false},
+      {ErrorKind::ValueValidation, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(cmdline::kind_name(row.kind));
+    EXPECT_EQ(cmdline::is_report(row.kind), row.report);
+    EXPECT_EQ(cmdline::exit_status(row.kind), row.report ? 0 : 2);
+  }
+}
+
+TEST(Program, EachRefusalIsRenderedForTheStreamItGoesTo) {
+  // Standard output a terminal of 60 columns, standard error a pipe; and the other way round.
+  const cmdline::StreamOptions out_terminal{{.styled = true, .width = 60}, {}};
+  const cmdline::StreamOptions err_terminal{{}, {.styled = true, .width = 60}};
+  struct Row {
+    Words args;
+    cmdline::StreamOptions streams;
+    cmdline::RenderOptions rendered;
+  };
+  const std::vector<Row> rows{
+      {{"quib", "--help"}, out_terminal, out_terminal.out},
+      {{"quib", "live", "help", "start"}, out_terminal, out_terminal.out},
+      {{"quib", "--version"}, err_terminal, err_terminal.out},
+      {{"quib", "lve"}, out_terminal, out_terminal.err},
+      {{"quib", "lve"}, err_terminal, err_terminal.err},
+      {{"quib"}, err_terminal, err_terminal.err},
+      {{"quib", "list", "--all", "--offline"}, err_terminal, err_terminal.err},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    const auto result = cli::parse_for_streams(row.args, row.streams);
+    ASSERT_FALSE(result.has_value());
+    const auto alone = cli::parse_args(row.args, row.rendered);
+    ASSERT_FALSE(alone.has_value());
+    EXPECT_EQ(result.error().kind(), alone.error().kind());
+    EXPECT_EQ(result.error().message(), alone.error().message());
+  }
+  const auto record = cli::parse_for_streams(Words{"quib", "setup", "perch"}, out_terminal);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->command, cli::Commands(cli::Setup{"perch", "listen"}));
+}
+
+TEST(Program, VersionIsTheProgramsOwnWhenItGivesOne) {
+  for (const std::string_view flag : {"-V", "--version"}) {
+    SCOPED_TRACE(flag);
+    const Words args{"quib", std::string(flag)};
+    const auto own = cli::parse_for_streams(args, {}, "2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")");
+    ASSERT_FALSE(own.has_value());
+    EXPECT_EQ(own.error().kind(), ErrorKind::DisplayVersion);
+    EXPECT_EQ(own.error().message(), "quib 2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")\n");
+    const auto grammar = cli::parse_for_streams(args, {});
+    ASSERT_FALSE(grammar.has_value());
+    EXPECT_EQ(grammar.error().message(), "quib " QUIB_PROJECT_VERSION "\n");
+  }
+  // The version shows in help's options only where one is declared, as before.
+  const auto help = cli::parse_for_streams(Words{"quib", "--help"}, {}, "9.9.9");
+  ASSERT_FALSE(help.has_value());
+  EXPECT_EQ(help.error().message(), cli::parse_args(Words{"quib", "--help"}).error().message());
+}
+
+TEST(Program, AnErrorAfterTheParseReadsLikeTheParsersOwn) {
+  struct Row {
+    cli::Commands record;
+    Words refused_line;  // a line the parser itself refuses for the same command
+  };
+  const std::vector<Row> rows{
+      {cli::Setup{"Bad Id", "listen"}, {"quib", "setup"}},
+      {cli::Live{cli::LiveCommands(cli::live::Signoff{"x", {}, {}})}, {"quib", "live", "signoff"}},
+      {cli::Signoff{"x", {}}, {"quib", "signoff"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(cli::facts_of(row.record).words);
+    for (const bool styled : {false, true}) {
+      const cmdline::RenderOptions options{.styled = styled, .width = 100};
+      const cmdline::ParseError error = cli::refuse(row.record, "invalid perch id 'Bad Id'", options);
+      EXPECT_EQ(error.kind(), ErrorKind::ValueValidation);
+      EXPECT_TRUE(error.is_completed());
+      const auto parser = cli::parse_args(row.refused_line, options);
+      ASSERT_FALSE(parser.has_value());
+      // Past the message's own line, the usage line and the hint are the parser's.
+      const std::string& ours = error.message();
+      const std::string& theirs = parser.error().message();
+      const std::string usage_on = styled ? "\x1b[1;4mUsage:" : "Usage:";
+      ASSERT_NE(ours.find(usage_on), std::string::npos) << ours;
+      EXPECT_EQ(ours.substr(ours.find(usage_on)), theirs.substr(theirs.find(usage_on)));
+      EXPECT_TRUE(ours.starts_with(styled ? "\x1b[1;31merror:\x1b[0m invalid perch id 'Bad Id'\n\n"
+                                          : "error: invalid perch id 'Bad Id'\n\n"))
+          << ours;
+    }
+  }
+  // By a handler's own record, and with another kind.
+  const cmdline::ParseError by_record =
+      cli::refuse(cli::live::Start{"waffle", {}}, "no such agent", {}, ErrorKind::InvalidValue);
+  EXPECT_EQ(by_record.kind(), ErrorKind::InvalidValue);
+  EXPECT_EQ(by_record.message(),
+            "error: no such agent\n\nUsage: quib live start [OPTIONS] <ID>\n\nFor more information, try '--help'.\n");
+}
+
+}  // namespace
