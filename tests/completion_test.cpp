@@ -152,7 +152,7 @@ const std::vector<Case>& cases() {
       {"quib-gen --color never f", {"fish"}},
       {"quib-gen man --p", {"--program"}},
       {"quib-gen man --program quib-parse ", cwd_files()},
-      {"quib-parse -", {"--json", "--batch", "--color", "-h", "--help", "-V", "--version"}},
+      {"quib-parse -", {"--json", "--batch", "--shell", "--check", "--color", "-h", "--help", "-V", "--version"}},
       {"quib-parse --json --b", {"--batch"}},
   };
   return table;
