@@ -8,12 +8,38 @@ if(NOT status EQUAL 0)
 endif()
 file(READ ${WORK_DIR}/now.json now)
 
+# without_member(OUT JSON COMMAND ID): JSON with ID left out of the group of the top-level
+# command at index COMMAND, as the grammar declares a group without the argument.
+function(without_member out json command id)
+  string(JSON type TYPE "${json}" root subcommands ${command} group)
+  if(type STREQUAL "OBJECT")
+    string(JSON count LENGTH "${json}" root subcommands ${command} group members)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON member GET "${json}" root subcommands ${command} group members ${i})
+      if(member STREQUAL id)
+        string(JSON json REMOVE "${json}" root subcommands ${command} group members ${i})
+        break()
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${json}" PARENT_SCOPE)
+endfunction()
+
 # The first top-level command hidden: compatible. Its first argument removed: breaking.
 string(JSON hidden SET "${now}" root subcommands 0 hidden true)
 file(WRITE ${WORK_DIR}/hidden.json "${hidden}")
 string(JSON first_word GET "${now}" root subcommands 0 word)
+string(JSON first_id GET "${now}" root subcommands 0 args 0 id)
 string(JSON removed REMOVE "${now}" root subcommands 0 args 0)
+without_member(removed "${removed}" 0 ${first_id})
 file(WRITE ${WORK_DIR}/removed.json "${removed}")
+# The first command answers to the second one's word too: a tree with a declaration fault.
+string(JSON second_word GET "${now}" root subcommands 1 word)
+string(JSON alias_count LENGTH "${now}" root subcommands 0 aliases)
+string(JSON faulty SET "${now}" root subcommands 0 aliases ${alias_count}
+       "{\"word\": \"${second_word}\", \"hidden\": true}")
+file(WRITE ${WORK_DIR}/faulty.json "${faulty}")
 file(WRITE ${WORK_DIR}/not-json.json "{ this is not JSON")
 file(WRITE ${WORK_DIR}/not-snapshot.json "{\"root\": 1}")
 
@@ -35,6 +61,9 @@ expect("missing file" 1 "cannot read" compat ${WORK_DIR}/absent.json ${WORK_DIR}
 expect("not JSON" 1 "is not JSON" compat ${WORK_DIR}/now.json ${WORK_DIR}/not-json.json)
 expect("not a snapshot" 1 "not a grammar snapshot" compat ${WORK_DIR}/not-snapshot.json ${WORK_DIR}/now.json)
 expect("one snapshot only" 2 "AFTER" compat ${WORK_DIR}/now.json)
+expect("a declaration fault" 1
+       "faulty.json: the newer snapshot is of a grammar with a declaration fault: quib: the word '${second_word}' of command '${second_word}' is taken by the earlier command '${first_word}'\n$"
+       compat ${WORK_DIR}/now.json ${WORK_DIR}/faulty.json)
 
 # quib-gen changelog: the notes of the same difference, and the same refusals.
 expect("notes of nothing" 0 "^## [0-9.]+ \\(2026-12-14\\)\n\nNo command-line changes since [0-9.]+\\.\n$"

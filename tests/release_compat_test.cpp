@@ -30,23 +30,22 @@ constexpr Compat C = Compat::Compatible;
 
 using snapshot_edit::arg;
 using snapshot_edit::command;
+using snapshot_edit::erase_arg;
 using snapshot_edit::option;
 using snapshot_edit::positional;
-
-void erase_arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id) {
-  Json& args = command(snap, words)["args"];
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i]["id"] == id) {
-      args.erase(i);
-      return;
-    }
-  }
-}
+using snapshot_edit::rename_arg;
 
 std::vector<Compat> classes(const std::vector<Change>& changes) {
   std::vector<Compat> out;
   out.reserve(changes.size());
   for (const Change& c : changes) out.push_back(c.compat);
+  return out;
+}
+
+std::vector<Step> steps(const std::vector<Change>& changes) {
+  std::vector<Step> out;
+  out.reserve(changes.size());
+  for (const Change& c : changes) out.push_back(c.step);
   return out;
 }
 
@@ -74,7 +73,14 @@ struct Row {
   std::vector<Compat> want;
   /// Made to both snapshots first, for a row that needs a tree `tool` does not have.
   std::function<void(Json&)> base = [](Json&) {};
+  /// A piece of the refusal of the newer snapshot, whose tree has a declaration fault;
+  /// empty when it is compared.
+  std::string_view refused = {};
+  /// The release step of each change, where the row says it.
+  std::vector<Step> steps = {};
 };
+
+void nothing(Json& /*snapshot*/) {}
 
 /// `base` edits: the root takes a positional <TOPIC> besides its commands; `note` takes
 /// its number only.
@@ -189,8 +195,8 @@ TEST(Compat, ClassesEachKindOfChange) {
        {C}},
       {"optional positional added before an existing one",
        [](Json& s) {
-         Json& args = command(s, {"remote", "add"})["args"];
-         args.insert(args.begin(), positional("kind", "KIND"));
+         Json& args = command(s, {"fetch"})["args"];
+         args.insert(args.begin() + 1, positional("kind", "KIND"));  // url, kind, dest
        },
        {B}},
       {"positionals reordered",
@@ -200,7 +206,7 @@ TEST(Compat, ClassesEachKindOfChange) {
        },
        {B}},
       {"option renamed", [](Json& s) { arg(s, {"fetch"}, "limit")["long"] = "max-bytes"; }, {B}},
-      {"id changed, option name kept", [](Json& s) { arg(s, {"fetch"}, "limit")["id"] = "max_bytes"; }, {C}},
+      {"id changed, option name kept", [](Json& s) { rename_arg(s, {"fetch"}, "limit", "max_bytes"); }, {C}},
       // Callers only see a positional's place: its id is the program's name for it.
       {"positional's id changed",
        [](Json& s) {
@@ -314,12 +320,120 @@ TEST(Compat, ClassesEachKindOfChange) {
       // Argument groups.
       {"group made required", [](Json& s) { command(s, {"fetch"})["group"]["required"] = true; }, {B}},
       {"group made exclusive", [](Json& s) { command(s, {"fetch"})["group"]["multiple"] = false; }, {B}},
+      // export's group lets several of its members stand together in these two rows, so
+      // that only what it requires changes.
       {"required group gains a member",
        [](Json& s) { command(s, {"export"})["group"]["members"].push_back("xml"); },
-       {C}},
-      {"required group loses a member", [](Json& s) { command(s, {"export"})["group"]["members"].erase(1); }, {B}},
+       {C},
+       [](Json& s) {
+         command(s, {"export"})["args"].push_back(option("xml", "xml"));
+         command(s, {"export"})["group"]["multiple"] = true;
+       }},
+      {"required group loses a member",
+       [](Json& s) { command(s, {"export"})["group"]["members"].erase(1); },
+       {B},
+       [](Json& s) { command(s, {"export"})["group"]["multiple"] = true; }},
+      // As declared, exclusive too: it now requires json, and no longer forbids json with csv.
+      {"required exclusive group loses a member",
+       [](Json& s) { command(s, {"export"})["group"]["members"].erase(1); },
+       {B, C}},
       {"unconstraining group renamed", [](Json& s) { command(s, {"fetch"})["group"]["id"] = "Get"; }, {C}},
-      {"group added", [](Json& s) { command(s, {"sync"})["group"] = command(s, {"fetch"})["group"]; }, {C}},
+      {"group added",
+       [](Json& s) {
+         command(s, {"sync"})["group"] = {
+             {"id", "Sync"}, {"members", {"file"}}, {"multiple", true}, {"required", false}};
+       },
+       {C}},
+      // What the parser's first-match rule makes of a word: the older check asked only
+      // whether some command had it. A grammar where an earlier command takes a later
+      // one's word is refused, the fault named.
+      {"alias added that a later hidden command has as its word",
+       [](Json& s) {
+         command(s, {"list"})["aliases"].push_back(Json{{"word", "debug-dump"}, {"hidden", true}});
+       },
+       {},
+       nothing,
+       "tool: the word 'debug-dump' of command 'debug-dump' is taken by the earlier command 'list'"},
+      {"command added before one whose alias is its word",
+       [](Json& s) {
+         Json added = command(s, {"remote", "prune"});
+         added["word"] = "pull";
+         Json& subs = s["root"]["subcommands"];
+         subs.insert(subs.begin() + 3, added);  // before sync, alias pull
+       },
+       {},
+       nothing,
+       "tool: the word 'pull' of command 'sync' is taken by the earlier command 'pull'"},
+      // A group that requires nothing and excludes nothing constrains nothing: its members
+      // are no change a caller can see (fetch's lists every argument, as quib's do).
+      {"positional's id changed, the unconstraining group following it",
+       [](Json& s) { rename_arg(s, {"fetch"}, "dest", "target"); },
+       {C},
+       nothing,
+       {},
+       {Step::Patch}},
+      {"two flags swapped, the unconstraining group following them",
+       [](Json& s) {
+         Json& args = command(s, {"fetch"})["args"];
+         std::swap(args[4], args[5]);  // quiet, dry_run
+         Json& members = command(s, {"fetch"})["group"]["members"];
+         std::swap(members[4], members[5]);
+       },
+       {}},
+      // `tool fetch URL DEST` gave DEST; a list at URL takes it too.
+      {"positional made a list while a positional follows it",
+       [](Json& s) { arg(s, {"fetch"}, "url")["multiple_values"] = true; },
+       {},
+       nothing,
+       "tool fetch: positional 'dest' can never be reached: the list 'url' before it takes every word left"},
+      // A bare `tool remote add` was refused for its missing <NAME> already.
+      {"help when bare set where a required argument refused the bare call",
+       [](Json& s) {
+         command(s, {"remote", "add"})["help_when_bare"] = true;
+       },
+       {C},
+       nothing,
+       {},
+       {Step::Patch}},
+      {"help when bare dropped where a required argument refuses the bare call",
+       [](Json& s) {
+         command(s, {"remote", "add"})["help_when_bare"] = false;
+       },
+       {C},
+       [](Json& s) {
+         command(s, {"remote", "add"})["help_when_bare"] = true;
+       },
+       {},
+       {Step::Patch}},
+      // A group that constrains is compared as a set, its members paired as the arguments are.
+      {"required group's members reordered",
+       [](Json& s) {
+         std::swap(command(s, {"export"})["group"]["members"][0], command(s, {"export"})["group"]["members"][1]);
+       },
+       {}},
+      {"required group's member renamed with its id",
+       [](Json& s) { rename_arg(s, {"export"}, "json", "as_json"); },
+       {C},
+       nothing,
+       {},
+       {Step::Patch}},
+      {"exclusive group gains a new argument",
+       [](Json& s) {
+         command(s, {"export"})["args"].push_back(option("xml", "xml"));
+         command(s, {"export"})["group"]["members"].push_back("xml");
+       },
+       {C},
+       [](Json& s) { command(s, {"export"})["group"]["required"] = false; }},
+      {"exclusive group gains an old argument",
+       [](Json& s) { command(s, {"export"})["group"]["members"].push_back("xml"); },
+       {B},
+       [](Json& s) {
+         command(s, {"export"})["args"].push_back(option("xml", "xml"));
+         command(s, {"export"})["group"]["required"] = false;
+       }},
+      {"unconstraining group made to constrain nothing else",
+       [](Json& s) { command(s, {"fetch"})["group"]["members"].erase(0); },
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -327,8 +441,22 @@ TEST(Compat, ClassesEachKindOfChange) {
     row.base(base);
     Json after = base;
     row.change(after);
-    const std::vector<Change> changes = compare_snapshots(base, after);
-    EXPECT_EQ(classes(changes), row.want) << describe(changes);
+    std::vector<Change> changes;
+    std::string refusal;
+    try {
+      changes = compare_snapshots(base, after);
+    } catch (const cmdline::release::RefusedSnapshot& error) {
+      refusal = error.what();
+    }
+    if (row.refused.empty()) {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(classes(changes), row.want) << describe(changes);
+      if (!row.steps.empty()) {
+        EXPECT_EQ(steps(changes), row.steps) << describe(changes);
+      }
+    } else {
+      EXPECT_NE(refusal.find(row.refused), std::string::npos) << "refusal: " << refusal << '\n' << describe(changes);
+    }
   }
 }
 

@@ -50,6 +50,40 @@ inline Json& arg(Json& snap, std::initializer_list<std::string_view> words, std:
   return *it;
 }
 
+/// Every place `old_id` stands as a reference in the command `c`: its group's members and
+/// the arguments' conflicts.
+template <class Edit>
+void each_reference(Json& c, std::string_view old_id, Edit edit) {
+  std::vector<Json*> lists;
+  if (c["group"].is_object()) lists.push_back(&c["group"]["members"]);
+  for (Json& a : c["args"]) lists.push_back(&a["conflicts"]);
+  for (Json* list : lists) {
+    for (std::size_t i = list->size(); i-- > 0;) {
+      if ((*list)[i] == old_id) edit(*list, i);
+    }
+  }
+}
+
+/// Removes the argument `id` of the command reached by `words`, and its id wherever the
+/// command names it (group, conflicts), as a tree without the argument declares it.
+inline void erase_arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id) {
+  Json& c = command(snap, words);
+  Json& args = c["args"];
+  const auto it = std::find_if(args.begin(), args.end(), [&](const Json& a) { return a["id"] == id; });
+  if (it == args.end()) throw std::logic_error("no argument " + std::string(id));
+  args.erase(it);
+  each_reference(c, id, [](Json& list, std::size_t i) { list.erase(i); });
+}
+
+/// Gives the argument `id` of the command reached by `words` the id `now`, wherever the
+/// command names it too.
+inline void rename_arg(Json& snap, std::initializer_list<std::string_view> words, std::string_view id,
+                       std::string_view now) {
+  Json& c = command(snap, words);
+  arg(snap, words, id)["id"] = now;
+  each_reference(c, id, [&](Json& list, std::size_t i) { list[i] = now; });
+}
+
 /// A new optional positional, ready to be placed.
 inline Json positional(std::string_view id, std::string_view value_name) {
   Json a = Json::object();
@@ -81,10 +115,7 @@ inline Json option(std::string_view id, std::string_view name) {
 
 /// Edits of the test tool's snapshot that several tests make: `tool fetch --limit`
 /// removed (breaking), `tool fetch --proxy` added (compatible).
-inline void remove_limit(Json& s) {
-  Json& args = command(s, {"fetch"})["args"];
-  args.erase(3);  // url, dest, retries, limit, …
-}
+inline void remove_limit(Json& s) { erase_arg(s, {"fetch"}, "limit"); }
 inline void add_proxy(Json& s) { command(s, {"fetch"})["args"].push_back(option("proxy", "proxy")); }
 
 }  // namespace snapshot_edit

@@ -100,6 +100,12 @@ class Arg {
     hidden_ = v;
     return *this;
   }
+  /// Name of the value source whose function, registered by the program, offers this
+  /// argument's values at completion (values only the running program knows).
+  constexpr Arg& value_source(std::string_view name) noexcept {
+    value_source_ = name;
+    return *this;
+  }
 
   [[nodiscard]] constexpr std::string_view id() const noexcept { return id_; }
   [[nodiscard]] constexpr std::string_view get_value_name() const noexcept { return value_name_; }
@@ -116,6 +122,7 @@ class Arg {
   [[nodiscard]] constexpr bool takes_multiple_values() const noexcept { return multiple_values_; }
   [[nodiscard]] constexpr bool is_trailing() const noexcept { return trailing_; }
   [[nodiscard]] constexpr bool is_hidden() const noexcept { return hidden_; }
+  [[nodiscard]] constexpr std::string_view get_value_source() const noexcept { return value_source_; }
   /// No long or short name: the argument takes words by position.
   [[nodiscard]] constexpr bool is_positional() const noexcept { return long_name_.empty() && short_name_ == 0; }
   /// A named argument that takes no value.
@@ -128,6 +135,7 @@ class Arg {
   std::string_view long_help_;
   std::string_view long_name_;
   std::string_view default_value_;
+  std::string_view value_source_;
   std::span<const std::string_view> conflicts_;
   char short_name_ = 0;
   ValueType type_ = ValueType::Text;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cmdline/detail/convert.h"
+#include "cmdline/detail/cursor.h"
 #include "cmdline/detail/format.h"
 #include "cmdline/detail/matches_builder.h"
 #include "cmdline/detail/utf8.h"
@@ -118,25 +119,38 @@ detail::Tip subcommand_tip(const Command& command, std::string_view typed) {
   return {"a similar subcommand exists: ", std::string(best.word)};
 }
 
+/// A word after which the option it names takes the rest of the word as its value:
+/// "--name=value", or a cluster of short names longer than one ("-vmhi").
+bool may_hold_value(std::string_view word) noexcept {
+  if (!is_hyphen_word(word)) return false;
+  return word[1] == '-' ? word.find('=') != std::string_view::npos : word.size() > 2;
+}
+
 /// Reads the words of one command level into its matches, and descends into the
-/// chosen command.
+/// chosen command. When `Completing`, the last word is the one at a completion cursor:
+/// the reader stops there and records in `cursor` what the word is, instead of reading
+/// it as a finished word; every other word is read exactly as the parse reads it.
+template <bool Completing>
 class LevelReader {
  public:
   LevelReader(std::span<const std::string> words, const Level& level, std::vector<ArgState>& state,
-              const RenderOptions& options) noexcept
+              const RenderOptions& options, detail::Cursor* cursor = nullptr) noexcept
       : words_(words),
         level_(level),
         command_(*level.command),
         args_(command_.get_args()),
         state_(state),
-        options_(options) {}
+        options_(options),
+        cursor_(cursor) {}
 
   Result<Matches> read(std::size_t start) {
-    if (command_.is_help_when_bare() && start >= words_.size()) {
-      std::string path = path_of(level_);
-      std::string help = render_help(command_, path, false, options_);
-      return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, std::move(help),
-                                  {.command = std::move(path)});
+    if constexpr (!Completing) {
+      if (command_.is_help_when_bare() && start >= words_.size()) {
+        std::string path = path_of(level_);
+        std::string help = render_help(command_, path, false, options_);
+        return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, std::move(help),
+                                    {.command = std::move(path)});
+      }
     }
     // Every argument is declared, so that an absent one reads as nullopt.
     matches_.reserve(args_.size(), args_.size());
@@ -149,6 +163,12 @@ class LevelReader {
 
     for (at_ = start; at_ < words_.size(); ++at_) {
       const std::string_view word = words_[at_];
+      if constexpr (Completing) {
+        // The word at the cursor is read only as far as it may hold an option's value.
+        if (at_ + 1 == words_.size() && (trailing || options_ended || !may_hold_value(word))) {
+          return stop_at_word(options_ended, trailing);
+        }
+      }
       if (trailing) {
         if (auto fault = store(next_pos_, word)) return std::move(*fault);
         continue;
@@ -163,7 +183,10 @@ class LevelReader {
       }
       if (has_subcommands && !options_ended) {
         if (const Command* sub = command_.find_subcommand(word)) return descend(*sub);
-        if (word == "help") return help_command(at_ + 1);
+        if (word == "help") {
+          if constexpr (Completing) return stop_after_help(at_ + 1);
+          return help_command(at_ + 1);
+        }
       }
       if (next_pos_ >= args_.size()) return stray(word, has_subcommands && !options_ended);
       const Arg& arg = args_[next_pos_];
@@ -175,6 +198,7 @@ class LevelReader {
         next_pos_ = next_positional(next_pos_ + 1);
       }
     }
+    if constexpr (Completing) return stop_at_word(options_ended, trailing);
     if (auto fault = finish(false)) return std::move(*fault);
     return std::move(matches_);
   }
@@ -257,6 +281,11 @@ class LevelReader {
       return std::nullopt;
     }
     std::string_view value;
+    if constexpr (Completing) {
+      if (attached && at_ + 1 == words_.size()) {
+        return stop_at_value(arg, static_cast<std::size_t>(attached->data() - words_[at_].data()));
+      }
+    }
     if (attached) {
       value = *attached;
     } else {
@@ -266,6 +295,9 @@ class LevelReader {
         return fail(ErrorKind::InvalidValue,
                     "a value is required for '" + detail::arg_label(a) + "' but none was supplied", {}, at_,
                     {detail::arg_label(a)});
+      }
+      if constexpr (Completing) {
+        if (at_ + 2 == words_.size()) return stop_at_value(arg, 0);
       }
       value = words_[++at_];
     }
@@ -416,7 +448,7 @@ class LevelReader {
   Result<Matches> descend(const Command& sub) {
     if (auto fault = finish(true)) return std::move(*fault);
     const Level child{&sub, &level_};
-    LevelReader reader(words_, child, state_, options_);
+    LevelReader reader(words_, child, state_, options_, cursor_);
     Result<Matches> r = reader.read(at_ + 1);
     if (!r) return std::move(r).error();
     matches_.set_subcommand(sub.name(), std::move(r).value());
@@ -550,12 +582,49 @@ class LevelReader {
     }
   }
 
+  /// Completing: what the cursor word is, then a stop that unwinds the reading like a
+  /// refusal (the cursor's `at` tells the two apart).
+  ParseError stop(detail::CursorAt at) {
+    cursor_->at = at;
+    cursor_->command = &command_;
+    cursor_->seen.assign(state_.size(), false);
+    for (std::size_t i = 0; i < state_.size(); ++i) cursor_->seen[i] = state_[i].seen;
+    cursor_->positional = next_pos_;
+    return ParseError(ErrorKind::DisplayHelp, {});
+  }
+
+  ParseError stop_at_word(bool options_ended, bool trailing) {
+    cursor_->options_ended = options_ended;
+    cursor_->trailing = trailing;
+    return stop(detail::CursorAt::Word);
+  }
+
+  ParseError stop_at_value(std::size_t arg, std::size_t offset) {
+    cursor_->value_of = arg;
+    cursor_->value_offset = offset;
+    return stop(detail::CursorAt::Value);
+  }
+
+  /// The words after `help` up to the cursor name the command whose words are offered,
+  /// each selecting a command of the one before, as `help_command` reads them.
+  ParseError stop_after_help(std::size_t start) {
+    const Command* target = &command_;
+    for (std::size_t j = start; j + 1 < words_.size(); ++j) {
+      target = target->find_subcommand(words_[j]);
+      if (target == nullptr) return ParseError(ErrorKind::InvalidSubcommand, {});
+    }
+    ParseError s = stop(detail::CursorAt::HelpWord);
+    cursor_->command = target;
+    return s;
+  }
+
   std::span<const std::string> words_;
   const Level& level_;
   const Command& command_;
   std::span<const Arg> args_;
   std::vector<ArgState>& state_;
   const RenderOptions& options_;
+  detail::Cursor* cursor_;
   Matches matches_;
   std::size_t next_pos_ = 0;
   std::size_t at_ = 0;
@@ -566,8 +635,24 @@ class LevelReader {
 Result<Matches> parse(const Command& command, std::span<const std::string> arguments, const RenderOptions& options) {
   std::vector<ArgState> state;
   const Level root{&command, nullptr};
-  LevelReader reader(arguments, root, state, options);
+  LevelReader<false> reader(arguments, root, state, options);
   return reader.read(1);
 }
+
+namespace detail {
+
+Cursor read_to_cursor(const Command& root, std::span<const std::string> words) {
+  Cursor cursor;
+  if (words.size() < 2) return cursor;
+  std::vector<ArgState> state;
+  const Level level{&root, nullptr};
+  const RenderOptions options;
+  LevelReader<true> reader(words, level, state, options, &cursor);
+  // Every reading ends at the cursor or at a refusal before it.
+  (void)reader.read(1);
+  return cursor;
+}
+
+}  // namespace detail
 
 }  // namespace cmdline

@@ -74,9 +74,12 @@ const SnapArg* positional_taking(const SnapCommand& c, const std::string& word) 
   return it == c.args.end() ? nullptr : &*it;
 }
 
-bool is_subset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
-  return std::all_of(part.begin(), part.end(),
-                     [&](const std::string& x) { return std::find(whole.begin(), whole.end(), x) != whole.end(); });
+/// Whether the parser refuses `c` given alone (nothing after its word) for something
+/// missing, help when bare aside.
+bool refuses_bare(const SnapCommand& c) {
+  return c.subcommand_required ||
+         std::any_of(c.args.begin(), c.args.end(), [](const SnapArg& x) { return x.required; }) ||
+         (c.group && c.group->required && !c.group->members.empty());
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -112,7 +115,13 @@ class Comparer {
           a.subcommand_required ? "a command is now required after it" : "a command is no longer required after it");
     }
     if (b.help_when_bare != a.help_when_bare) {
-      add(a.help_when_bare ? Step::Major : Step::Minor, Kind::Changed, where,
+      // Given alone, the command was (or is) refused anyway where it needs an argument, a
+      // member of a required group or a command: only the message differs.
+      const bool refused_anyway = a.help_when_bare ? refuses_bare(b) : refuses_bare(a);
+      add(refused_anyway     ? Step::Patch
+          : a.help_when_bare ? Step::Major
+                             : Step::Minor,
+          Kind::Changed, where,
           a.help_when_bare ? "given alone, it now fails with its help"
                            : "given alone, it no longer fails with its help");
     }
@@ -388,46 +397,90 @@ class Comparer {
     }
   }
 
+  /// What the group of `c` forbids a caller: to leave out all of `required`, or to give
+  /// two of `exclusive`. An empty set forbids nothing. Members are named by their ids in
+  /// the older grammar where `to_before` pairs them (an argument new in `c` keeps its own
+  /// id, marked so that it never meets an old one).
+  struct Constraint {
+    std::set<std::string> required;
+    std::set<std::string> exclusive;
+  };
+
+  static Constraint constraint(const std::optional<SnapGroup>& group,
+                               const std::map<std::string, std::string>* to_before) {
+    Constraint out;
+    if (!group) return out;
+    std::set<std::string> members;
+    for (const std::string& m : group->members) {
+      if (to_before == nullptr) {
+        members.insert(m);
+      } else if (const auto it = to_before->find(m); it != to_before->end()) {
+        members.insert(it->second);
+      } else {
+        members.insert('\n' + m);  // new: no older call gives it
+      }
+    }
+    if (group->required) out.required = members;
+    if (!group->multiple && members.size() >= 2) out.exclusive = std::move(members);
+    return out;
+  }
+
+  static std::string listed(const std::set<std::string>& ids) {
+    std::vector<std::string> names;
+    for (const std::string& id : ids) names.push_back(!id.empty() && id.front() == '\n' ? id.substr(1) : id);
+    return joined(names);
+  }
+
+  /// A group is judged by what it forbids: one that requires nothing and excludes nothing
+  /// constrains nothing, and its members are no change a caller can see. One that does is
+  /// compared as a set of members, paired as the arguments are.
   void group(const SnapCommand& b, const SnapCommand& a, const std::map<std::string, std::string>& after_to_before,
              const std::string& where) {
-    const auto same = [](const std::optional<SnapGroup>& x, const std::optional<SnapGroup>& y) {
-      if (!x || !y) return !x && !y;
-      return x->id == y->id && x->members == y->members && x->multiple == y->multiple && x->required == y->required;
+    const Constraint before = constraint(b.group, nullptr);
+    const Constraint after = constraint(a.group, &after_to_before);
+    const std::string id = a.group ? a.group->id : b.group ? b.group->id : "";
+    const std::size_t lines = changes.size();
+    // An older call gave one of the members required before: it still does if those are
+    // all still members.
+    if (!after.required.empty() &&
+        (before.required.empty() || !std::includes(after.required.begin(), after.required.end(),
+                                                   before.required.begin(), before.required.end()))) {
+      add(Step::Major, Kind::Changed, where,
+          "group " + in_quotes(id) + " now requires one of: " + listed(after.required));
+    } else if (before.required != after.required) {
+      add(Step::Minor, Kind::Changed, where,
+          after.required.empty() ? "group " + in_quotes(id) + " no longer requires one of: " + listed(before.required)
+                                 : "group " + in_quotes(id) + " now requires one of: " + listed(after.required));
+    }
+    // Two members an older call may have given together, now forbidden together.
+    std::set<std::string> old_exclusive;
+    for (const std::string& m : after.exclusive) {
+      if (m.front() != '\n') old_exclusive.insert(m);
+    }
+    // Pairs forbidden before whose arguments both remain.
+    std::set<std::string> kept_exclusive;
+    for (const std::string& m : before.exclusive) {
+      const bool kept = std::any_of(after_to_before.begin(), after_to_before.end(),
+                                    [&](const auto& entry) { return entry.second == m; });
+      if (kept) kept_exclusive.insert(m);
+    }
+    const auto within = [](const std::set<std::string>& part, const std::set<std::string>& whole) {
+      return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
     };
-    if (same(b.group, a.group)) return;
-    std::vector<std::string> after_members;
-    if (a.group) {
-      for (const std::string& m : a.group->members) {
-        const auto it = after_to_before.find(m);
-        after_members.push_back(it == after_to_before.end() ? m : it->second);
-      }
-    }
-    const std::vector<std::string> before_members = b.group ? b.group->members : std::vector<std::string>{};
-    const bool before_requires = b.group && b.group->required;
-    const bool after_requires = a.group && a.group->required;
-    const bool before_exclusive = b.group && !b.group->multiple;
-    // Only arguments that existed before can make a pair a caller may have given.
-    std::vector<std::string> old_after_members;
-    for (const std::string& m : after_members) {
-      if (std::any_of(b.args.begin(), b.args.end(), [&](const SnapArg& x) { return x.id == m; })) {
-        old_after_members.push_back(m);
-      }
-    }
-    const bool after_exclusive = a.group && !a.group->multiple && old_after_members.size() >= 2;
-    const std::string id = a.group ? a.group->id : b.group->id;
-    bool breaking = false;
-    if (after_requires && (!before_requires || !is_subset(before_members, after_members))) {
+    if (old_exclusive.size() >= 2 && !within(old_exclusive, before.exclusive)) {
       add(Step::Major, Kind::Changed, where,
-          "group " + in_quotes(id) + " now requires one of: " + joined(after_members));
-      breaking = true;
+          "group " + in_quotes(id) + " now allows only one of: " + listed(after.exclusive));
+    } else if (kept_exclusive.size() >= 2 && !within(kept_exclusive, after.exclusive)) {
+      add(Step::Minor, Kind::Changed, where,
+          "group " + in_quotes(id) + " no longer allows only one of: " + listed(before.exclusive));
     }
-    if (after_exclusive && (!before_exclusive || !is_subset(old_after_members, before_members))) {
-      add(Step::Major, Kind::Changed, where,
-          "group " + in_quotes(id) + " now allows only one of: " + joined(after_members));
-      breaking = true;
+    // Its name, and whether there is one at all, only readers of the snapshot see.
+    if (changes.size() == lines && b.group.has_value() != a.group.has_value()) {
+      add(Step::Patch, Kind::Changed, where, "group " + in_quotes(id) + (a.group ? " added" : " removed"));
+    } else if (changes.size() == lines && b.group && a.group && b.group->id != a.group->id) {
+      add(Step::Patch, Kind::Changed, where,
+          "group renamed from " + in_quotes(b.group->id) + " to " + in_quotes(a.group->id));
     }
-    // Other changes may let callers combine members in new ways: a minor step, to be safe.
-    if (!breaking) add(Step::Minor, Kind::Changed, where, "group " + in_quotes(id) + " changed");
   }
 
   void subcommands(const SnapCommand& b, const SnapCommand& a, const std::string& where) {

@@ -2,7 +2,10 @@
 // a caller written against the old grammar (a script, a hook) keeps working.
 //
 // The question asked of every difference: does a command line that worked before still
-// parse, and still mean the same? If one might not, the difference is breaking.
+// parse, and still mean the same? If one might not, the difference is breaking. Both
+// grammars are read as the parser reads them, and neither has a declaration fault (the
+// snapshot of such a tree is refused when read): so the first command that answers to a
+// word is the only one, and every positional is reachable.
 //
 //   difference                                              class
 //   ------------------------------------------------------  ----------
@@ -22,7 +25,11 @@
 //   version added or its text changed                       compatible
 //   command now required after it (subcommand_required)     breaking
 //   subcommand_required dropped                             compatible
-//   help_when_bare set (a bare call now fails with help)    breaking
+//   help_when_bare set (a bare call now fails with help)    breaking, unless the bare
+//                                                             call was refused already
+//                                                             (a required argument, a
+//                                                             required group, a command
+//                                                             required): then compatible
 //   help_when_bare dropped                                  compatible
 //   argument removed                                        breaking
 //   required argument added                                 breaking
@@ -53,10 +60,15 @@
 //     hyphen words in it become options)                    breaking
 //   argument hidden or shown; help, long help or value
 //     name changed                                          compatible
+//   groups are judged by what they forbid, their members
+//   compared as sets and paired as the arguments are:
 //   group now requires one of its members, or requires one
 //     of fewer members                                      breaking
 //   group now forbids two existing members together         breaking
-//   any other change of a group                             compatible
+//   group requires or forbids less                          compatible
+//   a group that requires nothing and forbids nothing:
+//     its members changed                                   no difference
+//   group added, removed or renamed, forbidding no more     compatible
 //   program (root word) renamed                             breaking
 //
 // Positionals pair by place (callers never write their ids) unless an id shows that one
@@ -65,7 +77,8 @@
 // Each difference also says the release step it calls for: major for a breaking one;
 // minor for a compatible one that lets callers write something new (a command, an
 // argument, an alias, a wider value type, a dropped restriction) or hides something
-// (how the tool deprecates); patch for one that only changes what people read.
+// (how the tool deprecates); patch for one that only changes what people read (help
+// when bare set or dropped where the bare call is refused either way is one).
 #pragma once
 
 #include <cstdint>

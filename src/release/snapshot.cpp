@@ -326,6 +326,46 @@ std::string_view action_name(Action action) noexcept {
 
 Snapshot snapshot_of(const Command& root) { return {command_of(root)}; }
 
+DeclaredTree::DeclaredTree(const Snapshot& snapshot) : root_(snapshot.root.word) { declare(snapshot.root, root_); }
+
+std::span<const std::string_view> DeclaredTree::views(const std::vector<std::string>& texts) {
+  return lists_.emplace_back(texts.begin(), texts.end());
+}
+
+void DeclaredTree::declare(const SnapCommand& model, Command& command) {
+  command.about(model.about).long_about(model.long_about).hidden(model.hidden);
+  if (model.version) command.version(*model.version);
+  if (!model.aliases.empty()) {
+    std::vector<std::string_view>& words = lists_.emplace_back();
+    for (const SnapAlias& alias : model.aliases) words.push_back(alias.word);
+    command.aliases(words);
+  }
+  command.subcommand_required(model.subcommand_required).help_when_bare(model.help_when_bare);
+  if (model.group) {
+    command.group(ArgGroup(model.group->id)
+                      .members(views(model.group->members))
+                      .multiple(model.group->multiple)
+                      .required(model.group->required));
+  }
+  command.reserve(model.args.size(), model.subcommands.size());
+  for (const SnapArg& a : model.args) {
+    // The type first: a flag's type makes the action SetTrue, which the action then sets.
+    Arg arg(a.id);
+    arg.value_type(a.type).action(a.action).value_name(a.value_name).required(a.required).help(a.help);
+    arg.long_help(a.long_help).multiple_values(a.multiple_values).trailing(a.trailing).hidden(a.hidden);
+    if (a.long_name) arg.long_name(*a.long_name);
+    if (a.short_name) arg.short_name(a.short_name->front());
+    if (a.default_value) arg.default_value(*a.default_value);
+    if (!a.conflicts.empty()) arg.conflicts_with(views(a.conflicts));
+    command.arg(arg);
+  }
+  for (const SnapCommand& sub : model.subcommands) declare(sub, command.add_subcommand(sub.word));
+}
+
+std::vector<DeclarationFault> declaration_faults(const Snapshot& snapshot) {
+  return cmdline::declaration_faults(DeclaredTree(snapshot).root());
+}
+
 nlohmann::ordered_json to_json(const Snapshot& snapshot) {
   Json out = Json::object();
   // Lets a reader tell a snapshot from any other JSON, and a later layout from this one.
@@ -344,7 +384,14 @@ Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
   const Reader r(json, which.empty() ? "the snapshot" : "the " + std::string(which) + " snapshot");
   const Json& version = r.at("snapshot_format");
   if (!version.is_number_integer() || version.get<int>() != format) r.fail("is of a format this check does not know");
-  return {read_command(r.at("root"), "")};
+  Snapshot snapshot{read_command(r.at("root"), "")};
+  if (const std::vector<DeclarationFault> faults = declaration_faults(snapshot); !faults.empty()) {
+    std::string why = r.place() + " is of a grammar with " +
+                      (faults.size() == 1 ? std::string("a declaration fault") : "declaration faults") + ": ";
+    for (std::size_t i = 0; i < faults.size(); ++i) why += (i == 0 ? "" : "; ") + faults[i].text();
+    throw RefusedSnapshot(why);
+  }
+  return snapshot;
 }
 
 }  // namespace cmdline::release

@@ -5,13 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmdline/command.h"
+#include "cmdline/declaration_checks.h"
 
 namespace cmdline::release {
 
@@ -95,6 +99,26 @@ struct Snapshot {
 /// The snapshot of the tree `root`.
 [[nodiscard]] Snapshot snapshot_of(const Command& root);
 
+/// The command tree a snapshot stands for, declared from the model's texts (which it views:
+/// the snapshot must outlive it). The parser and the declaration checks read it as they
+/// read the tree the snapshot was made from.
+class DeclaredTree {
+ public:
+  explicit DeclaredTree(const Snapshot& snapshot);
+
+  [[nodiscard]] const Command& root() const noexcept { return root_; }
+
+ private:
+  void declare(const SnapCommand& model, Command& command);
+  std::span<const std::string_view> views(const std::vector<std::string>& texts);
+
+  std::deque<std::vector<std::string_view>> lists_;  // conflicts, aliases, members: a deque keeps them in place
+  Command root_;
+};
+
+/// The declaration faults of the tree `snapshot` stands for.
+[[nodiscard]] std::vector<DeclarationFault> declaration_faults(const Snapshot& snapshot);
+
 /// The snapshot as JSON, its keys in a fixed order.
 [[nodiscard]] nlohmann::ordered_json to_json(const Snapshot& snapshot);
 
@@ -102,9 +126,17 @@ struct Snapshot {
 /// A text that is not valid UTF-8 is written with replacement characters.
 [[nodiscard]] std::string to_text(const Snapshot& snapshot);
 
+/// A snapshot refused for a fault of the grammar it holds, not of its form.
+class RefusedSnapshot : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 /// The snapshot `json` holds. `which` names it in a refusal ("older": "the older
 /// snapshot …"). Throws std::invalid_argument, naming the place, when `json` is not a
-/// snapshot as to_json writes one.
+/// snapshot as to_json writes one, and RefusedSnapshot, naming the faults, when the tree
+/// it stands for has declaration faults: what such a tree accepts is not what a reader of
+/// its declarations would think, so no comparison with it can be trusted.
 [[nodiscard]] Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which = "");
 
 }  // namespace cmdline::release

@@ -6,7 +6,8 @@
 // (`--program`), the very ones they parse their command lines with.
 //
 // Exit status: 0 on success (for `compat`: no breaking difference); 1 when a file cannot
-// be read or written, the pages' folder cannot be made, or a file is no snapshot; 2 for a
+// be read or written, the pages' folder cannot be made, a file is no snapshot, or a tree
+// (of the program written for, or of a snapshot) has a declaration fault; 2 for a
 // bad command line; 3 when `compat` finds a breaking difference or `release-check`
 // refuses the version.
 //
@@ -28,6 +29,7 @@
 
 #include "cli/grammar.h"
 #include "cmdline/command.h"
+#include "cmdline/complete.h"
 #include "cmdline/gen/completion.h"
 #include "cmdline/gen/man.h"
 #include "cmdline/gen/markdown.h"
@@ -208,6 +210,7 @@ int for_program(const Invocation& call) {
     return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
                   *own.find_subcommand(call.word), "quib-gen " + std::string(call.word), call.color);
   }
+  if (!quib_gen::sound(*root)) return exit_io;
   return write(call, *root);
 }
 
@@ -222,6 +225,7 @@ int for_quib(const Invocation& call) {
     if (!quib_gen::checked_version(*release)) return exit_usage;
     root.version(*release);
   }
+  if (!quib_gen::sound(root)) return exit_io;
   return write_text<text_of>(call, root);
 }
 
@@ -249,6 +253,8 @@ int run(std::span<const std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // QUIB_GEN_COMPLETE set: answer completion for quib-gen's own tree.
+  cmdline::complete_if_requested("quib-gen", argc, argv, own_command);
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back("quib-gen");
   return run(args);

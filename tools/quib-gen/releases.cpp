@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/grammar.h"
+#include "cmdline/declaration_checks.h"
 #include "release/compat.h"
 #include "release/notes.h"
 #include "release/version.h"
@@ -69,10 +70,21 @@ std::optional<Snapshot> read_snapshot(const std::filesystem::path& path, std::st
   if (!json) return std::nullopt;
   try {
     return release::from_json(*json, which);
+  } catch (const release::RefusedSnapshot& error) {
+    std::cerr << "quib-gen: " << path.string() << ": " << error.what() << '\n';
+    return std::nullopt;
   } catch (const std::invalid_argument& error) {
     std::cerr << "quib-gen: " << path.string() << " is not a grammar snapshot: " << error.what() << '\n';
     return std::nullopt;
   }
+}
+
+bool sound(const cmdline::Command& tree) {
+  const std::vector<cmdline::DeclarationFault> faults = cmdline::declaration_faults(tree);
+  for (const cmdline::DeclarationFault& fault : faults) {
+    std::cerr << "quib-gen: the grammar of " << tree.name() << " has a declaration fault: " << fault.text() << '\n';
+  }
+  return faults.empty();
 }
 
 std::string snapshot_text(const cmdline::Command& root) { return release::to_text(release::snapshot_of(root)); }
@@ -132,8 +144,10 @@ int run_release_check(cmdline::Matches& matches) {
               << (held ? Json(*held) : Json(nullptr)).dump() << ", not " << released.text() << '\n';
     return exit_io;
   }
+  const cmdline::Command tree = cli::root_command();
+  if (!sound(tree)) return exit_io;
   // The version itself is what is being judged, not one of the changes.
-  Snapshot now = release::snapshot_of(cli::root_command());
+  Snapshot now = release::snapshot_of(tree);
   if (now.root.version) now.root.version = released.text();
   const std::vector<Change> changes = release::compare(*snapshot, now);
   const auto hold = release ? release::Hold::Release : release::Hold::Development;

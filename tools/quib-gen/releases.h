@@ -23,6 +23,11 @@ inline constexpr int exit_breaking = 3;
 [[nodiscard]] std::optional<cmdline::release::Snapshot> read_snapshot(const std::filesystem::path& path,
                                                                       std::string_view which);
 
+/// Whether `tree` has no declaration fault; names each one on standard error when it has.
+/// Nothing is written for a tree with a fault: what it accepts is not what its
+/// declarations say.
+[[nodiscard]] bool sound(const cmdline::Command& tree);
+
 /// The grammar snapshot of `root` as text, as `quib-gen snapshot` writes it.
 [[nodiscard]] std::string snapshot_text(const cmdline::Command& root);
 

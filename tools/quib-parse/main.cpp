@@ -30,6 +30,7 @@
 #include "cli/grammar.h"
 #include "cli/main.h"
 #include "cmdline/command.h"
+#include "cmdline/complete.h"
 #include "cmdline/parse.h"
 #include "cmdline/program.h"
 #include "cmdline/terminal.h"
@@ -154,6 +155,8 @@ int run(std::span<const std::string> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
+  cmdline::complete_if_requested("quib-parse", argc, argv, inspect::own_command);
   // A closed pipe should be a write error that we report, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv, argv + argc);

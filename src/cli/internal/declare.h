@@ -132,6 +132,7 @@ consteval cmdline::Arg make_arg() {
   if (!field.help.empty()) arg.help(field.help);
   if (field.has_default) arg.default_value(field.default_value);
   if (!field.conflicts().empty()) arg.conflicts_with(field.conflicts());
+  if (!field.value_source.empty()) arg.value_source(field.value_source);
   if (Kind::list) arg.action(cmdline::Action::Append).multiple_values().trailing();
   return arg;
 }

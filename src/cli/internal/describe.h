@@ -113,6 +113,7 @@ struct Field {
   std::string_view default_value;
   bool has_default = false;
   char short_name = 0;
+  std::string_view value_source;
   std::array<std::string_view, 2> conflicts_storage{};
   std::size_t conflict_count = 0;
   detail::FixedName long_name_storage;
@@ -138,6 +139,13 @@ struct Field {
   constexpr Field with_short(char letter) const {
     Field f = *this;
     f.short_name = letter;
+    return f;
+  }
+  /// The value source that offers the field's values at completion: values only the
+  /// running tool knows, such as the perches that exist.
+  constexpr Field with_source(std::string_view name) const {
+    Field f = *this;
+    f.value_source = name;
     return f;
   }
   /// A field that may not be given together with this one.

@@ -14,6 +14,12 @@
 
 namespace cli {
 
+// The `perch` value source offers the perch and agent ids that exist when the tool runs
+// (only the running program knows them). It is declared only where the texts say the
+// argument names an existing perch or agent: a target to message, a perch to stop, an
+// agent to reboot, stop, revive or fork from; never where a new id is chosen (`setup`,
+// `live start`, a fork's new id).
+
 /// `setup ID [MODE]`
 template <>
 inline constexpr auto description<Setup> = command("Register a perch (listener inbox)",
@@ -47,7 +53,7 @@ template <>
 inline constexpr auto description<Send> =
     command("Send a message to a target perch (fire-and-forget)",
             std::tuple{
-                positional("target", &Send::target),
+                positional("target", &Send::target).with_source("perch"),
                 positional("from", &Send::from),
                 option("reply_to", &Send::reply_to, "Reply to a sender (formerly standalone reply command)"),
                 flag("deferred", &Send::deferred,
@@ -59,7 +65,7 @@ inline constexpr auto description<Send> =
 template <>
 inline constexpr auto description<Ring> = command("Send a message and wait for reply (alias: ask)",
                                                   std::tuple{
-                                                      positional("target", &Ring::target),
+                                                      positional("target", &Ring::target).with_source("perch"),
                                                       positional("from", &Ring::from),
                                                   })
                                               .alias("ask");
@@ -86,10 +92,11 @@ inline constexpr auto description<Whoami> = command("Identify which active perch
 
 /// `stop [ID] [--all]`
 template <>
-inline constexpr auto description<Stop> = command("Stop a perch or all perches", std::tuple{
-                                                                                     positional("id", &Stop::id),
-                                                                                     flag("all", &Stop::all),
-                                                                                 });
+inline constexpr auto description<Stop> = command("Stop a perch or all perches",
+                                                  std::tuple{
+                                                      positional("id", &Stop::id).with_source("perch"),
+                                                      flag("all", &Stop::all),
+                                                  });
 
 /// `cleanup-session [SESSION_ID]`
 template <>
@@ -104,9 +111,10 @@ inline constexpr auto description<GsdSetup> = command("Set up GSD workflow");
 
 /// `reboot [ID]`
 template <>
-inline constexpr auto description<Reboot> = command("Reboot an agent", std::tuple{
-                                                                           positional("id", &Reboot::id),
-                                                                       });
+inline constexpr auto description<Reboot> = command("Reboot an agent",
+                                                    std::tuple{
+                                                        positional("id", &Reboot::id).with_source("perch"),
+                                                    });
 
 /// `signoff ID [HAS_PSYCHE]` (hidden, kept for older callers)
 template <>
@@ -294,7 +302,7 @@ inline constexpr auto description<live::Start> = command("Start a live agent",
 template <>
 inline constexpr auto description<live::Stop> = command("Stop a live agent or all live agents",
                                                         std::tuple{
-                                                            positional("id", &live::Stop::id),
+                                                            positional("id", &live::Stop::id).with_source("perch"),
                                                             flag("all", &live::Stop::all),
                                                         });
 
@@ -368,7 +376,7 @@ inline constexpr auto description<live::SuppressDrift> = command(
 template <>
 inline constexpr auto description<live::Revive> = command("Revive a live agent",
                                                           std::tuple{
-                                                              positional("id", &live::Revive::id),
+                                                              positional("id", &live::Revive::id).with_source("perch"),
                                                               option("period", &live::Revive::period),
                                                           });
 
@@ -405,7 +413,8 @@ inline constexpr auto description<live::Fork> = command(
     "{src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids are validated against "
     "id_validate regex",
     std::tuple{
-        positional("src", &live::Fork::src, "Source agent ID — must have an existing context file in psyches/tracked/"),
+        positional("src", &live::Fork::src, "Source agent ID — must have an existing context file in psyches/tracked/")
+            .with_source("perch"),
         positional("new_id", &live::Fork::new_id, "New agent ID — must not already have an quibery perch"),
         option("period", &live::Fork::period),
     });

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cmdline/detail/format.h"
-#include "cmdline/detail/utf8.h"
+#include "cmdline/internal/menu_text.h"
 #include "tree.h"
 
 namespace cmdline::gen {
@@ -105,13 +105,6 @@ void add_level(const Command& command, const std::string& path, std::vector<Comp
   }
 }
 
-/// Byte offset just past the first `n` code points of `text`.
-std::size_t offset_of_column(std::string_view text, std::size_t n) noexcept {
-  std::size_t at = 0;
-  for (std::size_t seen = 0; seen < n && at < text.size(); ++seen) at += detail::utf8_step(text, at).length;
-  return at;
-}
-
 }  // namespace
 
 std::vector<CompletionLevel> completion_levels(const Command& root) {
@@ -162,46 +155,7 @@ std::string child_cases(const std::vector<CompletionLevel>& levels, std::string_
   return out;
 }
 
-std::string menu_description(std::string_view text, std::size_t width) {
-  // One line: a menu row cannot hold a line break or a tab, and control characters
-  // would reach the terminal as they are.
-  // The scripts and the terminal get well-formed UTF-8 only, each ill-formed byte
-  // sequence replaced the way every other reader here replaces it.
-  std::string lossy;
-  detail::append_lossy(lossy, first_sentence(text));
-  std::string line;
-  for (const char c : lossy) {
-    const bool blank = static_cast<unsigned char>(c) < 0x20U || c == 0x7F || c == ' ';
-    if (!blank) {
-      line += c;
-    } else if (!line.empty() && line.back() != ' ') {
-      line += ' ';
-    }
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  if (detail::text_width(line) <= width) return line;
-
-  constexpr std::string_view ellipsis = "...";
-  const std::size_t keep = width > ellipsis.size() ? width - ellipsis.size() : 0;
-  std::size_t cut = offset_of_column(line, keep);
-  // Cut at the last word boundary that fits; a single word that long is cut where it must be.
-  if (const std::size_t space = line.rfind(' ', cut); space != std::string::npos && space > 0) cut = space;
-  // A remark in parentheses cut in its middle reads worse than no remark: end before it,
-  // unless too little would be left.
-  std::size_t depth = 0;
-  std::size_t open = std::string::npos;
-  for (std::size_t i = 0; i < cut; ++i) {
-    if (line[i] == '(' && depth++ == 0) open = i;
-    if (line[i] == ')' && depth > 0 && --depth == 0) open = std::string::npos;
-  }
-  if (open != std::string::npos && detail::text_width(std::string_view(line).substr(0, open)) >= width / 3) cut = open;
-  line.resize(cut);
-  while (!line.empty() && (line.back() == ' ' || line.back() == ',' || line.back() == ';' || line.back() == ':')) {
-    line.pop_back();
-  }
-  line += ellipsis;
-  return line;
-}
+std::string menu_description(std::string_view text, std::size_t width) { return detail::menu_description(text, width); }
 
 std::string single_quoted(std::string_view text) {
   std::string out = "'";

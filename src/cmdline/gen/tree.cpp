@@ -4,6 +4,7 @@
 
 #include "cmdline/detail/format.h"
 #include "cmdline/internal/doc_model.h"
+#include "cmdline/internal/menu_text.h"
 
 namespace cmdline::gen {
 
@@ -21,35 +22,7 @@ std::vector<const Arg*> visible_args(const Command& command) {
   return out;
 }
 
-namespace {
-
-/// Whether the word that ends just before `text[stop]` (a full stop) is an abbreviation
-/// made of single letters and stops, such as "e.g" or "i.e", whose last stop ends no
-/// sentence.
-bool ends_letter_abbreviation(std::string_view text, std::size_t stop) noexcept {
-  std::size_t begin = stop;
-  while (begin > 0 && text[begin - 1] != ' ' && text[begin - 1] != '(') --begin;
-  const std::string_view word = text.substr(begin, stop - begin);
-  if (word.size() < 3 || word.size() % 2 == 0) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (i % 2 == 0 ? !letter : c != '.') return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string_view first_sentence(std::string_view text) noexcept {
-  // A sentence ends at a full stop followed by a space; a stop inside a word ("v1.2") or
-  // after a letter abbreviation ("e.g. x") does not end it.
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == '.' && text[i + 1] == ' ' && !ends_letter_abbreviation(text, i)) return text.substr(0, i);
-  }
-  if (!text.empty() && text.back() == '.') text.remove_suffix(1);
-  return text;
-}
+std::string_view first_sentence(std::string_view text) noexcept { return detail::first_sentence(text); }
 
 std::vector<BuiltinOption> builtin_options(const Command& command) {
   std::vector<BuiltinOption> out;

@@ -1,0 +1,192 @@
+// The completion engine: what it offers at a cursor, read with the parser's own reading,
+// and the reply a script reads.
+#include "cmdline/complete.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/parse.h"
+#include "cmdline_test_grammar.h"
+
+namespace {
+
+using cmdline::Candidate;
+using cmdline::CandidateKind;
+using cmdline::Completion;
+using cmdline::NamedSource;
+
+std::vector<std::string> split(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at <= line.size()) {
+    const std::size_t space = std::min(line.find(' ', at), line.size());
+    words.emplace_back(line.substr(at, space - at));
+    at = space + 1;
+  }
+  return words;
+}
+
+/// The tool's tree and a command whose arguments take values from sources.
+cmdline::Command tree_with_sources() {
+  cmdline::Command root = cmdline_test::make_tool();
+  root.add_subcommand("send")
+      .about("Send to a peer")
+      .arg(cmdline::Arg("to").required().value_source("peer"))
+      .arg(cmdline::Arg("count")
+               .long_name("count")
+               .short_name('c')
+               .value_type(cmdline::ValueType::U32)
+               .value_source("number"))
+      .arg(cmdline::Arg("via").long_name("via").value_source("peer"));
+  return root;
+}
+
+std::vector<Candidate> peers(std::string_view, std::span<const std::string>) {
+  return {{"alpha", "First peer\nsecond line", CandidateKind::Value},
+          {"beta", "", CandidateKind::Value},
+          {"-dash", "", CandidateKind::Value},
+          {"list", "a command's word", CandidateKind::Value}};
+}
+
+std::vector<Candidate> numbers(std::string_view, std::span<const std::string>) {
+  return {{"7", "", CandidateKind::Value}, {"x", "not a number", CandidateKind::Value}};
+}
+
+const std::array<NamedSource, 2> sources{{{"peer", peers}, {"number", numbers}}};
+
+/// The words offered for `line` (its last word at the cursor); a file request as "<file:PREFIX>".
+std::vector<std::string> offered(const cmdline::Command& root, std::string_view line) {
+  std::vector<std::string> words = split(line);
+  const std::string current = words.back();
+  words.pop_back();
+  std::vector<std::string> out;
+  for (const Candidate& c : cmdline::complete(root, words, current, sources).candidates) {
+    out.push_back(c.kind == CandidateKind::File ? "<file:" + c.value + ">" : c.value);
+  }
+  return out;
+}
+
+using Words = std::vector<std::string>;
+
+TEST(Complete, OffersWhatTheParserTakesAtTheCursor) {
+  struct Row {
+    std::string_view line;
+    Words want;
+  };
+  const auto rows = std::to_array<Row>({
+      // Command words: hidden commands and aliases never, `help` where the parser runs it.
+      {"tool ", {"fetch", "note", "list", "sync", "export", "remote", "send", "help"}},
+      {"tool re", {"remote"}},
+      {"tool pu", {}},
+      {"tool de", {}},
+      {"tool remote ", {"add", "remove", "help"}},
+      {"tool help ", {"fetch", "note", "list", "sync", "export", "remote", "send"}},
+      {"tool help remote r", {"remove"}},
+      {"tool help nosuch ", {}},
+      // A hidden command or an alias typed in full completes like its command.
+      {"tool pull --", {"--file", "--help"}},
+      {"tool remote rm -", {"--help", "-h"}},
+      {"tool debug-dump --", {"--verbose", "--help"}},
+      // Options: the built-in ones with the names a command keeps, the version at the root only.
+      {"tool -", {"--help", "-h", "--version", "-V"}},
+      {"tool fetch u --", {"--retries", "--limit", "--quiet", "--dry-run", "--help"}},
+      {"tool fetch u -", {"--retries", "--limit", "--quiet", "-q", "--dry-run", "-n", "--help", "-h"}},
+      // Not again once given, unless repeatable; not when a conflict or exclusive group forbids it.
+      {"tool fetch u -q --", {"--retries", "--limit", "--dry-run", "--help"}},
+      {"tool fetch u -qn --", {"--retries", "--limit", "--help"}},
+      {"tool note 1 -m a --", {"--message", "--help"}},
+      {"tool list --all --", {"--verbose", "--help"}},
+      {"tool list --offline --", {"--verbose", "--help"}},
+      {"tool export --json --", {"--help"}},
+      // After `--`, and after the first word of a trailing list, no options at all.
+      {"tool list -- --", {}},
+      {"tool note 1 w --", {}},
+      // A refused word before the cursor leaves nothing to offer.
+      {"tool nosuch ", {}},
+      {"tool fetch u --nosuch --", {}},
+      {"tool fetch u -q -q --", {}},
+      {"tool fetch u --limit --", {}},
+      // Paths go to the shell's file names, after what the word holds before the value.
+      {"tool fetch u ", {"<file:>"}},
+      {"tool sync --file ", {"<file:>"}},
+      {"tool sync --file=no", {"<file:--file=>"}},
+      {"tool fetch u d ", {}},
+      // Values from a source: filtered by what is typed, checked by the argument's type,
+      // never a word the parser reads as an option or as a command.
+      {"tool send ", {"alpha", "beta", "list"}},
+      {"tool send a", {"alpha"}},
+      {"tool send -- ", {"alpha", "beta", "-dash", "list"}},
+      {"tool send alpha --via ", {"alpha", "beta", "list"}},
+      {"tool send alpha --via=", {"--via=alpha", "--via=beta", "--via=-dash", "--via=list"}},
+      {"tool send alpha -c", {"-c"}},
+      {"tool send alpha -c ", {"7"}},
+      {"tool send alpha -c7", {"-c7"}},
+      {"tool send alpha -c=", {"-c=7"}},
+  });
+  const cmdline::Command root = tree_with_sources();
+  for (const Row& row : rows) {
+    SCOPED_TRACE("completing \"" + std::string(row.line) + "\"");
+    EXPECT_EQ(offered(root, row.line), row.want);
+  }
+}
+
+TEST(Complete, DescriptionsAreOneShortLine) {
+  const cmdline::Command root = tree_with_sources();
+  const std::vector<std::string> before{"tool", "send"};
+  const Completion c = cmdline::complete(root, before, "al", sources);
+  ASSERT_EQ(c.candidates.size(), 1U);
+  EXPECT_EQ(c.candidates[0].description, "First peer second line");
+  EXPECT_EQ(c.candidates[0].kind, CandidateKind::Value);
+  // A source's order is kept; nothing else asks for that.
+  EXPECT_NE(c.directives & cmdline::keep_order, 0U);
+  const std::vector<std::string> root_only{"tool"};
+  const Completion commands = cmdline::complete(root, root_only, "f", sources);
+  ASSERT_EQ(commands.candidates.size(), 1U);
+  EXPECT_EQ(commands.candidates[0], (Candidate{"fetch", "Fetch a resource from a URL", CandidateKind::Command}));
+  EXPECT_EQ(commands.directives, cmdline::no_file_fallback);
+}
+
+TEST(Complete, ASourceThatFailsOrIsMissingOffersNothing) {
+  const cmdline::Command root = tree_with_sources();
+  const std::vector<std::string> before{"tool", "send"};
+  const std::array<NamedSource, 1> failing{
+      {{"peer", [](std::string_view, std::span<const std::string>) -> std::vector<Candidate> {
+          throw std::runtime_error("no state");
+        }}}};
+  EXPECT_EQ(cmdline::complete(root, before, "", failing), Completion{});
+  // A source the program did not register offers nothing either.
+  const Completion without = cmdline::complete(root, before, "", {});
+  EXPECT_TRUE(without.candidates.empty());
+  // The source sees the value typed so far and the words before it.
+  std::string seen;
+  const std::array<NamedSource, 1> recording{
+      {{"peer", [&seen](std::string_view current, std::span<const std::string> words) {
+          seen = std::string(current) + "|" + words.back();
+          return std::vector<Candidate>{};
+        }}}};
+  const std::vector<std::string> with_option{"tool", "send", "x"};
+  (void)cmdline::complete(root, with_option, "--via=b", recording);
+  EXPECT_EQ(seen, "b|x");
+}
+
+TEST(Complete, ReplyFormat) {
+  const Completion c{{{"alpha", "First", CandidateKind::Value},
+                      {"bad\tvalue", "", CandidateKind::Value},
+                      {"bad\nvalue", "", CandidateKind::Value},
+                      {std::string("nul\0x", 5), "", CandidateKind::Value},
+                      {"a b", "two\nlines\tand tab", CandidateKind::Value},
+                      {"--into=", "", CandidateKind::File}},
+                     cmdline::no_file_fallback};
+  EXPECT_EQ(cmdline::completion_reply(c), "quib-complete 1\nalpha\tFirst\na b\ttwo\n:10:--into=\n");
+  EXPECT_EQ(cmdline::completion_reply({}), "quib-complete 1\n:0\n");
+  EXPECT_EQ(cmdline::completion_variable("quib"), "QUIB_COMPLETE");
+  EXPECT_EQ(cmdline::completion_variable("quib-parse"), "QUIB_PARSE_COMPLETE");
+  EXPECT_EQ(cmdline::completion_variable("my.tool2"), "MY_TOOL2_COMPLETE");
+}
+
+}  // namespace
