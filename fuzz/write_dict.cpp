@@ -3,7 +3,7 @@
 // `text_form`, as JSON strings for `inspect`), the engine target's own vocabulary, or
 // the marks that give text a meaning in the generators' outputs (`gen`).
 //
-//   write_dict parse|text_form|inspect|engine|gen OUT
+//   write_dict parse|text_form|inspect|engine|gen|complete OUT
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -73,13 +73,13 @@ std::string dict_line(std::string_view bytes) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   if (args.size() != 3) {
-    std::fprintf(stderr, "usage: write_dict parse|text_form|inspect|engine|gen OUT\n");
+    std::fprintf(stderr, "usage: write_dict parse|text_form|inspect|engine|gen|complete OUT\n");
     return 2;
   }
   const std::string& target = args[1];
   std::set<std::string> words;
   std::vector<std::string> entries;
-  if (target == "engine") {
+  if (target == "engine" || target == "complete") {
     for (const std::string_view id : fuzz::engine::arg_ids) words.insert("--" + std::string(id));
     for (const char c : fuzz::engine::short_names) words.insert(std::string{'-', c});
     for (const std::string_view w : fuzz::engine::command_words) words.emplace(w);

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cmdline/declaration_checks.h"
 #include "cmdline/parse.h"
 #include "cmdline_test_grammar.h"
+#include "complete_check.h"
+#include "random_tree.h"
 
 namespace {
 
@@ -190,3 +194,40 @@ TEST(Complete, ReplyFormat) {
 }
 
 }  // namespace
+
+namespace agreement {
+
+// Random trees (the fuzz targets' own builder) and random partial lines: what is offered
+// is what the parser takes, and what the parser takes is offered.
+TEST(Complete, AgreesWithTheParserOnRandomTreesAndLines) {
+  constexpr std::array<std::string_view, 22> words{"run",   "go",    "x",  "help", "run-all", "--a", "--b", "--c",
+                                                   "--dd",  "--e-e", "-a", "-b",   "-h",      "-V",  "-ab", "--a=7",
+                                                   "--b=x", "--",    "7",  "-",    "--help",  "x=y"};
+  constexpr std::array<std::string_view, 12> currents{"",    "-",  "--", "r",    "g", "--a",
+                                                      "--d", "-a", "h",  "--b=", "x", "-b"};
+  std::mt19937 random(20261215);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same lines on every run
+  std::size_t trees = 0;
+  std::size_t lines = 0;
+  while (trees < 400) {
+    std::string bytes(48, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() & 0xFFU);
+    fuzz::Bytes in(bytes);
+    const cmdline::Command tree = fuzz::random_tree(in);
+    if (!cmdline::declaration_faults(tree).empty()) continue;
+    ++trees;
+    for (int n = 0; n < 12; ++n) {
+      std::vector<std::string> before{"prog"};
+      const std::size_t count = random() % 5;
+      for (std::size_t k = 0; k < count; ++k) before.emplace_back(words.at(random() % words.size()));
+      const std::string_view current = currents.at(random() % currents.size());
+      ++lines;
+      std::string shown;
+      for (const std::string& w : before) shown += w + " ";
+      SCOPED_TRACE(shown + "[" + std::string(current) + "]");
+      ASSERT_EQ(fuzz::completion_disagreement(tree, before, current), "");
+    }
+  }
+  EXPECT_EQ(lines, 4800U);
+}
+
+}  // namespace agreement

@@ -1,10 +1,11 @@
-// The completion scripts in the real shells. One table of command lines, each completed
-// with the cursor at its end, and the exact set of words offered, checked in bash (the
-// function called as bash calls it, and loaded by bash-completion from the installed
-// place), in fish (`complete -C`, found through XDG_DATA_DIRS) and in an interactive zsh
-// driven through a pseudo-terminal with Tab pressed. Besides quib's own tree, a small
-// tree of awkward texts shows that no text breaks a script or runs anything, and the
-// project's own tools complete from theirs.
+// The completion scripts in the real shells, each asking the program itself (the worked
+// example `quib`, the project's tools, and the test's own `odd`). One table of command
+// lines, each completed with the cursor at its end, and the exact set of words offered,
+// checked in bash (the function called as bash calls it, and loaded by bash-completion
+// from the installed place), in fish (`complete -C`, found through XDG_DATA_DIRS) and in
+// an interactive zsh driven through a pseudo-terminal with Tab pressed. The odd tree's
+// texts and its source's values show that nothing breaks a script or runs; a program
+// that fails or answers in another format offers nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,7 +24,7 @@
 
 #include "cmdline/command.h"
 #include "cmdline/gen/completion.h"
-#include "cmdline/gen/completion_model.h"
+#include "completion/odd_tree.h"
 
 namespace {
 
@@ -32,32 +33,9 @@ using cmdline::Arg;
 using cmdline::Command;
 using cmdline::ValueType;
 
-// Texts a shell would expand, split or run if a script let them through.
-constexpr std::string_view awkward_about = R"(Copy $(touch pwned) `touch pwned` "q" 'q' {a,b} \ %F{red}x%f)";
-constexpr std::string_view awkward_help = "Into $HOME;\nrm -rf \"x\" `touch pwned` 'q' \\ {1..3}";
+using odd::awkward_about;
+using odd::awkward_help;
 constexpr std::string_view awkward_help_shown = R"(Into $HOME; rm -rf "x" `touch pwned` 'q' \ {1..3})";
-constexpr std::string_view long_about =
-    "This about text runs on well past the width of a menu line, so every shell shows it cut. A second one";
-
-/// A small tree with a path positional after a text one, and texts no script may act on.
-Command odd_tree() {
-  Command root("odd");
-  root.about(awkward_about).reserve(0, 2);
-  root.add_subcommand("copy")
-      .about(awkward_about)
-      .arg(Arg("time").required().help(awkward_about))
-      .arg(Arg("source").value_type(ValueType::Path))
-      .arg(Arg("into").long_name("into").value_type(ValueType::Path).help(awkward_help))
-      .arg(Arg("note").long_name("note").short_name('n').help("A note"))
-      .arg(Arg("dry_run").long_name("dry-run").value_type(ValueType::Flag).help("Say what would be done"));
-  // A repeatable option that conflicts with nothing puts nothing out of reach, itself
-  // included: its list of indexes is empty, and must not read as one empty index.
-  root.add_subcommand("long")
-      .about(long_about)
-      .arg(Arg("tag").long_name("tag").action(cmdline::Action::Append).help("A tag; give it again for more"))
-      .arg(Arg("name").long_name("name").help("A name"));
-  return root;
-}
 
 using Words = std::vector<std::string>;
 
@@ -78,7 +56,14 @@ Words live_words() {
           "clear-psyche", "suppress-drift", "revive",       "boot-spine",
           "signoff",      "amend-signoff",  "fork",         "pick-spec"};
 }
-Words cwd_files() { return {"alarm.md", "notes.txt"}; }
+Words cwd_files() { return {"My Doc.txt", "My Docs.txt", "alarm.md", "notes.txt"}; }
+Words perch_ids() { return {"alpha", "bravo"}; }
+/// The awkward source's values, without those the parser reads as an option when they stand alone.
+Words awkward_words() {
+  Words words = odd::awkward_values();
+  words.erase(std::remove(words.begin(), words.end(), "-lead"), words.end());
+  return words;
+}
 
 /// One command line, completed with the cursor at its end, and what every shell offers.
 struct Case {
@@ -133,7 +118,7 @@ const std::vector<Case>& cases() {
       {"quib new-alarm A ", {}},
       // The awkward tree: a path positional after a text one ("12:30" is one word in
       // every shell, though bash splits it at the colon), and a path option.
-      {"odd ", {"copy", "long", "help"}},
+      {"odd ", {"copy", "long", "pick", "help"}},
       {"odd copy ", {}},
       {"odd copy 12:30 ", cwd_files()},
       {"odd copy 12:30 notes.txt ", {}},
@@ -154,6 +139,28 @@ const std::vector<Case>& cases() {
       {"quib-gen man --program quib-parse ", cwd_files()},
       {"quib-parse -", {"--json", "--batch", "--shell", "--check", "--color", "-h", "--help", "-V", "--version"}},
       {"quib-parse --json --b", {"--batch"}},
+      // Words the user quoted are read without their quotes.
+      {"quib 'live' st", {"start", "stop"}},
+      {"quib \"live\" stop -", {"--all", "--help", "-h"}},
+      {"quib new-alarm a b --message-file My", {"My Doc.txt", "My Docs.txt"}},
+      {"quib new-alarm a b --message-file My\\ Doc", {"My Doc.txt", "My Docs.txt"}},
+      {"quib new-alarm a b --message-file 'My Docs", {"My Docs.txt"}},
+      // Values only the program knows: the perch ids of its source.
+      {"quib send ", perch_ids()},
+      {"quib live stop b", {"bravo"}},
+      {"quib deliver -- ", perch_ids()},
+      {"quib setup ", {}},
+      // Awkward values, each one word, wherever a value may stand.
+      {"odd pick ", awkward_words()},
+      {"odd pick -- ", odd::awkward_values()},
+      {"odd pick x --as ", awkward_words()},
+      {"odd pick x --as=", odd::awkward_values()},
+      {"odd pick x -a ", awkward_words()},
+      {"odd pick 'a b' \"c\" ", {}},
+      {"odd pick 'a b' --as ", awkward_words()},
+      // A program that fails, or answers in another format, offers nothing.
+      {"gone ", {}},
+      {"junk ", {}},
   };
   return table;
 }
@@ -250,8 +257,20 @@ struct Finished {
   std::string output;
 };
 
+/// `text` as one single-quoted word of the shell that runs the command.
+std::string single_quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
 Finished run(const fs::path& cwd, const std::vector<std::string>& env, const std::vector<std::string>& argv) {
-  using cmdline::gen::single_quoted;
   // `timeout` ends a shell that hangs, so a broken script fails the test instead of
   // stopping the whole run.
   std::string command = "cd " + single_quoted(cwd.string()) + " && exec env -i";
@@ -286,6 +305,7 @@ struct Sandbox {
   fs::path odd_share;
   fs::path bin;
   fs::path cases_file;
+  fs::path perches;
 };
 
 class Completion : public ::testing::Test {
@@ -301,6 +321,7 @@ class Completion : public ::testing::Test {
     s.odd_share = s.root / "odd" / "share";
     s.bin = s.root / "bin";
     s.cases_file = s.root / "cases.txt";
+    s.perches = s.root / "perches.txt";
     for (const std::string& f : cwd_files()) write_file(s.cwd / f, "");
     fs::create_directories(s.home);
 
@@ -308,14 +329,25 @@ class Completion : public ::testing::Test {
                                  {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--prefix", s.prefix.string()});
     ASSERT_EQ(install.status, 0) << install.output;
 
-    const Command odd = odd_tree();
-    write_file(s.odd_share / "bash-completion" / "completions" / "odd", cmdline::gen::bash_completion(odd));
-    write_file(s.odd_share / "zsh" / "site-functions" / "_odd", cmdline::gen::zsh_completion(odd));
-    write_file(s.odd_share / "fish" / "vendor_completions.d" / "odd.fish", cmdline::gen::fish_completion(odd));
-    for (const char* program : {"quib", "odd", "quib-parse", "quib-gen"}) {
-      write_file(s.bin / program, "#!/bin/sh\n");
-      fs::permissions(s.bin / program, fs::perms::owner_all);
+    for (const char* name : {"odd", "gone", "junk"}) {
+      const Command tree(name);
+      write_file(s.odd_share / "bash-completion" / "completions" / name, cmdline::gen::bash_completion(tree));
+      write_file(s.odd_share / "zsh" / "site-functions" / ("_" + std::string(name)),
+                 cmdline::gen::zsh_completion(tree));
+      write_file(s.odd_share / "fish" / "vendor_completions.d" / (std::string(name) + ".fish"),
+                 cmdline::gen::fish_completion(tree));
     }
+    // The programs answer for themselves; `gone` fails after a well-formed reply, `junk`
+    // answers in a format of another release.
+    fs::create_directories(s.bin);
+    fs::create_symlink(QUIB_EXAMPLE_PROGRAM, s.bin / "quib");
+    fs::create_symlink(QUIB_PARSE_PROGRAM, s.bin / "quib-parse");
+    fs::create_symlink(QUIB_GEN_PROGRAM, s.bin / "quib-gen");
+    fs::create_symlink(QUIB_ODD_PROGRAM, s.bin / "odd");
+    write_file(s.bin / "gone", "#!/bin/sh\nprintf 'quib-complete 1\\nevil\\tx\\n:0\\n'\nexit 3\n");
+    write_file(s.bin / "junk", "#!/bin/sh\nprintf 'quib-complete 0\\nevil\\tx\\n:0\\n'\n");
+    for (const char* program : {"gone", "junk"}) fs::permissions(s.bin / program, fs::perms::owner_all);
+    write_file(s.perches, "alpha\nbravo\n");
     std::string lines;
     for (const Case& c : cases()) lines += c.line + "\n";
     write_file(s.cases_file, lines);
@@ -331,6 +363,18 @@ class Completion : public ::testing::Test {
 
   static const Sandbox& box() { return *sandbox_; }
 
+  /// What every shell is given: the programs first on PATH, a home without rc files, the
+  /// example's perch ids.
+  static std::vector<std::string> base_env() {
+    return {"PATH=" + box().bin.string() + ":/usr/bin:/bin", "HOME=" + box().home.string(),
+            "QUIB_EXAMPLE_PERCHES=" + box().perches.string()};
+  }
+
+  static std::vector<std::string> with(std::vector<std::string> env, const std::vector<std::string>& more) {
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+  }
+
   static std::string data_dirs() {
     return "XDG_DATA_DIRS=" + (box().prefix / "share").string() + ":" + box().odd_share.string();
   }
@@ -338,7 +382,8 @@ class Completion : public ::testing::Test {
   static std::string driver(std::string_view name) { return (fs::path(QUIB_COMPLETION_DRIVERS) / name).string(); }
 
   /// Runs a driver over the cases and checks each case's offer against the table.
-  static std::vector<Offer> complete_all(const std::vector<std::string>& env, const std::vector<std::string>& argv) {
+  static std::vector<Offer> complete_all(const std::vector<std::string>& env, const std::vector<std::string>& argv,
+                                         bool unquote = false) {
     const Finished result = run(box().cwd, env, argv);
     EXPECT_EQ(result.status, 0) << result.output;
     std::vector<Offer> offers = offers_of(result.output);
@@ -348,6 +393,17 @@ class Completion : public ::testing::Test {
       const Case& c = cases()[i];
       SCOPED_TRACE("completing \"" + c.line + "\"");
       Words got = offers[i].words;
+      // zsh's own file completion hands compadd its names already quoted ("My\\ Doc.txt").
+      if (unquote) {
+        for (std::string& word : got) {
+          std::string plain;
+          for (std::size_t k = 0; k < word.size(); ++k) {
+            if (word[k] == '\\' && k + 1 < word.size()) ++k;
+            plain += word[k];
+          }
+          word = plain;
+        }
+      }
       // Where the value is joined to its option, what is compared is the value.
       const std::string typed = c.line.substr(c.line.rfind(' ') + 1);
       if (const std::size_t eq = typed.find('='); eq != std::string::npos) {
@@ -379,27 +435,26 @@ class Completion : public ::testing::Test {
 };
 
 TEST_F(Completion, BashCallsTheFunctionOfTheGeneratedScript) {
-  complete_all(
-      {"PATH=/usr/bin:/bin", "HOME=" + box().home.string()},
-      {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(), "source",
-       (fs::path(QUIB_GEN_OUT) / "bash" / "quib").string(), (fs::path(QUIB_GEN_OUT) / "bash" / "quib-parse").string(),
-       (fs::path(QUIB_GEN_OUT) / "bash" / "quib-gen").string(),
-       (box().odd_share / "bash-completion" / "completions" / "odd").string()});
+  const fs::path odd_scripts = box().odd_share / "bash-completion" / "completions";
+  complete_all(base_env(), {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(),
+                            "source", (fs::path(QUIB_GEN_OUT) / "bash" / "quib").string(),
+                            (fs::path(QUIB_GEN_OUT) / "bash" / "quib-parse").string(),
+                            (fs::path(QUIB_GEN_OUT) / "bash" / "quib-gen").string(), (odd_scripts / "odd").string(),
+                            (odd_scripts / "gone").string(), (odd_scripts / "junk").string()});
 }
 
 TEST_F(Completion, BashCompletionLoadsTheInstalledScript) {
-  complete_all({"PATH=/usr/bin:/bin", "HOME=" + box().home.string(), data_dirs(),
-                "BASH_COMPLETION_USER_DIR=" + (box().root / "no-user-completions").string()},
-               {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(), "loader",
-                QUIB_BASH_COMPLETION});
+  complete_all(
+      with(base_env(), {data_dirs(), "BASH_COMPLETION_USER_DIR=" + (box().root / "no-user-completions").string()}),
+      {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(), "loader",
+       QUIB_BASH_COMPLETION});
 }
 
 TEST_F(Completion, FishCompletesThroughItsVendorFolder) {
-  const std::vector<Offer> offers =
-      complete_all({"PATH=" + box().bin.string() + ":/usr/bin:/bin", "HOME=" + box().home.string(),
-                    "XDG_CONFIG_HOME=" + (box().home / ".config").string(),
-                    "XDG_DATA_HOME=" + (box().home / ".local/share").string(), data_dirs(), "LANG=C.UTF-8"},
-                   {"fish", driver("fish_driver.fish"), box().cases_file.string()});
+  const std::vector<Offer> offers = complete_all(
+      with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string(),
+                        "XDG_DATA_HOME=" + (box().home / ".local/share").string(), data_dirs(), "LANG=C.UTF-8"}),
+      {"fish", driver("fish_driver.fish"), box().cases_file.string()});
   for (const Described& d : descriptions) {
     SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
     const Offer& offer = offer_for(offers, d.line);
@@ -417,10 +472,11 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
   const fs::path workdir = box().root / "zsh";
   fs::create_directories(workdir);
   const std::vector<Offer> offers =
-      complete_all({"PATH=/usr/bin:/bin", "HOME=" + box().home.string(), "LANG=C.UTF-8"},
+      complete_all(with(base_env(), {"LANG=C.UTF-8"}),
                    {"zsh", "-f", driver("zsh_driver.zsh"), box().cases_file.string(), workdir.string(),
                     (box().prefix / "share" / "zsh" / "site-functions").string(),
-                    (box().odd_share / "zsh" / "site-functions").string()});
+                    (box().odd_share / "zsh" / "site-functions").string()},
+                   true);
   // The menu zsh draws: "word  [short]  -- description" on one row.
   for (const Described& d : descriptions) {
     SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");

@@ -1,6 +1,6 @@
 // The tool's `main` as its maintainers would start it: completion first, then the parse,
 // then the record (here only its text form; the real tool would carry the command out)
-// or the refusal on the stream and with the status a caller expects.
+// or the refusal on the stream and with the status a caller expects (cli::parse_or_exit).
 //
 //   QUIB_COMPLETE=bash quib -- quib send ''   answers completion (see cmdline/complete.h)
 //   quib send alpha                            prints the record, status 0
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/grammar.h"
+#include "cli/main.h"
 #include "cli/text_form.h"
 #include "cmdline/command.h"
 #include "cmdline/complete.h"
@@ -42,16 +43,8 @@ int main(int argc, char** argv) {
   const std::array<cmdline::NamedSource, 1> sources{{{"perch", perches}}};
   cmdline::complete_if_requested("quib", argc, argv, cli::root_command, sources);
 
-  const auto result = cli::parse_args(argc, argv);
-  if (!result.has_value()) {
-    const cmdline::ErrorKind kind = result.error().kind();
-    const bool report = kind == cmdline::ErrorKind::DisplayHelp || kind == cmdline::ErrorKind::DisplayVersion;
-    std::string message = result.error().message();
-    if (message.empty() || message.back() != '\n') message += '\n';
-    std::fputs(message.c_str(), report ? stdout : stderr);
-    return report ? 0 : 2;
-  }
-  const std::string text = result->command ? cli::text_form(*result->command) : std::string();
-  std::puts(text.c_str());
+  // The record, or the refusal printed where it belongs and the process ended.
+  const cli::Cli cli = cli::parse_or_exit(argc, argv);
+  std::puts(cli::text_form(*cli.command).c_str());
   return 0;
 }

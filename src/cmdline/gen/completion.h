@@ -1,6 +1,7 @@
-// Shell completion scripts written from a command tree, one function per shell. The
-// scripts behave alike: command words at each level, options of the command being
-// typed, file names only where a value is a path.
+// Shell completion scripts for a program that answers completion itself
+// (cmdline/complete.h): each script only hands the words on the line to the program and
+// puts its reply on the line, quoted for its shell. A script needs nothing of the tree
+// but the program's name, so a grammar change never calls for a new one.
 #pragma once
 
 #include <string>

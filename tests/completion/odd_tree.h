@@ -1,0 +1,63 @@
+// The completion tests' own small program "odd": a tree of awkward texts that no
+// script may act on, and a value source whose values hold every character a shell
+// would split, glob, expand or run. The program (odd_main.cpp) answers completion for
+// it; the test writes the scripts for it.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/command.h"
+#include "cmdline/complete.h"
+
+namespace odd {
+
+// Texts a shell would expand, split or run if a script let them through.
+inline constexpr std::string_view awkward_about = R"(Copy $(touch pwned) `touch pwned` "q" 'q' {a,b} \ %F{red}x%f)";
+inline constexpr std::string_view awkward_help = "Into $HOME;\nrm -rf \"x\" `touch pwned` 'q' \\ {1..3}";
+inline constexpr std::string_view long_about =
+    "This about text runs on well past the width of a menu line, so every shell shows it cut. A second one";
+
+/// Values from the `awkward` source: each must land on the line as exactly one word.
+inline const std::vector<std::string>& awkward_values() {
+  static const std::vector<std::string> values{"two words",     "star*", "it's", "say \"hi\"", "$(touch pwned)",
+                                               "`touch pwned`", "12:30", "k=v",  "-lead",      "Grüße"};
+  return values;
+}
+
+/// The odd tree: a path positional after a text one, a path option, a repeatable option,
+/// and `pick`, whose positional and options take their values from the `awkward` source.
+inline cmdline::Command tree() {
+  using cmdline::Arg;
+  using cmdline::ValueType;
+  cmdline::Command root("odd");
+  root.about(awkward_about).reserve(0, 3);
+  root.add_subcommand("copy")
+      .about(awkward_about)
+      .arg(Arg("time").required().help(awkward_about))
+      .arg(Arg("source").value_type(ValueType::Path))
+      .arg(Arg("into").long_name("into").value_type(ValueType::Path).help(awkward_help))
+      .arg(Arg("note").long_name("note").short_name('n').help("A note"))
+      .arg(Arg("dry_run").long_name("dry-run").value_type(ValueType::Flag).help("Say what would be done"));
+  root.add_subcommand("long")
+      .about(long_about)
+      .arg(Arg("tag").long_name("tag").action(cmdline::Action::Append).help("A tag; give it again for more"))
+      .arg(Arg("name").long_name("name").help("A name"));
+  root.add_subcommand("pick")
+      .about("Pick awkward values")
+      .arg(Arg("value").value_source("awkward"))
+      .arg(Arg("as").long_name("as").short_name('a').value_source("awkward").help("Another value"));
+  return root;
+}
+
+/// The `awkward` source.
+inline std::vector<cmdline::Candidate> awkward(std::string_view /*current*/, std::span<const std::string> /*before*/) {
+  std::vector<cmdline::Candidate> out;
+  for (const std::string& v : awkward_values()) out.push_back({v, "an awkward value", cmdline::CandidateKind::Value});
+  return out;
+}
+
+}  // namespace odd
