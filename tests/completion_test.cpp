@@ -8,6 +8,7 @@
 // that fails or answers in another format offers nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -364,10 +365,10 @@ class Completion : public ::testing::Test {
   static const Sandbox& box() { return *sandbox_; }
 
   /// What every shell is given: the programs first on PATH, a home without rc files, the
-  /// example's perch ids.
+  /// example's perch ids, a UTF-8 locale.
   static std::vector<std::string> base_env() {
     return {"PATH=" + box().bin.string() + ":/usr/bin:/bin", "HOME=" + box().home.string(),
-            "QUIB_EXAMPLE_PERCHES=" + box().perches.string()};
+            "QUIB_EXAMPLE_PERCHES=" + box().perches.string(), "LANG=C.UTF-8"};
   }
 
   static std::vector<std::string> with(std::vector<std::string> env, const std::vector<std::string>& more) {
@@ -393,7 +394,8 @@ class Completion : public ::testing::Test {
       const Case& c = cases()[i];
       SCOPED_TRACE("completing \"" + c.line + "\"");
       Words got = offers[i].words;
-      // zsh's own file completion hands compadd its names already quoted ("My\\ Doc.txt").
+      // bash's candidates are quoted by the script, zsh's file names by its own file
+      // completion ("My\\ Doc.txt"): what is compared is the word they stand for.
       if (unquote) {
         for (std::string& word : got) {
           std::string plain;
@@ -436,25 +438,34 @@ class Completion : public ::testing::Test {
 
 TEST_F(Completion, BashCallsTheFunctionOfTheGeneratedScript) {
   const fs::path odd_scripts = box().odd_share / "bash-completion" / "completions";
-  complete_all(base_env(), {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(),
-                            "source", (fs::path(QUIB_GEN_OUT) / "bash" / "quib").string(),
-                            (fs::path(QUIB_GEN_OUT) / "bash" / "quib-parse").string(),
-                            (fs::path(QUIB_GEN_OUT) / "bash" / "quib-gen").string(), (odd_scripts / "odd").string(),
-                            (odd_scripts / "gone").string(), (odd_scripts / "junk").string()});
+  const std::vector<Offer> offers = complete_all(
+      base_env(),
+      {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(), "source",
+       (fs::path(QUIB_GEN_OUT) / "bash" / "quib").string(), (fs::path(QUIB_GEN_OUT) / "bash" / "quib-parse").string(),
+       (fs::path(QUIB_GEN_OUT) / "bash" / "quib-gen").string(), (odd_scripts / "odd").string(),
+       (odd_scripts / "gone").string(), (odd_scripts / "junk").string()},
+      true);
+  // The script quotes each value itself, so that bash inserts it as one literal word
+  // (bash's own quoting of file names leaves "$" and "`" as they are).
+  Words quoted = offer_for(offers, "odd pick -- ").words;
+  std::sort(quoted.begin(), quoted.end());
+  EXPECT_EQ(quoted, (Words{R"(-lead)", R"(12:30)", R"(Grüße)", R"(\$\(touch\ pwned\))", R"(\`touch\ pwned\`)",
+                           R"(it\'s)", R"(k=v)", R"(say\ \"hi\")", R"(star\*)", R"(two\ words)"}));
 }
 
 TEST_F(Completion, BashCompletionLoadsTheInstalledScript) {
   complete_all(
       with(base_env(), {data_dirs(), "BASH_COMPLETION_USER_DIR=" + (box().root / "no-user-completions").string()}),
       {"bash", "--norc", "--noprofile", driver("bash_driver.bash"), box().cases_file.string(), "loader",
-       QUIB_BASH_COMPLETION});
+       QUIB_BASH_COMPLETION},
+      true);
 }
 
 TEST_F(Completion, FishCompletesThroughItsVendorFolder) {
-  const std::vector<Offer> offers = complete_all(
-      with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string(),
-                        "XDG_DATA_HOME=" + (box().home / ".local/share").string(), data_dirs(), "LANG=C.UTF-8"}),
-      {"fish", driver("fish_driver.fish"), box().cases_file.string()});
+  const std::vector<Offer> offers =
+      complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string(),
+                                     "XDG_DATA_HOME=" + (box().home / ".local/share").string(), data_dirs()}),
+                   {"fish", driver("fish_driver.fish"), box().cases_file.string()});
   for (const Described& d : descriptions) {
     SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
     const Offer& offer = offer_for(offers, d.line);
@@ -472,7 +483,7 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
   const fs::path workdir = box().root / "zsh";
   fs::create_directories(workdir);
   const std::vector<Offer> offers =
-      complete_all(with(base_env(), {"LANG=C.UTF-8"}),
+      complete_all(base_env(),
                    {"zsh", "-f", driver("zsh_driver.zsh"), box().cases_file.string(), workdir.string(),
                     (box().prefix / "share" / "zsh" / "site-functions").string(),
                     (box().odd_share / "zsh" / "site-functions").string()},
@@ -495,3 +506,55 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
 }
 
 }  // namespace
+
+namespace example {
+
+// The worked example's main: completion first, then the record or the refusal.
+TEST(Example, AnswersCompletionFirstThenParses) {
+  const fs::path cwd = fs::temp_directory_path();
+  const std::string env_path = "PATH=/usr/bin:/bin";
+  struct Row {
+    std::vector<std::string> env;
+    std::vector<std::string> argv;
+    int status;
+    std::string output;
+  };
+  const fs::path ids = cwd / ("quib-example-ids-" + std::to_string(::getpid()));
+  write_file(ids, "alpha\nbravo\n");
+  const std::string perches = "QUIB_EXAMPLE_PERCHES=" + ids.string();
+  const std::vector<Row> rows{
+      {{}, {"send", "alpha"}, 0, "Send { target: \"alpha\", from: None, reply_to: None, deferred: false }\n"},
+      {{}, {"nosuch"}, 2, ""},
+      {{}, {"live", "--help"}, 0, "Live agent subcommands\n"},
+      {{"QUIB_COMPLETE=bash", perches}, {"--", "quib", "send", "b"}, 0, "quib-complete 1\nbravo\tperch\n:6\n"},
+      {{"QUIB_COMPLETE=zsh"},
+       {"--", "quib", "live", "st"},
+       0,
+       "quib-complete 1\nstart\tStart a live agent\nstop\tStop a live agent or all live agents\n:2\n"},
+      // Another shell's name, or another program's variable, leaves the program to parse.
+      {{"QUIB_COMPLETE=tcsh"},
+       {"send", "alpha"},
+       0,
+       "Send { target: \"alpha\", from: None, reply_to: None, deferred: false }\n"},
+      {{"QUIB_GEN_COMPLETE=bash"}, {"nosuch"}, 2, ""},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> env = row.env;
+    env.push_back(env_path);
+    std::vector<std::string> argv{QUIB_EXAMPLE_PROGRAM};
+    argv.insert(argv.end(), row.argv.begin(), row.argv.end());
+    std::string shown;
+    for (const std::string& a : argv) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Finished result = run(cwd, env, argv);
+    EXPECT_EQ(result.status, row.status);
+    if (row.argv.size() == 2 && row.argv[1] == "--help") {
+      EXPECT_TRUE(result.output.starts_with(row.output)) << result.output;
+    } else {
+      EXPECT_EQ(result.output, row.output);
+    }
+  }
+  fs::remove(ids);
+}
+
+}  // namespace example

@@ -162,6 +162,28 @@ TEST(Snapshot, HoldsTheWholeQuibTreeWithHiddenCommandsAndAliasesMarked) {
   EXPECT_EQ((*live)["subcommand_required"], true);
 }
 
+/// "path id" of every argument of `command` and below that names a value source, which
+/// is `source`; fails on a source key written empty.
+void collect_sources(const Json& command, const std::string& path, std::set<std::string>& out) {
+  for (const Json& arg : command["args"]) {
+    if (!arg.contains("value_source")) continue;
+    EXPECT_EQ(arg["value_source"], "perch") << path;
+    out.insert(path + " " + arg["id"].get<std::string>());
+  }
+  for (const Json& sub : command["subcommands"]) {
+    collect_sources(sub, (path.empty() ? "" : path + " ") + sub["word"].get<std::string>(), out);
+  }
+}
+
+TEST(Snapshot, RecordsAValueSourceOnlyWhereOneIsDeclared) {
+  // Only the arguments naming an existing perch or agent take the `perch` source; no
+  // other argument gains a key, so a grammar without sources keeps its snapshot.
+  std::set<std::string> sources;
+  collect_sources(snapshot_edit::snapshot(cli::root_command())["root"], "", sources);
+  EXPECT_EQ(sources, (std::set<std::string>{"send target", "ring target", "stop id", "reboot id", "live stop id",
+                                            "live revive id", "live fork src"}));
+}
+
 TEST(Snapshot, IsTheSameForEveryBuildOfTheTreeAndComparesEqualToItself) {
   const std::string first = cmdline::release::to_text(cmdline::release::snapshot_of(cli::root_command()));
   EXPECT_EQ(first, cmdline::release::to_text(cmdline::release::snapshot_of(cli::root_command())));

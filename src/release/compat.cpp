@@ -349,6 +349,17 @@ class Comparer {
     hidden(b.hidden, a.hidden, where);
     texts(where, "help text", b.help, a.help);
     texts(where, "long help text", b.long_help, a.long_help);
+    // A value source changes only what completion offers, never what the parser takes.
+    if (b.value_source != a.value_source) {
+      if (b.value_source.empty()) {
+        add(Step::Patch, Kind::Changed, where, "value source " + in_quotes(a.value_source) + " added");
+      } else if (a.value_source.empty()) {
+        add(Step::Patch, Kind::Changed, where, "value source " + in_quotes(b.value_source) + " removed");
+      } else {
+        add(Step::Patch, Kind::Changed, where,
+            "value source changed from " + in_quotes(b.value_source) + " to " + in_quotes(a.value_source));
+      }
+    }
   }
 
   void conflicts(const SnapCommand& b, const SnapCommand& a, const std::map<std::string, std::string>& after_to_before,

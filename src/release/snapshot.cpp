@@ -44,6 +44,7 @@ SnapArg arg_of(const Arg& arg) {
   a.hidden = arg.is_hidden();
   a.help = arg.get_help();
   a.long_help = arg.get_long_help();
+  a.value_source = arg.get_value_source();
   return a;
 }
 
@@ -90,6 +91,7 @@ void fields(Self& a, Visit&& visit) requires std::is_same_v<std::remove_const_t<
   visit("hidden", a.hidden, Presence::Required);
   visit("help", a.help, Presence::Required);
   visit("long_help", a.long_help, Presence::Required);
+  visit("value_source", a.value_source, Presence::MayBeAbsent);
 }
 
 template <class Self, class Visit>
@@ -149,7 +151,12 @@ Json json_of(const std::vector<T>& items) {
 template <class T>
 requires std::is_class_v<T> &&(!std::is_same_v<T, std::string>)Json json_of(const T& object) {
   Json out = Json::object();
-  fields(object, [&out](std::string_view key, const auto& member, Presence) { out[key] = json_of(member); });
+  fields(object, [&out](std::string_view key, const auto& member, Presence presence) {
+    // A key added later is written only where it says something, so the snapshot of a
+    // grammar that does not use it stays as it was.
+    if (presence == Presence::MayBeAbsent && member == std::remove_cvref_t<decltype(member)>{}) return;
+    out[key] = json_of(member);
+  });
   return out;
 }
 

@@ -39,6 +39,7 @@ struct SnapArg {
   bool hidden = false;
   std::string help;
   std::string long_help;
+  std::string value_source;  ///< the value source completion asks for its values; empty when none
 
   bool operator==(const SnapArg&) const = default;
 };

@@ -24,11 +24,12 @@ constexpr std::string_view bash_script =
 
 # Splits $1 (the line up to the cursor) into words the way the shell reads them, the
 # user's quotes and backslashes removed, nothing expanded; no split at "=" or ":".
-# q_words: the words, the one at the cursor last. q_pre: that word up to its last
-# unquoted "=" or ":", where bash begins the text a candidate replaces.
+# q_words: the words, the one at the cursor last. q_pre: that word up to where bash
+# begins the text a candidate replaces (its last unquoted "=" or ":", or the quote it
+# leaves open); q_quote: that open quote, if any.
 _@F@_words()
 {
-    local line=$1 c q= w= started= i
+    local line=$1 c q= w= started= open= i
     q_words=() q_pre=
     for ((i = 0; i < ${#line}; i++)); do
         c=${line:i:1}
@@ -50,18 +51,20 @@ _@F@_words()
                 w= started= q_pre=
                 ;;
             \\) w+=${line:i+1:1} started=1; ((i++)) ;;
-            \' | \") q=$c started=1 ;;
+            \' | \") q=$c started=1 open=$w ;;
             [=:]) w+=$c started=1 q_pre=$w ;;
             *) w+=$c started=1 ;;
             esac
         fi
     done
     q_words+=("$w")
+    q_quote=$q
+    [[ $q ]] && q_pre=$open
 }
 
 _@F@()
 {
-    local q_words q_pre prog out line value bits files= fprefix= kind=-f
+    local q_words q_pre q_quote prog out line value bits files= fprefix= kind=-f
     local -a lines found
     COMPREPLY=()
     _@F@_words "${COMP_LINE:0:COMP_POINT}"
@@ -73,9 +76,23 @@ _@F@()
     line=${lines[-1]#:}
     bits=${line%%:*}
     [[ $line == *:* ]] && files=1 fprefix=${line#*:}
+    # Each candidate is quoted here so that it stands as one word, taken literally,
+    # whatever it holds; file names are left to the shell, which quotes them itself.
     for line in "${lines[@]:1:${#lines[@]}-2}"; do
         value=${line%%$'\t'*}
-        [[ $value == "$q_pre"* ]] && COMPREPLY+=("${value:${#q_pre}}")
+        [[ $value == "$q_pre"* ]] || continue
+        value=${value:${#q_pre}}
+        if [[ $files ]]; then
+            :
+        elif [[ $q_quote == "'" ]]; then
+            value=${value//\'/\'\\\'\'}
+        elif [[ $q_quote == '"' ]]; then
+            value=${value//\\/\\\\} value=${value//\$/\\\$}
+            value=${value//\`/\\\`} value=${value//\"/\\\"}
+        else
+            printf -v value %q "$value"
+        fi
+        COMPREPLY+=("$value")
     done
     if [[ $files ]]; then
         ((bits & 16)) && kind=-d
@@ -86,8 +103,7 @@ _@F@()
             [[ $value == "$q_pre"* ]] && COMPREPLY+=("${value:${#q_pre}}")
         done
     fi
-    # The shell quotes what it inserts, as it does for file names.
-    compopt -o filenames 2>/dev/null
+    [[ $files ]] && compopt -o filenames 2>/dev/null
     ((bits & 1)) && compopt -o nospace
     ((bits & 4)) && compopt -o nosort 2>/dev/null
     return 0
