@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the grammar's installed headers cost a file that uses them: compiles the two
-# consumers in tests/package_consumer (the simplest: parse and print; the dispatching
-# one: copy the record and visit it) and a file of the standard headers they use alone,
+# consumers in tests/package_consumer (the simplest: the one call, then print; the
+# dispatching one: copy the record and visit it), the worked example's main
+# (examples/quib) and a file of the standard headers the consumers use alone,
 # in turn, RUNS times each (default 7), and prints each one's median CPU seconds and
 # its ratio to the standard headers. Uses the release build's install.
 #
@@ -23,12 +24,14 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build/release --prefix "$prefix" >/dev/null
 
-files=(std_headers main dispatch)
+files=(std_headers main dispatch example)
 declare -A times
+# The worked example's main (completion, the one call, its dispatch) is measured too.
+source_of() { [[ $1 == example ]] && echo examples/quib/main.cpp || echo "tests/package_consumer/$1.cpp"; }
 if [[ $mode == instructions ]]; then
   # The compiler proper (cc1plus), as the driver would run it for this command.
   for f in "${files[@]}"; do
-    src="tests/package_consumer/$f.cpp"
+    src=$(source_of "$f")
     read -r -a cc1 < <(g++ -std=c++20 -O2 -c -I"$prefix/include/quib" "$src" -o /dev/null -### 2>&1 |
       grep -m1 cc1plus | sed -e 's/"//g' -e 's/ -o [^ ]*/ -o \/dev\/null/')
     out=$(mktemp)
@@ -46,7 +49,7 @@ for ((i = 0; i < runs; i++)); do
   for f in "${files[@]}"; do
     # User plus system seconds of one compile, as the kernel counted them.
     t=$( { TIMEFORMAT='%U %S'; time g++ -std=c++20 -O2 -c -I"$prefix/include/quib" \
-      "tests/package_consumer/$f.cpp" -o /dev/null; } 2>&1 | awk '{print $1 + $2}')
+      "$(source_of "$f")" -o /dev/null; } 2>&1 | awk '{print $1 + $2}')
     times[$f]+="$t "
   done
 done
