@@ -55,3 +55,7 @@ install(FILES ${PROJECT_BINARY_DIR}/quib-grammar.pc DESTINATION ${quib_pc_dir} C
 
 # The inspector, for trying the installed grammar by hand.
 install(TARGETS quib-parse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT inspector)
+# Its README is the one description of its answers (JSON fields, batch modes, statuses):
+# it goes with the program, beside the package's copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/quib-parse/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quib-parse
+        COMPONENT inspector)

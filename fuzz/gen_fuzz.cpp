@@ -6,7 +6,8 @@
 // checked: every output is valid UTF-8; every roff line that begins with `.` or `'` is
 // one of the generator's own requests, never text and never an empty request; the
 // snapshot read back and written again gives the same bytes, and compared with itself
-// shows no difference.
+// shows no difference; and the release gate's properties of release_gate.h, for one
+// edit of the tree chosen by the tree's bytes left over.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -26,6 +27,7 @@
 #include "random_tree.h"
 #include "release/compat.h"
 #include "release/snapshot.h"
+#include "release_gate.h"
 
 namespace {
 
@@ -112,5 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checks.utf8("the zsh completion", cmdline::gen::zsh_completion(root));
   checks.utf8("the fish completion", cmdline::gen::fish_completion(root));
   check_snapshot(checks, root);
+  // The tree's bytes left over, if any, choose an edit and the random lines tried.
+  fuzz::release_gate::check(root, in);
   return 0;
 }

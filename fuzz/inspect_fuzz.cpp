@@ -1,8 +1,10 @@
-// Fuzz target of the inspector's batch answering: any bytes as one input line (up to its
-// first line feed, as the line reader gives it) get exactly one line of answer, or none
-// for a blank line. With --json that line is one JSON object: `ok` with the record and its
-// canonical words, which give the same answer again, or a refusal's kind (BadInput among
-// them) and message. Without --json it is one line of valid UTF-8.
+// Fuzz target of the inspector's batch answering: any bytes as the first line of a batch
+// (up to its first line feed, as the line reader gives it), read as a JSON array of words
+// and as a shell line, get exactly one answer, or none for a line the batch skips (blank,
+// or a shell comment). With --json that answer is one JSON object on one line, carrying
+// line number 1 and its outcome: `ok` with the record and its canonical words, which give
+// the same answer again, or a refusal's kind (BadInput among them) and message. Without
+// --json it is one line of valid UTF-8 after "1: ", and perhaps one note line after it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,40 +14,66 @@
 #include <nlohmann/json.hpp>
 
 #include "answer.h"
+#include "batch.h"
 #include "fuzz_check.h"
 
 namespace {
 
-/// The answer to `line` and whether it is exactly one line (or nothing for a blank one).
-std::string answer(std::string_view line, bool json) {
-  std::vector<std::string> scratch;
+/// The answer to `line` as a batch's first line, checked to be whole lines of the right
+/// shape; empty for a skipped line.
+std::string answer(std::string_view line, inspect::BatchOptions options) {
+  inspect::Batch batch(options);
   std::string out;
-  inspect::answer_batch_line(out, line, json, scratch);
-  if (inspect::is_blank(line)) {
-    if (!out.empty()) fuzz::fail("a blank line was answered", out);
+  batch.answer(out, line);
+  if (batch.counts().answered == 0) {
+    if (!out.empty()) fuzz::fail("a skipped line was answered", out);
+    if (!options.shell && !inspect::is_blank(line)) fuzz::fail("a line that is not blank was skipped", out);
     return out;
   }
-  if (out.empty() || out.back() != '\n') fuzz::fail("an answer that is not one whole line", out);
+  if (!options.shell && inspect::is_blank(line)) fuzz::fail("a blank line was answered", out);
+  if (out.empty() || out.back() != '\n') fuzz::fail("an answer that is not whole lines", out);
   out.pop_back();
-  fuzz::expect_one_line("an answer", out);
+  if (options.json) {
+    fuzz::expect_one_line("an answer", out);
+    return out;
+  }
+  const std::size_t second = out.find('\n');
+  const std::string first_line = out.substr(0, second);
+  fuzz::expect_one_line("an answer", first_line);
+  if (!first_line.starts_with("1: ")) fuzz::fail("an answer without its line number", out);
+  if (second != std::string::npos) {
+    const std::string note = out.substr(second + 1);
+    fuzz::expect_one_line("a note", note);
+    if (!note.starts_with("1: note: ")) fuzz::fail("a second line that is not a note", out);
+  }
   return out;
 }
 
-void check_json(const std::string& text) {
+void check_json(const std::string& text, bool shell) {
   const auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) fuzz::fail("an answer that is not a JSON object", text);
+  if (!doc.contains("line") || doc["line"] != 1) fuzz::fail("an answer without its line number", text);
   if (!doc.contains("ok") || !doc["ok"].is_boolean()) fuzz::fail("an answer without a boolean \"ok\"", text);
+  if (!doc.contains("outcome") || !doc["outcome"].is_string()) fuzz::fail("an answer without an outcome", text);
+  const std::string outcome = doc["outcome"].get<std::string>();
   if (!doc["ok"].get<bool>()) {
     if (!doc.contains("kind") || !doc["kind"].is_string() || !doc.contains("message") || !doc["message"].is_string()) {
       fuzz::fail("a refusal without a kind and a message", text);
     }
+    const bool unreadable = doc["kind"] == inspect::bad_input_kind;
+    if (unreadable != (outcome == "unreadable")) fuzz::fail("an unreadable line's kind and outcome disagree", text);
+    if (!unreadable && doc["status"] != (outcome == "report" ? 0 : 2)) {
+      fuzz::fail("a refusal's outcome and status disagree", text);
+    }
     return;
   }
+  if (outcome != "record" || doc["status"] != 0) fuzz::fail("a record whose outcome or status is not a record's", text);
   if (!doc.contains("text") || !doc.contains("record") || !doc.contains("args") || !doc["args"].is_array()) {
     fuzz::fail("a record answer without text, record and args", text);
   }
+  if (shell) return;
   // The canonical words, sent as a batch line of their own, give the same answer.
-  const std::string again = answer(doc["args"].dump(), true);
+  const std::string again = answer(doc["args"].dump(), {.json = true});
   if (again != text) fuzz::fail("the args of an answer give another answer", text + "\n" + again);
 }
 
@@ -54,8 +82,10 @@ void check_json(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\n'));
-  const std::string json = answer(line, true);
-  if (!json.empty()) check_json(json);
-  answer(line, false);
+  for (const bool shell : {false, true}) {
+    const std::string json = answer(line, {.json = true, .shell = shell});
+    if (!json.empty()) check_json(json, shell);
+    answer(line, {.json = false, .shell = shell});
+  }
   return 0;
 }

@@ -66,6 +66,8 @@ for pair in "$dev:quib-gen" "$inspector:quib-parse"; do
 done
 lacks "$dev" '^usr/bin/quib-parse$'
 lacks "$inspector" '^usr/bin/quib-gen$'
+# The inspector's README describes its answers; it goes with it.
+holds "$inspector" '^usr/share/doc/quib-parse/README\.md$'
 # What one builds against, only in the -dev package.
 holds "$dev" '^usr/include/quib/cli/.+\.h$'
 holds "$dev" '^usr/include/quib/cmdline/.+\.h$'

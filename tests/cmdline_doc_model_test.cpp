@@ -60,6 +60,57 @@ std::string notes_of(const CommandDoc& doc, const ArgRow& row) {
   return out;
 }
 
+TEST(DocModel, GroupsShowWhatTheyRequireAndForbid) {
+  static constexpr std::array<std::string_view, 3> members{"json", "csv", "secret"};
+  const auto tree = [](bool multiple, bool required) {
+    Command c("export");
+    c.group(cmdline::ArgGroup("Format").members(members).multiple(multiple).required(required))
+        .arg(Arg("json").long_name("json").value_type(ValueType::Flag))
+        .arg(Arg("csv").long_name("csv").value_type(ValueType::Flag))
+        .arg(Arg("secret").long_name("secret").value_type(ValueType::Flag).hidden())
+        .arg(Arg("out").long_name("out"))
+        .arg(Arg("file"));
+    return c;
+  };
+  struct Row {
+    std::string_view name;
+    Command command;
+    std::vector<std::size_t> choice;
+    std::string_view json_notes;
+    std::string_view usage;
+  };
+  const std::vector<Row> rows = {
+      // The hidden member is never named.
+      {"required, one only",
+       tree(false, true),
+       {0, 1},
+       "Cannot be used with --csv.",
+       "Usage: export [OPTIONS] <--json|--csv> [FILE]"},
+      {"required, several together", tree(true, true), {0, 1}, "", "Usage: export [OPTIONS] <--json|--csv> [FILE]"},
+      {"one only, none required",
+       tree(false, false),
+       {},
+       "Cannot be used with --csv.",
+       "Usage: export [OPTIONS] [FILE]"},
+      {"constraining nothing", tree(true, false), {}, "", "Usage: export [OPTIONS] [FILE]"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CommandDoc doc = document(row.command);
+    EXPECT_EQ(doc.required_choice, row.choice);
+    EXPECT_EQ(notes_of(doc, doc.args[0]), row.json_notes);
+    EXPECT_EQ(cmdline::render_usage(row.command), row.usage);
+  }
+  // A member required on its own makes the choice: none is shown.
+  static constexpr std::array<std::string_view, 2> with_required{"json", "out_required"};
+  Command made = Command("export")
+                     .group(cmdline::ArgGroup("Format").members(with_required).required())
+                     .arg(Arg("json").long_name("json").value_type(ValueType::Flag))
+                     .arg(Arg("out_required").long_name("out").required());
+  EXPECT_TRUE(document(made).required_choice.empty());
+  EXPECT_EQ(cmdline::render_usage(made), "Usage: export [OPTIONS] --out <OUT_REQUIRED>");
+}
+
 TEST(DocModel, RowsAreTheVisibleArgumentsWithTheirNotes) {
   const Command c = model_tree();
   const CommandDoc doc = document(c);

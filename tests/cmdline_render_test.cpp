@@ -148,7 +148,8 @@ TEST(Render, UsageLines) {
       {tree.find_subcommand("fetch"), "", "Usage: fetch [OPTIONS] <URL> [DEST]"},
       {tree.find_subcommand("note"), "tool note", "Usage: tool note [OPTIONS] <ID> [WORDS]..."},
       {tree.find_subcommand("remote"), "tool remote", "Usage: tool remote <COMMAND>"},
-      {tree.find_subcommand("export"), "tool export", "Usage: tool export [OPTIONS]"},
+      // One of a required group's members must be given: they stand as one choice.
+      {tree.find_subcommand("export"), "tool export", "Usage: tool export <--json|--csv>"},
       {&custom, "", "Usage: x --name <NAME> <FILE>..."},
       {&with_options, "a b y", "Usage: a b y [OPTIONS] --name <NAME> [OUT_DIR] [COMMAND]"},
   };

@@ -78,3 +78,17 @@ expect("notes of no snapshot" 1 "not a grammar snapshot" changelog ${WORK_DIR}/n
 expect("malformed release" 2 "\"1.2\" is not a version" release-check ${WORK_DIR} --release 1.2)
 expect("malformed snapshot release" 2 "\"v2\" is not a version" snapshot --release v2)
 expect("missing release folder" 1 "cannot read" release-check ${WORK_DIR}/absent)
+
+# Every command that writes to standard output exits 1 with a one-line reason when it
+# cannot (a full disk: /dev/full), rather than 0 with its output lost.
+string(JSON version GET "${now}" root version)
+file(MAKE_DIRECTORY ${WORK_DIR}/releases)
+file(COPY_FILE ${WORK_DIR}/now.json ${WORK_DIR}/releases/${version}.json)
+foreach(command IN ITEMS "bash" "zsh" "fish" "markdown" "snapshot" "compat;${WORK_DIR}/now.json;${WORK_DIR}/hidden.json"
+                         "changelog;${WORK_DIR}/now.json;${WORK_DIR}/hidden.json" "release-check;${WORK_DIR}/releases"
+                         "--help" "--version")
+  execute_process(COMMAND ${GEN} ${command} RESULT_VARIABLE status OUTPUT_FILE /dev/full ERROR_VARIABLE err)
+  if(NOT status EQUAL 1 OR NOT err MATCHES "^quib-gen: cannot write standard output: [^\n]+\n$")
+    message(SEND_ERROR "quib-gen ${command} into a full disk: status ${status}, expected 1\nstderr: ${err}")
+  endif()
+endforeach()

@@ -19,12 +19,12 @@
 
 #include "cli/grammar.h"
 #include "cmdline/command.h"
-#include "cmdline/gen/tree.h"
 #include "cmdline_test_grammar.h"
 
 namespace {
 
 using cmdline::Arg;
+using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::ValueType;
 using cmdline::gen::ManPage;
@@ -196,6 +196,16 @@ TEST(Man, TreesQuibDoesNotHave) {
                   "t.1",
                   {".TH \"T\" \"1\" \"1 d\\[u00E9]cembre 2026\" "},
                   {}});
+  rows.push_back({"one of a required group's members stands as one choice",
+                  Command("t")
+                      .group(ArgGroup("Format").members(cmdline_test::format_members).required())
+                      .arg(Arg("json").long_name("json").value_type(ValueType::Flag))
+                      .arg(Arg("csv").long_name("csv").value_type(ValueType::Flag)),
+                  "2026-12-14",
+                  "t.1",
+                  {".SY \"t\"\n{\\fB\\-\\-json\\fR|\\fB\\-\\-csv\\fR}\n.YS\n",
+                   "\\fB\\-\\-json\\fR\nCannot be used with \\fB\\-\\-csv\\fR.\n"},
+                  {"[\\fB\\-\\-json"}});
   rows.push_back({"a hidden argument is never named",
                   Command("t")
                       .arg(Arg("fast").long_name("fast").value_type(ValueType::Flag).conflicts_with(hurry_conflicts))
@@ -292,8 +302,8 @@ std::string squeezed(std::string_view text) {
 void collect(const Command& command, const std::string& name,
              std::vector<std::pair<std::string, const Command*>>& out) {
   out.emplace_back(name + ".1", &command);
-  for (const Command* child : cmdline::gen::visible_subcommands(command)) {
-    collect(*child, name + '-' + std::string(child->name()), out);
+  for (const Command& child : command.get_subcommands()) {
+    if (!child.is_hidden()) collect(child, name + '-' + std::string(child.name()), out);
   }
 }
 
@@ -354,7 +364,9 @@ TEST_F(ManTools, EveryQuibPageIsLintCleanAndRendersItsTextsIntact) {
     const std::string seen = rendered(path);
     const std::string text = squeezed(seen);
     EXPECT_NE(text.find(squeezed(command->get_about())), std::string::npos) << seen;
-    for (const Arg* arg : cmdline::gen::visible_args(*command)) {
+    for (const Arg& shown : command->get_args()) {
+      if (shown.is_hidden()) continue;
+      const Arg* arg = &shown;
       if (!arg->get_long_name().empty()) {
         // Plain ASCII hyphens, so that the option copied from the page works.
         EXPECT_NE(text.find("--" + std::string(arg->get_long_name())), std::string::npos) << arg->id();

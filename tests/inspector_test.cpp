@@ -195,9 +195,18 @@ std::vector<std::string> keys_of(const ordered_json& object) {
 }
 
 /// The keys of an answer holding a record, in order.
-std::vector<std::string> record_keys() { return {"ok", "text", "record", "args"}; }
+std::vector<std::string> record_keys() {
+  return {"ok", "text", "record", "args", "outcome", "status", "hidden", "deprecated"};
+}
 /// The keys of an answer holding a refusal, in order.
-std::vector<std::string> refusal_keys() { return {"ok", "kind", "message"}; }
+std::vector<std::string> refusal_keys() {
+  return {"ok", "kind", "message", "outcome", "status", "command", "word", "word_index", "arguments", "suggestion"};
+}
+/// The keys of a batch answer: its line number first.
+std::vector<std::string> batch_keys(std::vector<std::string> keys) {
+  keys.insert(keys.begin(), "line");
+  return keys;
+}
 
 /// The words bash makes of `line` (after the commands in `setup`), with pathname and
 /// brace expansion off and `~` standing for itself; nullopt when bash cannot read it.
@@ -359,6 +368,8 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
       {"the inspector's own version", {"-V"}, "quib-parse " QUIB_PROJECT_VERSION "\n", "", 0},
       {"an own option twice", {"--json", "--json"}, "", "--json", 2},
       {"--batch with words", {"--batch", "setup", "A"}, "", "--batch", 2},
+      {"--shell without --batch", {"--shell", "setup", "A"}, "", "give --batch too", 2},
+      {"--check without --batch", {"--check"}, "", "give --batch too", 2},
       // The inspector's own options are the ones its tree declares, read as the engine reads them.
       {"an own flag given a value is the inspector's to refuse",
        {"--json=yes", "setup", "A"},
@@ -492,6 +503,59 @@ TEST(InspectorTest, JsonRefusalNamesKindAndMessage) {
     EXPECT_EQ(answer.at("ok"), false);
     EXPECT_EQ(answer.at("kind"), row.kind);
     EXPECT_NE(answer.at("message").get<std::string>().find(row.message_has), std::string::npos) << lines[0];
+    // What the answer says it was agrees with the status of the run.
+    EXPECT_EQ(answer.at("status"), run.status);
+    EXPECT_EQ(answer.at("outcome"), row.status == 0 ? "report" : "refusal");
+  }
+}
+
+TEST(InspectorTest, JsonRefusalCarriesTheParsersFacts) {
+  struct Row {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string facts;  // the expected command, word, word_index, arguments and suggestion, as JSON
+  };
+  const std::vector<Row> rows = {
+      {"a mistyped command and the one meant",
+       {"sned", "x"},
+       R"({"command":"quib","word":"sned","word_index":1,"arguments":[],"suggestion":"send"})"},
+      {"a mistyped option in a live command",
+       {"live", "start", "w", "--perod", "6"},
+       R"({"command":"quib live start","word":"--perod","word_index":4,"arguments":[],"suggestion":"--period"})"},
+      {"a value its argument refuses, joined to its option",
+       {"live", "start", "w", "--period=soon"},
+       R"({"command":"quib live start","word":"--period=soon","word_index":4,"arguments":["--period <PERIOD>"],)"
+       R"("suggestion":null})"},
+      {"an option without its value",
+       {"send", "t", "--reply-to"},
+       R"({"command":"quib send","word":"--reply-to","word_index":3,"arguments":["--reply-to <REPLY_TO>"],)"
+       R"("suggestion":null})"},
+      {"a missing argument names no word",
+       {"setup"},
+       R"({"command":"quib setup","word":null,"word_index":null,"arguments":["<ID>"],"suggestion":null})"},
+      {"a conflict points at the later word and names both",
+       {"list", "--all", "--here", "--offline"},
+       R"({"command":"quib list","word":"--offline","word_index":4,"arguments":["--offline","--all"],)"
+       R"("suggestion":null})"},
+      {"a word after the last positional",
+       {"whoami", "extra"},
+       R"({"command":"quib whoami","word":"extra","word_index":2,"arguments":[],"suggestion":null})"},
+      {"a word after -- where a command should be",
+       {"live", "--", "x"},
+       R"({"command":"quib live","word":"x","word_index":3,"arguments":[],"suggestion":null})"},
+      {"help for a command is a report about it",
+       {"help", "live", "start"},
+       R"({"command":"quib live start","word":null,"word_index":null,"arguments":[],"suggestion":null})"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{"--json", "--"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const Outcome run = run_inspector(args);
+    const auto answer = ordered_json::parse(run.out);
+    ordered_json facts = ordered_json::object();
+    for (const char* key : {"command", "word", "word_index", "arguments", "suggestion"}) facts[key] = answer.at(key);
+    EXPECT_EQ(facts, ordered_json::parse(row.facts)) << run.out;
   }
 }
 
@@ -508,18 +572,19 @@ TEST(InspectorTest, BatchAnswersEveryLineInOrder) {
       "[\"--version\"]\n"
       "[]";  // the last line has no line feed
   struct Expected {
+    int line;
     bool ok;
     std::string_view kind_or_variant;
   };
   const std::vector<Expected> expected = {
-      {true, "Setup"},
-      {false, "BadInput"},
-      {false, "BadInput"},
-      {false, "BadInput"},
-      {true, "Live"},
-      {false, "InvalidSubcommand"},
-      {false, "DisplayVersion"},
-      {false, "DisplayHelpOnMissingArgumentOrSubcommand"},
+      {1, true, "Setup"},
+      {4, false, "BadInput"},
+      {5, false, "BadInput"},
+      {6, false, "BadInput"},
+      {7, true, "Live"},
+      {8, false, "InvalidSubcommand"},
+      {9, false, "DisplayVersion"},
+      {10, false, "DisplayHelpOnMissingArgumentOrSubcommand"},
   };
   const Outcome run = run_inspector({"--batch", "--json"}, input);
   EXPECT_EQ(run.status, 0);
@@ -529,19 +594,23 @@ TEST(InspectorTest, BatchAnswersEveryLineInOrder) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);
     const auto answer = ordered_json::parse(lines[i]);
+    EXPECT_EQ(answer.at("line"), expected[i].line);
     EXPECT_EQ(answer.at("ok"), expected[i].ok);
     if (expected[i].ok) {
-      EXPECT_EQ(keys_of(answer), record_keys());
+      EXPECT_EQ(keys_of(answer), batch_keys(record_keys()));
       EXPECT_EQ(answer.at("record").at("variant"), expected[i].kind_or_variant);
+    } else if (expected[i].kind_or_variant == "BadInput") {
+      EXPECT_EQ(keys_of(answer), batch_keys({"ok", "kind", "message", "outcome"}));
+      EXPECT_EQ(answer.at("outcome"), "unreadable");
     } else {
-      EXPECT_EQ(keys_of(answer), refusal_keys());
+      EXPECT_EQ(keys_of(answer), batch_keys(refusal_keys()));
       EXPECT_EQ(answer.at("kind"), expected[i].kind_or_variant);
       EXPECT_FALSE(answer.at("message").get<std::string>().empty());
     }
   }
 }
 
-TEST(InspectorTest, BatchAnswerIsTheSingleModeAnswer) {
+TEST(InspectorTest, BatchAnswerIsTheSingleModeAnswerWithItsLine) {
   const std::vector<std::vector<std::string>> command_lines = {
       {"send", "--deferred", "t", "f"}, {"live", "signoff", "id", "--message", "done"}, {"ring"}, {"help"}};
   std::string input;
@@ -554,7 +623,10 @@ TEST(InspectorTest, BatchAnswerIsTheSingleModeAnswer) {
     SCOPED_TRACE(lines[i]);
     std::vector<std::string> args{"--json"};
     args.insert(args.end(), command_lines[i].begin(), command_lines[i].end());
-    EXPECT_EQ(lines[i] + "\n", run_inspector(args).out);
+    auto answer = ordered_json::parse(lines[i]);
+    EXPECT_EQ(answer.at("line"), i + 1);
+    answer.erase("line");
+    EXPECT_EQ(answer.dump(), ordered_json::parse(run_inspector(args).out).dump());
   }
 }
 
@@ -564,9 +636,9 @@ TEST(InspectorTest, BatchWithoutJsonWritesOneTextLineEach) {
   EXPECT_EQ(run.err, "");
   const auto lines = lines_of(run.out);
   ASSERT_EQ(lines.size(), 3U) << run.out;
-  EXPECT_EQ(lines[0], R"(Setup { id: "A", mode: "listen" })");
-  EXPECT_TRUE(lines[1].starts_with("BadInput: not JSON")) << lines[1];
-  EXPECT_TRUE(lines[2].starts_with("InvalidSubcommand: ")) << lines[2];
+  EXPECT_EQ(lines[0], R"(1: Setup { id: "A", mode: "listen" })");
+  EXPECT_TRUE(lines[1].starts_with("2: BadInput: not JSON")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("4: InvalidSubcommand: ")) << lines[2];
 }
 
 TEST(InspectorTest, BatchHandlesManyLinesAndLongLines) {
@@ -581,9 +653,119 @@ TEST(InspectorTest, BatchHandlesManyLinesAndLongLines) {
   const auto lines = lines_of(run.out);
   ASSERT_EQ(lines.size(), count + 1);
   for (const std::size_t i : {std::size_t{0}, std::size_t{4321}, count - 1}) {
-    EXPECT_EQ(lines[i], "Setup { id: \"id" + std::to_string(i) + "\", mode: \"listen\" }");
+    EXPECT_EQ(lines[i], std::to_string(i + 1) + ": Setup { id: \"id" + std::to_string(i) + "\", mode: \"listen\" }");
   }
-  EXPECT_EQ(lines[count], "Setup { id: \"" + long_id + "\", mode: \"listen\" }");
+  EXPECT_EQ(lines[count], std::to_string(count + 1) + ": Setup { id: \"" + long_id + "\", mode: \"listen\" }");
+}
+
+/// A hook script as its author wrote it: comments, blank lines, good lines and mistakes.
+constexpr std::string_view hook_script =
+    "#!/bin/sh\n"
+    "# Stop hook: tell the lead, then look at the inbox.\n"
+    "\n"
+    "quib send lead \"build done\" --deferred\n"
+    "quib sned lead 'typo'                  # a typo\n"
+    "quib list --all --offline              # a conflict\n"
+    "quib setup                             # a missing argument\n"
+    "\n"
+    "# kept for older callers, and an internal handler\n"
+    "quib signoff me\n"
+    "quib hook-check\n"
+    "quib send \"$TARGET\" --reply-to lead\n"
+    "live start waffle --period 600         # quib left out\n"
+    "\tquib poll me --timeout 5\t# indented\n"
+    "quib ring 'it'\\''s me' \"\xc3\xa9\"\n"
+    "quib send \"unclosed\n"
+    "quib send lead || true\n"
+    "quib --version\n";
+
+TEST(InspectorTest, HookScriptCheckedAsItStands) {
+  struct Expected {
+    int line;
+    std::string_view outcome;
+    std::string_view kind_or_variant;
+    std::string fields;  // further fields of the answer, as a JSON object
+  };
+  const std::vector<Expected> expected = {
+      {4, "record", "Send",
+       R"({"args":["send","lead","build done","--deferred"],"hidden":false,"deprecated":false,"expansion":[]})"},
+      {5, "refusal", "InvalidSubcommand",
+       R"({"status":2,"command":"quib","word":"sned","word_index":1,"arguments":[],"suggestion":"send"})"},
+      {6, "refusal", "ArgumentConflict",
+       R"({"command":"quib list","word":"--offline","word_index":3,"arguments":["--offline","--all"]})"},
+      {7, "refusal", "MissingRequiredArgument",
+       R"({"command":"quib setup","word":null,"word_index":null,"arguments":["<ID>"],"suggestion":null})"},
+      {10, "record", "Signoff",
+       R"({"warning":"'quib signoff' is deprecated; use 'quib live signoff' instead","hidden":true,"deprecated":true})"},
+      {11, "record", "HookCheck", R"({"hidden":true,"deprecated":false})"},
+      {12, "record", "Send", R"({"args":["send","$TARGET","--reply-to","lead"],"expansion":["$TARGET"]})"},
+      {13, "record", "Live", R"({"args":["live","start","waffle","--period","600"]})"},
+      {14, "record", "Poll", R"({"args":["poll","me","--timeout","5"]})"},
+      {15, "record", "Ring", R"({"args":["ring","it's me","\u00e9"]})"},
+      {16, "unreadable", "BadInput",
+       R"({"message":"unclosed double quote at column 11: a shell could not read this line"})"},
+      {17, "unreadable", "BadInput", R"({})"},
+      {18, "report", "DisplayVersion", R"({"status":0,"command":"quib"})"},
+  };
+  const std::string summary =
+      "quib-parse: 18 lines read, 13 answered: 3 refused, 2 unreadable, 1 depending on the shell's expansion, "
+      "1 deprecated, 2 hidden\n";
+
+  const Outcome run = run_inspector({"--batch", "--shell", "--check", "--json"}, hook_script);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, summary);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), expected.size()) << run.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const auto answer = ordered_json::parse(lines[i]);
+    EXPECT_EQ(answer.at("line"), expected[i].line);
+    EXPECT_EQ(answer.at("outcome"), expected[i].outcome);
+    EXPECT_EQ(answer.at("ok"), expected[i].outcome == "record");
+    if (answer.contains("kind")) {
+      EXPECT_EQ(answer.at("kind"), expected[i].kind_or_variant);
+    } else {
+      EXPECT_EQ(answer.at("record").at("variant"), expected[i].kind_or_variant);
+    }
+    const auto fields = ordered_json::parse(expected[i].fields);
+    for (const auto& [key, value] : fields.items()) EXPECT_EQ(answer.at(key), value) << key;
+  }
+
+  // The text answers: the same lines, and one note for the hidden, deprecated and
+  // expanded ones.
+  const Outcome text = run_inspector({"--batch", "--shell", "--check"}, hook_script);
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.err, summary);
+  const auto text_lines = lines_of(text.out);
+  std::vector<std::string> numbers;
+  for (const auto& line : text_lines) numbers.push_back(line.substr(0, line.find(": ")));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"4", "5", "6", "7", "10", "10", "11", "11", "12", "12", "13", "14", "15",
+                                               "16", "17", "18"}));
+  EXPECT_EQ(text_lines.at(5),
+            "10: note: 'quib signoff' is a hidden command, left out of help; 'quib signoff' is deprecated; use "
+            "'quib live signoff' instead");
+  EXPECT_EQ(text_lines.at(7), "11: note: 'quib hook-check' is a hidden command, left out of help");
+  EXPECT_EQ(text_lines.at(9), "12: note: depends on the shell's expansion of '$TARGET', read as written");
+
+  // Without --check the batch is answered the same and exits as it always did.
+  const Outcome unchecked = run_inspector({"--batch", "--shell", "--json"}, hook_script);
+  EXPECT_EQ(unchecked.status, 0);
+  EXPECT_EQ(unchecked.err, "");
+  EXPECT_EQ(unchecked.out, run.out);
+}
+
+TEST(InspectorTest, CheckedBatchPassesWhenEveryLineIsAccepted) {
+  const Outcome shell = run_inspector({"--batch", "--shell", "--check"}, "# ok\nquib whoami\n\nsend a --help\n");
+  EXPECT_EQ(shell.status, 0);
+  EXPECT_EQ(shell.err,
+            "quib-parse: 4 lines read, 2 answered: 0 refused, 0 unreadable, 0 depending on the shell's expansion, "
+            "0 deprecated, 0 hidden\n");
+  // A JSON-array batch is checked the same way; a line that is no array is unreadable.
+  const Outcome arrays = run_inspector({"--batch", "--check"}, "[\"whoami\"]\nquib whoami\n");
+  EXPECT_EQ(arrays.status, 1);
+  EXPECT_EQ(arrays.err,
+            "quib-parse: 2 lines read, 2 answered: 0 refused, 1 unreadable, 0 depending on the shell's expansion, "
+            "0 deprecated, 0 hidden\n");
 }
 
 TEST(InspectorTest, EmptyBatchAnswersNothing) {

@@ -129,12 +129,14 @@ set(owner_share/doc/libquib-grammar-dev/copyright dev)
 set(owner_share/doc/libquib-grammar-dev/changelog.gz dev)
 set(owner_share/doc/quib-parse/copyright inspector)
 set(owner_share/doc/quib-parse/changelog.gz inspector)
+set(owner_share/doc/quib-parse/README.md inspector)
 set(owner_share/lintian/overrides/quib-parse inspector)
 foreach(file IN ITEMS bin/quib-gen bin/quib-parse ${LIBDIR}/libquib_cli.a ${LIBDIR}/libquib_cmdline.a
                       ${LIBDIR}/pkgconfig/quib-grammar.pc ${LIBDIR}/cmake/quibGrammar/quibGrammarConfig.cmake
                       share/doc/libquib-grammar-dev/copyright
                       share/doc/libquib-grammar-dev/changelog.gz share/doc/quib-parse/copyright
-                      share/doc/quib-parse/changelog.gz share/lintian/overrides/quib-parse)
+                      share/doc/quib-parse/changelog.gz share/doc/quib-parse/README.md
+                      share/lintian/overrides/quib-parse)
   if(NOT file IN_LIST files_${owner_${file}})
     message(SEND_ERROR "${file} is not installed by ${owner_${file}}")
   endif()

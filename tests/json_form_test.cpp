@@ -138,25 +138,47 @@ TEST(JsonFormTest, AnswersCarryRecordOrRefusal) {
   };
   const std::vector<Row> rows = {
       {"record", cli::Cli{.command = cli::Ring{.target = "t\"q", .from = std::nullopt}},
-       R"({"ok":true,"text":"Ring { target: \"t\\\"q\", from: None }","record":{"variant":"Ring","target":"t\"q","from":null},"args":["ring","t\"q"]})",
+       R"({"ok":true,"text":"Ring { target: \"t\\\"q\", from: None }","record":{"variant":"Ring","target":"t\"q","from":null},"args":["ring","t\"q"],)"
+       R"("outcome":"record","status":0,"hidden":false,"deprecated":false})",
        R"(Ring { target: "t\"q", from: None })", 0},
       {"a command kept for older callers carries quib's warning",
        cli::Cli{.command = cli::Stash{.id = "a", .has_psyche = std::nullopt}},
-       R"({"ok":true,"text":"Stash { id: \"a\", has_psyche: None }","record":{"variant":"Stash","id":"a","has_psyche":null},"args":["stash","a"],"warning":"'quib stash' is deprecated; use 'quib live signoff' instead"})",
-       R"(Stash { id: "a", has_psyche: None })", 0},
-      {"record without a command: it has no words", cli::Cli{}, R"({"ok":true,"text":"","record":null,"args":null})",
+       R"({"ok":true,"text":"Stash { id: \"a\", has_psyche: None }","record":{"variant":"Stash","id":"a","has_psyche":null},"args":["stash","a"],"warning":"'quib stash' is deprecated; use 'quib live signoff' instead",)"
+       R"("outcome":"record","status":0,"hidden":true,"deprecated":true})",
+       "Stash { id: \"a\", has_psyche: None }\nnote: 'quib stash' is a hidden command, left out of help; 'quib stash' "
+       "is "
+       "deprecated; use 'quib live signoff' instead",
+       0},
+      {"record without a command: it has no words", cli::Cli{},
+       R"({"ok":true,"text":"","record":null,"args":null,"outcome":"record","status":0,"hidden":false,"deprecated":false})",
        "", 0},
       {"help", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayHelp, "Usage: quib\n"),
-       R"({"ok":false,"kind":"DisplayHelp","message":"Usage: quib\n"})", R"(DisplayHelp: Usage: quib)", 0},
+       R"({"ok":false,"kind":"DisplayHelp","message":"Usage: quib\n","outcome":"report","status":0)"
+       R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
+       R"(DisplayHelp: Usage: quib)", 0},
       {"version", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayVersion, "quib 1.10.23\n"),
-       R"({"ok":false,"kind":"DisplayVersion","message":"quib 1.10.23\n"})", "DisplayVersion: quib 1.10.23", 0},
+       R"({"ok":false,"kind":"DisplayVersion","message":"quib 1.10.23\n","outcome":"report","status":0)"
+       R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
+       "DisplayVersion: quib 1.10.23", 0},
       {"help when bare is a refusal",
        cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, "help"),
-       R"({"ok":false,"kind":"DisplayHelpOnMissingArgumentOrSubcommand","message":"help"})",
+       R"({"ok":false,"kind":"DisplayHelpOnMissingArgumentOrSubcommand","message":"help","outcome":"refusal","status":2)"
+       R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
        "DisplayHelpOnMissingArgumentOrSubcommand: help", 2},
       {"other refusal", cmdline::ParseError::rendered(cmdline::ErrorKind::InvalidSubcommand, "error: 'x'\n\tmore"),
-       R"({"ok":false,"kind":"InvalidSubcommand","message":"error: 'x'\n\tmore"})",
+       R"({"ok":false,"kind":"InvalidSubcommand","message":"error: 'x'\n\tmore","outcome":"refusal","status":2)"
+       R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
        R"(InvalidSubcommand: error: 'x'\n\tmore)", 2},
+      {"a refusal's facts",
+       cmdline::ParseError::rendered(cmdline::ErrorKind::ArgumentConflict, "m",
+                                     {.command = "quib send",
+                                      .word = "--reply-to=\"",
+                                      .word_index = 3,
+                                      .arguments = {"--reply-to <REPLY_TO>", "<TARGET>"},
+                                      .suggestion = "-- x"}),
+       R"({"ok":false,"kind":"ArgumentConflict","message":"m","outcome":"refusal","status":2,"command":"quib send",)"
+       R"("word":"--reply-to=\"","word_index":3,"arguments":["--reply-to <REPLY_TO>","<TARGET>"],"suggestion":"-- x"})",
+       "ArgumentConflict: m", 2},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -182,7 +204,11 @@ TEST(JsonFormTest, TextInJsonAnswerIsTheTextForm) {
 TEST(JsonFormTest, BadInputAnswers) {
   std::string json;
   inspect::write_json_bad_input(json, "element 2 is a number, not a string");
-  EXPECT_EQ(json, R"({"ok":false,"kind":"BadInput","message":"element 2 is a number, not a string"})");
+  EXPECT_EQ(json,
+            R"({"ok":false,"kind":"BadInput","message":"element 2 is a number, not a string","outcome":"unreadable"})");
+  json.clear();
+  inspect::write_json_bad_input(json, "x", 7);
+  EXPECT_EQ(json, R"({"line":7,"ok":false,"kind":"BadInput","message":"x","outcome":"unreadable"})");
   std::string text;
   inspect::write_text_bad_input(text, "last read: 'a\\b\r'");
   EXPECT_EQ(text, R"(BadInput: last read: 'a\\b\r')");

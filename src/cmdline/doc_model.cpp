@@ -3,22 +3,50 @@
 #include "cmdline/internal/doc_model.h"
 
 #include <algorithm>
+#include <span>
 
 #include "cmdline/detail/format.h"
 
 namespace cmdline::detail {
 namespace {
 
-/// The ids of the arguments that may not be given with `arg`: those it names, then those
-/// that name it, as the parser refuses the pair in either order.
+bool contains(std::span<const std::string_view> ids, std::string_view id) noexcept {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+/// The ids of the arguments that may not be given with `arg`: those it names, those that
+/// name it (the parser refuses the pair in either order), then the other members of a
+/// group that allows only one of them.
 std::vector<std::string_view> conflicting_ids(const Command& command, const Arg& arg) {
   std::vector<std::string_view> ids(arg.get_conflicts().begin(), arg.get_conflicts().end());
+  const auto add = [&ids](std::string_view id) {
+    if (!contains(ids, id)) ids.push_back(id);
+  };
   for (const Arg& other : command.get_args()) {
-    const auto theirs = other.get_conflicts();
-    const bool names_arg = std::find(theirs.begin(), theirs.end(), arg.id()) != theirs.end();
-    if (names_arg && std::find(ids.begin(), ids.end(), other.id()) == ids.end()) ids.push_back(other.id());
+    if (contains(other.get_conflicts(), arg.id())) add(other.id());
+  }
+  if (const ArgGroup* group = command.get_group(); group != nullptr && !group->is_multiple()) {
+    if (contains(group->get_members(), arg.id())) {
+      for (const std::string_view member : group->get_members()) {
+        if (member != arg.id()) add(member);
+      }
+    }
   }
   return ids;
+}
+
+/// The members of the command's required group that `doc` shows, one of which must be
+/// given; none where one of them is required on its own (the choice is then made).
+std::vector<std::size_t> required_choice(const CommandDoc& doc) {
+  const ArgGroup* group = doc.command->get_group();
+  if (group == nullptr || !group->is_required()) return {};
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < doc.args.size(); ++i) {
+    if (!contains(group->get_members(), doc.args[i].arg->id())) continue;
+    if (doc.args[i].required) return {};
+    out.push_back(i);
+  }
+  return out;
 }
 
 /// What a reader needs to know of `doc.args[self]` beyond its help text, one sentence
@@ -142,10 +170,15 @@ CommandDoc usage_document(const Command& command) {
       if (doc.args[i].positional == positional) doc.synopsis.push_back(i);
     }
   }
+  doc.required_choice = required_choice(doc);
   if (!command.get_subcommands().empty()) {
     doc.command_slot = command.is_subcommand_required() ? CommandSlot::Required : CommandSlot::Optional;
   }
   return doc;
+}
+
+bool in_required_choice(const CommandDoc& doc, std::size_t index) noexcept {
+  return std::find(doc.required_choice.begin(), doc.required_choice.end(), index) != doc.required_choice.end();
 }
 
 CommandDoc document(const Command& command) {

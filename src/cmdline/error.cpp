@@ -37,6 +37,7 @@ std::string_view kind_name(ErrorKind kind) noexcept {
 ParseError& ParseError::complete(const Command& command, std::string_view path, const RenderOptions& options) {
   if (completed_) return *this;
   message_ = detail::render_error(message_, {}, command, path, options);
+  if (facts_.command.empty()) facts_.command = path.empty() ? command.name() : path;
   completed_ = true;
   return *this;
 }

@@ -1,11 +1,13 @@
 // Refusals: the error kinds, the parse error value and the result of a parse.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "style.h"
 
@@ -35,6 +37,16 @@ enum class ErrorKind : std::uint8_t {
 /// written as `\\`, `\n`, `\r` and `\t`.
 void append_one_line(std::string& out, std::string_view text);
 
+/// What the parser knew of a refusal besides its message, for a program that reports
+/// refusals in a form of its own. An empty field is a fact the refusal does not have.
+struct ErrorFacts {
+  std::string command{};                 ///< the words leading to the command concerned ("quib live start")
+  std::string word{};                    ///< the offending word, whole, as it stands in the argument vector
+  std::size_t word_index = 0;            ///< that word's index there (the program name is 0); 0 for no word
+  std::vector<std::string> arguments{};  ///< the arguments involved, as help names them ("--period <PERIOD>")
+  std::string suggestion{};              ///< what the message's tip suggests instead, when it has one
+};
+
 /// A refused parse: its kind and the message a user would be shown.
 class ParseError {
  public:
@@ -46,6 +58,8 @@ class ParseError {
   [[nodiscard]] const std::string& message() const noexcept { return message_; }
   /// True once `complete` (or the parser) has rendered the message.
   [[nodiscard]] bool is_completed() const noexcept { return completed_; }
+  /// Where the refusal points and what it involves, as far as the parser knew.
+  [[nodiscard]] const ErrorFacts& facts() const noexcept { return facts_; }
 
   /// Renders a plain message against the command it concerns: "error: ", the message,
   /// the command's usage line and a hint. `path` is the words leading to the command
@@ -56,15 +70,17 @@ class ParseError {
   [[nodiscard]] std::string text_form() const;
 
   /// A message already rendered by the parser (used by the parser itself).
-  [[nodiscard]] static ParseError rendered(ErrorKind kind, std::string message) {
+  [[nodiscard]] static ParseError rendered(ErrorKind kind, std::string message, ErrorFacts facts = {}) {
     ParseError e(kind, std::move(message));
     e.completed_ = true;
+    e.facts_ = std::move(facts);
     return e;
   }
 
  private:
   ErrorKind kind_;
   std::string message_;
+  ErrorFacts facts_;
   bool completed_ = false;
 };
 

@@ -146,8 +146,10 @@ class LevelReader {
   Result<Matches> read(std::size_t start) {
     if constexpr (!Completing) {
       if (command_.is_help_when_bare() && start >= words_.size()) {
-        return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
-                                    render_help(command_, path_of(level_), false, options_));
+        std::string path = path_of(level_);
+        std::string help = render_help(command_, path, false, options_);
+        return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, std::move(help),
+                                    {.command = std::move(path)});
       }
     }
     // Every argument is declared, so that an absent one reads as nullopt.
@@ -204,8 +206,17 @@ class LevelReader {
  private:
   using Fault = std::optional<ParseError>;
 
-  [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, const detail::Tip& tip = {}) const {
-    return ParseError::rendered(kind, detail::render_error(message, tip, command_, path_of(level_), options_));
+  /// A refusal at this level. `word` is the index of the word it points at (none for
+  /// no word), `arguments` the arguments it involves, labelled as help labels them.
+  [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, const detail::Tip& tip = {},
+                                std::size_t word = none, std::vector<std::string> arguments = {}) const {
+    ErrorFacts facts{.command = path_of(level_), .arguments = std::move(arguments), .suggestion = tip.suggestion};
+    if (word < words_.size()) {
+      facts.word = words_[word];
+      facts.word_index = word;
+    }
+    std::string rendered = detail::render_error(message, tip, command_, facts.command, options_);
+    return ParseError::rendered(kind, std::move(rendered), std::move(facts));
   }
 
   [[nodiscard]] std::size_t next_positional(std::size_t from) const noexcept {
@@ -251,7 +262,7 @@ class LevelReader {
         message += detail::fault_reason(c.fault);
         break;
     }
-    return fail(detail::fault_kind(c.fault), message);
+    return fail(detail::fault_kind(c.fault), message, {}, at_, {detail::arg_label(a)});
   }
 
   /// One occurrence of the named argument `arg` at the current word, with the value
@@ -260,7 +271,8 @@ class LevelReader {
     const Arg& a = args_[arg];
     if (state_[arg].seen && a.get_action() != Action::Append) {
       return fail(ErrorKind::ArgumentConflict,
-                  "the argument '" + detail::arg_label(a) + "' cannot be used multiple times");
+                  "the argument '" + detail::arg_label(a) + "' cannot be used multiple times", {}, at_,
+                  {detail::arg_label(a)});
     }
     mark_seen(arg);
     if (a.is_flag()) {
@@ -281,7 +293,8 @@ class LevelReader {
       // not a timeout of "--once".
       if (at_ + 1 >= words_.size() || is_hyphen_word(words_[at_ + 1])) {
         return fail(ErrorKind::InvalidValue,
-                    "a value is required for '" + detail::arg_label(a) + "' but none was supplied");
+                    "a value is required for '" + detail::arg_label(a) + "' but none was supplied", {}, at_,
+                    {detail::arg_label(a)});
       }
       if constexpr (Completing) {
         if (at_ + 2 == words_.size()) return stop_at_value(arg, 0);
@@ -297,15 +310,19 @@ class LevelReader {
     message += " for '";
     message += label;
     message += "' found; no more were expected";
-    return fail(ErrorKind::InvalidValue, message);
+    return fail(ErrorKind::InvalidValue, message, {}, at_, {std::string(label)});
   }
 
   /// The built-in help or version flag: it ends the parse at once.
   [[nodiscard]] ParseError builtin(ErrorKind kind, std::string_view label, std::optional<std::string_view> attached,
                                    bool long_form) const {
     if (attached) return unexpected_value(label, *attached);
-    if (kind == ErrorKind::DisplayVersion) return ParseError::rendered(kind, render_version(command_, options_));
-    return ParseError::rendered(kind, render_help(command_, path_of(level_), long_form, options_));
+    std::string path = path_of(level_);
+    if (kind == ErrorKind::DisplayVersion) {
+      return ParseError::rendered(kind, render_version(command_, options_), {.command = std::move(path)});
+    }
+    std::string help = render_help(command_, path, long_form, options_);
+    return ParseError::rendered(kind, std::move(help), {.command = std::move(path)});
   }
 
   /// A word beginning with "--": a long option or flag, possibly with "=value".
@@ -386,16 +403,16 @@ class LevelReader {
       tip.suggestion = "-- ";
       detail::append_lossy(tip.suggestion, word);
     }
-    return fail(ErrorKind::UnknownArgument, message, tip);
+    return fail(ErrorKind::UnknownArgument, message, tip, at_);
   }
 
   /// A plain word for which no positional is left.
   [[nodiscard]] ParseError stray(std::string_view word, bool command_position) const {
     std::string message = command_position ? "unrecognized subcommand " : "unexpected argument ";
     detail::append_quoted(message, word);
-    if (command_position) return fail(ErrorKind::InvalidSubcommand, message, subcommand_tip(command_, word));
+    if (command_position) return fail(ErrorKind::InvalidSubcommand, message, subcommand_tip(command_, word), at_);
     message += " found";
-    return fail(ErrorKind::UnknownArgument, message);
+    return fail(ErrorKind::UnknownArgument, message, {}, at_);
   }
 
   /// The built-in `help` command: the words after it name the command whose help is
@@ -413,16 +430,18 @@ class LevelReader {
       }
       if (word == "help" && !target->get_subcommands().empty()) {
         path += " help";
-        return ParseError::rendered(ErrorKind::DisplayHelp,
-                                    render_help(detail::help_command_declaration(), path, true, options_));
+        std::string help = render_help(detail::help_command_declaration(), path, true, options_);
+        return ParseError::rendered(ErrorKind::DisplayHelp, std::move(help), {.command = std::move(path)});
       }
       std::string message = "unrecognized subcommand ";
       detail::append_quoted(message, word);
-      return ParseError::rendered(
-          ErrorKind::InvalidSubcommand,
-          detail::render_error(message, subcommand_tip(*target, word), *target, path, options_));
+      const detail::Tip tip = subcommand_tip(*target, word);
+      std::string rendered = detail::render_error(message, tip, *target, path, options_);
+      return ParseError::rendered(ErrorKind::InvalidSubcommand, std::move(rendered),
+                                  {std::move(path), std::string(word), j, {}, tip.suggestion});
     }
-    return ParseError::rendered(ErrorKind::DisplayHelp, render_help(*target, path, true, options_));
+    std::string help = render_help(*target, path, true, options_);
+    return ParseError::rendered(ErrorKind::DisplayHelp, std::move(help), {.command = std::move(path)});
   }
 
   /// Reads the chosen command's words after this level's checks.
@@ -500,16 +519,21 @@ class LevelReader {
       if (second != none) consider(first, second);
     }
     if (at == none) return std::nullopt;
-    return fail(ErrorKind::ArgumentConflict, "the argument '" + detail::arg_label(args_[later]) +
-                                                 "' cannot be used with '" + detail::arg_label(args_[earlier]) + "'");
+    std::string later_label = detail::arg_label(args_[later]);
+    std::string earlier_label = detail::arg_label(args_[earlier]);
+    std::string message = "the argument '" + later_label + "' cannot be used with '" + earlier_label + "'";
+    return fail(ErrorKind::ArgumentConflict, message, {}, state_[later].first,
+                {std::move(later_label), std::move(earlier_label)});
   }
 
   Fault check_required() const {
     std::string missing;
+    std::vector<std::string> labels;
     for (std::size_t a = 0; a < args_.size(); ++a) {
       if (!args_[a].is_required() || state_[a].seen) continue;
+      labels.push_back(detail::arg_label(args_[a]));
       missing += "\n  ";
-      missing += detail::arg_label(args_[a]);
+      missing += labels.back();
     }
     if (const ArgGroup* group = command_.get_group(); group != nullptr && group->is_required()) {
       const auto members = group->get_members();
@@ -518,20 +542,24 @@ class LevelReader {
         return m != none && state_[m].seen;
       });
       if (!any && !members.empty()) {
-        missing += "\n  <";
+        std::string choice = "<";
         bool first = true;
         for (const std::string_view id : members) {
           const std::size_t m = index_of(id);
           if (m == none) continue;
-          if (!first) missing += '|';
+          if (!first) choice += '|';
           first = false;
-          missing += detail::arg_label(args_[m]);
+          choice += detail::arg_label(args_[m]);
         }
-        missing += '>';
+        choice += '>';
+        missing += "\n  ";
+        missing += choice;
+        labels.push_back(std::move(choice));
       }
     }
     if (missing.empty()) return std::nullopt;
-    return fail(ErrorKind::MissingRequiredArgument, "the following required arguments were not provided:" + missing);
+    return fail(ErrorKind::MissingRequiredArgument, "the following required arguments were not provided:" + missing, {},
+                none, std::move(labels));
   }
 
   /// Absent flags are false; absent arguments with a default take it, converted. A

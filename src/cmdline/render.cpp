@@ -189,14 +189,27 @@ void append_usage(std::string& out, const CommandDoc& doc, std::string_view path
   line += ' ';
   append_styled(line, command_path(*doc.command, path), Style::Literal, options.styled);
   // Options that may be left out stand together as [OPTIONS]; the others, and the
-  // positionals, are named, an option kept on one line with its value's name.
+  // positionals, are named, an option kept on one line with its value's name. The members
+  // of a required group stand together as one choice, before the positionals.
   const bool optional_options = std::any_of(doc.synopsis.begin(), doc.synopsis.end(), [&doc](std::size_t i) {
-    return !doc.args[i].positional && !doc.args[i].required;
+    return !doc.args[i].positional && !doc.args[i].required && !in_required_choice(doc, i);
   });
   if (optional_options) line += " [OPTIONS]";
+  bool choice_shown = doc.required_choice.empty();
   for (const std::size_t i : doc.synopsis) {
     const ArgRow& row = doc.args[i];
-    if (!row.positional && !row.required) continue;
+    if (!choice_shown && (row.positional || in_required_choice(doc, i))) {
+      choice_shown = true;
+      line += " <";
+      for (std::size_t k = 0; k < doc.required_choice.size(); ++k) {
+        if (k != 0) line += '|';
+        ArgRow member = doc.args[doc.required_choice[k]];
+        member.required = true;  // one of them is: no brackets of its own
+        append_label(line, member, options.styled, unbreakable_space);
+      }
+      line += '>';
+    }
+    if (in_required_choice(doc, i) || (!row.positional && !row.required)) continue;
     line += ' ';
     append_label(line, row, options.styled, unbreakable_space);
   }

@@ -88,6 +88,45 @@ std::string joined(const std::vector<std::string>& items) {
   return out;
 }
 
+}  // namespace
+
+std::vector<std::optional<std::size_t>> paired_arguments(const SnapCommand& b, const SnapCommand& a) {
+  std::vector<std::optional<std::size_t>> partner(b.args.size());
+  std::vector<bool> taken(a.args.size(), false);
+  const auto pair = [&](std::size_t i, std::size_t j) {
+    partner[i] = j;
+    taken[j] = true;
+  };
+  const auto pair_up = [&](std::size_t i, const auto& matches) {
+    for (std::size_t j = 0; j < a.args.size() && !partner[i]; ++j) {
+      if (!taken[j] && matches(b.args[i], a.args[j])) pair(i, j);
+    }
+  };
+  const auto positionals_of = [](const SnapCommand& c) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      if (c.args[i].form == ArgForm::Positional) out.push_back(i);
+    }
+    return out;
+  };
+  const std::vector<std::size_t> b_places = positionals_of(b);
+  const std::vector<std::size_t> a_places = positionals_of(a);
+  for (std::size_t k = 0; k < std::min(b_places.size(), a_places.size()); ++k) {
+    const SnapArg& old = b.args[b_places[k]];
+    const SnapArg& now = a.args[a_places[k]];
+    if (old.id == now.id || (!has_arg(a, old.id) && !has_arg(b, now.id))) pair(b_places[k], a_places[k]);
+  }
+  for (std::size_t i = 0; i < b.args.size(); ++i) {
+    pair_up(i, [](const SnapArg& old, const SnapArg& now) { return now.id == old.id; });
+  }
+  for (std::size_t i = 0; i < b.args.size(); ++i) {
+    pair_up(i, [](const SnapArg& old, const SnapArg& now) { return old.long_name && now.long_name == old.long_name; });
+  }
+  return partner;
+}
+
+namespace {
+
 class Comparer {
  public:
   std::vector<Change> changes;
@@ -189,45 +228,15 @@ class Comparer {
     }
   }
 
-  /// Pairs the arguments, compares each pair and reports the rest; returns each paired
-  /// argument's id in `a` → its id in `b`. Callers write a positional by its place, so
-  /// positionals pair by place first: where the ids agree, or where neither id is known
-  /// on the other side (a renamed positional). The rest pair by id, then an option by its
-  /// long name; an id found at another place shows a positional that moved.
+  /// Pairs the arguments (paired_arguments), compares each pair and reports the rest;
+  /// returns each paired argument's id in `a` → its id in `b`. An id found at another
+  /// place shows a positional that moved.
   std::map<std::string, std::string> arguments(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
-    std::vector<int> partner(b.args.size(), -1);
+    std::vector<int> partner;
     std::vector<bool> taken(a.args.size(), false);
-    const auto pair_up = [&](std::size_t i, const auto& matches) {
-      for (std::size_t j = 0; j < a.args.size() && partner[i] < 0; ++j) {
-        if (!taken[j] && matches(b.args[i], a.args[j])) {
-          partner[i] = static_cast<int>(j);
-          taken[j] = true;
-        }
-      }
-    };
-    const auto positionals_of = [](const SnapCommand& c) {
-      std::vector<std::size_t> out;
-      for (std::size_t i = 0; i < c.args.size(); ++i) {
-        if (c.args[i].form == ArgForm::Positional) out.push_back(i);
-      }
-      return out;
-    };
-    const std::vector<std::size_t> b_places = positionals_of(b);
-    const std::vector<std::size_t> a_places = positionals_of(a);
-    for (std::size_t k = 0; k < std::min(b_places.size(), a_places.size()); ++k) {
-      const SnapArg& old = b.args[b_places[k]];
-      const SnapArg& now = a.args[a_places[k]];
-      if (old.id == now.id || (!has_arg(a, old.id) && !has_arg(b, now.id))) {
-        partner[b_places[k]] = static_cast<int>(a_places[k]);
-        taken[a_places[k]] = true;
-      }
-    }
-    for (std::size_t i = 0; i < b.args.size(); ++i) {
-      pair_up(i, [](const SnapArg& old, const SnapArg& now) { return now.id == old.id; });
-    }
-    for (std::size_t i = 0; i < b.args.size(); ++i) {
-      pair_up(i,
-              [](const SnapArg& old, const SnapArg& now) { return old.long_name && now.long_name == old.long_name; });
+    for (const std::optional<std::size_t> j : paired_arguments(b, a)) {
+      partner.push_back(j ? static_cast<int>(*j) : -1);
+      if (j) taken[*j] = true;
     }
 
     std::map<std::string, std::string> after_to_before;

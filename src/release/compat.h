@@ -81,7 +81,9 @@
 // when bare set or dropped where the bare call is refused either way is one).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +120,14 @@ struct Change {
 /// The check's report of one difference: its class, the release step it needs, where and
 /// what, such as "breaking   major  quib list --all: short name -a removed".
 [[nodiscard]] std::string report_line(const Change& change);
+
+/// For each argument of command `before`, the index of the argument of command `after` that
+/// the check pairs it with; nullopt for one it pairs with none (removed). Callers write a
+/// positional by its place, so positionals pair by place first, where the ids agree or
+/// neither id is known on the other side (a renamed positional); the rest pair by id, then
+/// an option by its long name.
+[[nodiscard]] std::vector<std::optional<std::size_t>> paired_arguments(const SnapCommand& before,
+                                                                       const SnapCommand& after);
 
 /// Every difference from grammar `before` to grammar `after`, in tree order.
 [[nodiscard]] std::vector<Change> compare(const Snapshot& before, const Snapshot& after);

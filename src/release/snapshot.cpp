@@ -363,6 +363,7 @@ void DeclaredTree::declare(const SnapCommand& model, Command& command) {
     if (a.long_name) arg.long_name(*a.long_name);
     if (a.short_name) arg.short_name(a.short_name->front());
     if (a.default_value) arg.default_value(*a.default_value);
+    if (!a.value_source.empty()) arg.value_source(a.value_source);
     if (!a.conflicts.empty()) arg.conflicts_with(views(a.conflicts));
     command.arg(arg);
   }

@@ -148,10 +148,7 @@ cmdline::Command own_command() {
 
 /// Writes `text` to `path`, or to standard output when there is none.
 int write_out(const std::optional<std::filesystem::path>& path, const std::string& text) {
-  if (!path) {
-    std::cout << text << std::flush;
-    return std::cout ? 0 : exit_io;
-  }
+  if (!path) return cmdline::write_output(text, "quib-gen");
   std::ofstream file(*path, std::ios::binary);
   file << text;
   file.close();

@@ -12,6 +12,7 @@
 
 #include "cli/grammar.h"
 #include "cmdline/declaration_checks.h"
+#include "cmdline/program.h"
 #include "release/compat.h"
 #include "release/notes.h"
 #include "release/version.h"
@@ -102,11 +103,12 @@ int run_compat(cmdline::Matches& matches) {
   if (!after) return exit_io;
   const std::vector<Change> changes = release::compare(*before, *after);
   bool breaking = false;
+  std::string report;
   for (const Change& change : changes) {
     breaking = breaking || change.compat == release::Compat::Breaking;
-    std::cout << release::report_line(change) << '\n';
+    report += release::report_line(change) + '\n';
   }
-  std::cout << std::flush;
+  if (cmdline::write_output(report, "quib-gen") != 0) return exit_io;
   return breaking ? exit_breaking : 0;
 }
 
@@ -119,8 +121,7 @@ int run_changelog(cmdline::Matches& matches) {
   if (!after) return exit_io;
   const std::string notes = release::release_notes(
       *before, *after, date, debian ? release::NotesFormat::Debian : release::NotesFormat::Markdown);
-  std::cout << notes << std::flush;
-  return std::cout ? 0 : exit_io;
+  return cmdline::write_output(notes, "quib-gen") == 0 ? 0 : exit_io;
 }
 
 int run_release_check(cmdline::Matches& matches) {
@@ -133,8 +134,11 @@ int run_release_check(cmdline::Matches& matches) {
   const auto kept = kept_releases(dir);
   if (!kept) return exit_io;
   if (kept->empty()) {
-    std::cout << "quib-gen: no release is kept in " << dir.string() << " yet: nothing to hold the grammar to\n";
-    return 0;
+    return cmdline::write_output(
+               "quib-gen: no release is kept in " + dir.string() + " yet: nothing to hold the grammar to\n",
+               "quib-gen") == 0
+               ? 0
+               : exit_io;
   }
   const auto& [released, path] = *kept->rbegin();
   const auto snapshot = read_snapshot(path, "released");
@@ -155,12 +159,12 @@ int run_release_check(cmdline::Matches& matches) {
     std::cerr << *refusal << std::flush;
     return exit_breaking;
   }
-  std::cout << "quib-gen: version " << version_text << " passes the release check against release " << released.text();
+  std::string passed =
+      "quib-gen: version " + version_text + " passes the release check against release " + released.text();
   if (const auto step = release::needed_step(changes)) {
-    std::cout << "; the changes since call for a " << release::step_name(*step) << " step";
+    passed += "; the changes since call for a " + std::string(release::step_name(*step)) + " step";
   }
-  std::cout << '\n' << std::flush;
-  return 0;
+  return cmdline::write_output(passed + '\n', "quib-gen") == 0 ? 0 : exit_io;
 }
 
 }  // namespace quib_gen

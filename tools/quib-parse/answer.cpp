@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/facts.h"
 #include "cli/grammar.h"
 #include "cli/main.h"
 #include "cli/text_form.h"
@@ -98,11 +100,94 @@ void write_record_text(std::string& out, const cli::Cli& record) {
   if (record.command) cli::write_text_form(out, *record.command);
 }
 
-void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result) {
+Outcome outcome_of(const cmdline::Result<cli::Cli>& result) noexcept {
+  if (result.has_value()) return Outcome::Record;
+  return cmdline::is_report(result.error().kind()) ? Outcome::Report : Outcome::Refusal;
+}
+
+std::string_view outcome_name(Outcome outcome) noexcept {
+  switch (outcome) {
+    case Outcome::Record:
+      return "record";
+    case Outcome::Report:
+      return "report";
+    case Outcome::Refusal:
+      return "refusal";
+    case Outcome::Unreadable:
+      return "unreadable";
+  }
+  return "unknown";
+}
+
+namespace {
+
+/// Opens an answer's object, with the batch line's number first.
+void open_answer(std::string& out, std::size_t number) {
+  out += '{';
+  if (number != 0) {
+    out += R"("line":)";
+    out += std::to_string(number);
+    out += ',';
+  }
+}
+
+/// `,"key":` then a JSON string, or null for an empty one.
+void write_optional_string(std::string& out, std::string_view key, std::string_view value) {
+  out += ",\"";
+  out += key;
+  out += "\":";
+  if (value.empty()) {
+    out += "null";
+  } else {
+    write_json_string(out, value);
+  }
+}
+
+void write_string_array(std::string& out, std::span<const std::string> values) {
+  out += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    write_json_string(out, values[i]);
+  }
+  out += ']';
+}
+
+/// The deprecation warning quib writes, without its label and line break; empty for a
+/// command that is not deprecated.
+std::string deprecation_note(const cli::Commands& command) {
+  std::string warning = cli::deprecation_warning(command);
+  if (warning.empty()) return warning;
+  constexpr std::string_view label = "warning: ";
+  warning.erase(0, label.size());
+  warning.pop_back();  // the line break
+  return warning;
+}
+
+void write_outcome(std::string& out, const cmdline::Result<cli::Cli>& result) {
+  out += R"(,"outcome":")";
+  out += outcome_name(outcome_of(result));
+  out += R"(","status":)";
+  out += std::to_string(exit_status(result));
+}
+
+void write_expansion(std::string& out, const LineContext& line) {
+  if (!line.shell) return;
+  out += R"(,"expansion":[)";
+  for (std::size_t i = 0; i < line.expanding.size(); ++i) {
+    if (i > 0) out += ',';
+    write_json_string(out, line.words[line.expanding[i]]);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line) {
+  open_answer(out, line.number);
   if (result.has_value()) {
     std::string text;
     write_record_text(text, *result);
-    out += R"({"ok":true,"text":)";
+    out += R"("ok":true,"text":)";
     write_json_string(out, text);
     out += R"(,"record":)";
     write_json_form(out, result->command);
@@ -111,52 +196,105 @@ void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result
     // was built by hand and has none.
     const auto args = cli::to_args(*result);
     if (args) {
-      out += '[';
-      for (std::size_t i = 1; i < args->size(); ++i) {
-        if (i > 1) out += ',';
-        write_json_string(out, (*args)[i]);
-      }
-      out += ']';
+      write_string_array(out, std::span<const std::string>(*args).subspan(1));
     } else {
       out += "null";
     }
-    if (result->command) {
-      if (const std::string warning = cli::deprecation_warning(*result->command); !warning.empty()) {
-        constexpr std::string_view label = "warning: ";
-        std::string_view said = warning;
-        said.remove_prefix(label.size());
-        said.remove_suffix(1);  // the line break
-        out += R"(,"warning":)";
-        write_json_string(out, said);
-      }
+    const std::string deprecated = result->command ? deprecation_note(*result->command) : std::string();
+    if (!deprecated.empty()) {
+      out += R"(,"warning":)";
+      write_json_string(out, deprecated);
     }
-    out += '}';
+    write_outcome(out, result);
+    const bool hidden = result->command && cli::facts_of(*result->command).hidden;
+    out += hidden ? R"(,"hidden":true)" : R"(,"hidden":false)";
+    out += deprecated.empty() ? R"(,"deprecated":false)" : R"(,"deprecated":true)";
   } else {
-    out += R"({"ok":false,"kind":)";
-    write_json_string(out, cmdline::kind_name(result.error().kind()));
+    const cmdline::ParseError& error = result.error();
+    out += R"("ok":false,"kind":)";
+    write_json_string(out, cmdline::kind_name(error.kind()));
     out += R"(,"message":)";
-    write_json_string(out, result.error().message());
-    out += '}';
+    write_json_string(out, error.message());
+    write_outcome(out, result);
+    const cmdline::ErrorFacts& facts = error.facts();
+    write_optional_string(out, "command", facts.command);
+    // Index 0 is the program's name, which no refusal blames: 0 means no word.
+    if (facts.word_index == 0) {
+      out += R"(,"word":null,"word_index":null)";
+    } else {
+      out += R"(,"word":)";
+      write_json_string(out, facts.word);
+      out += R"(,"word_index":)";
+      out += std::to_string(facts.word_index);
+    }
+    out += R"(,"arguments":)";
+    write_string_array(out, facts.arguments);
+    write_optional_string(out, "suggestion", facts.suggestion);
   }
+  write_expansion(out, line);
+  out += '}';
 }
 
-void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result) {
+void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line) {
+  const std::string prefix = line.number == 0 ? std::string() : std::to_string(line.number) + ": ";
+  out += prefix;
   if (result.has_value()) {
     write_record_text(out, *result);
   } else {
     out += result.error().text_form();
   }
+  // One note line for what a reader of the script should know beyond the answer.
+  std::string note;
+  const auto add = [&note](std::string_view part) {
+    note += note.empty() ? "note: " : "; ";
+    note += part;
+  };
+  if (result.has_value() && result->command) {
+    const cli::CommandFacts facts = cli::facts_of(*result->command);
+    if (facts.hidden) {
+      std::string said = "'";
+      said += cli::program_name;
+      said += ' ';
+      said += facts.words;
+      said += "' is a hidden command, left out of help";
+      add(said);
+    }
+    if (const std::string deprecated = deprecation_note(*result->command); !deprecated.empty()) add(deprecated);
+  }
+  if (!line.expanding.empty()) {
+    std::string said = "depends on the shell's expansion of ";
+    for (std::size_t i = 0; i < line.expanding.size(); ++i) {
+      if (i > 0) said += ", ";
+      said += '\'';
+      cmdline::detail::append_lossy(said, line.words[line.expanding[i]]);
+      said += '\'';
+    }
+    said += ", read as written";
+    add(said);
+  }
+  if (!note.empty()) {
+    out += '\n';
+    out += prefix;
+    cmdline::append_one_line(out, note);
+  }
 }
 
-void write_json_bad_input(std::string& out, std::string_view problem) {
-  out += R"({"ok":false,"kind":)";
+void write_json_bad_input(std::string& out, std::string_view problem, std::size_t number) {
+  open_answer(out, number);
+  out += R"("ok":false,"kind":)";
   write_json_string(out, bad_input_kind);
   out += R"(,"message":)";
   write_json_string(out, problem);
-  out += '}';
+  out += R"(,"outcome":")";
+  out += outcome_name(Outcome::Unreadable);
+  out += R"("})";
 }
 
-void write_text_bad_input(std::string& out, std::string_view problem) {
+void write_text_bad_input(std::string& out, std::string_view problem, std::size_t number) {
+  if (number != 0) {
+    out += std::to_string(number);
+    out += ": ";
+  }
   out += bad_input_kind;
   out += ": ";
   // The problem may quote the line's bytes, which need not be UTF-8: bad bytes become
@@ -164,23 +302,6 @@ void write_text_bad_input(std::string& out, std::string_view problem) {
   std::string lossy;
   cmdline::detail::append_lossy(lossy, problem);
   cmdline::append_one_line(out, lossy);
-}
-
-void answer_batch_line(std::string& out, std::string_view line, bool json, std::vector<std::string>& args) {
-  if (is_blank(line)) return;
-  args.assign(1, "quib");
-  if (const std::string problem = read_words(line, args); !problem.empty()) {
-    if (json) {
-      write_json_bad_input(out, problem);
-    } else {
-      write_text_bad_input(out, problem);
-    }
-  } else if (json) {
-    write_json_answer(out, cli::parse_args(args));
-  } else {
-    write_text_answer(out, cli::parse_args(args));
-  }
-  out += '\n';
 }
 
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }

@@ -1,7 +1,10 @@
 // What the inspector answers for one quib command line: the record or the refusal, as
-// text or as one JSON object, and the batch input's lines read back into words.
+// text or as one JSON object, and a JSON batch line read back into words.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,29 +22,54 @@ namespace inspect {
 /// holds no command.
 void write_record_text(std::string& out, const cli::Cli& record);
 
+/// What a command line came to, as the status of a single run says it: a record (0), a
+/// report the user asked for, help or version (0), a refusal (2); or, for a batch line,
+/// a line that could not be read into words at all.
+enum class Outcome : std::uint8_t { Record, Report, Refusal, Unreadable };
+
+/// The outcome of a parse.
+[[nodiscard]] Outcome outcome_of(const cmdline::Result<cli::Cli>& result) noexcept;
+
+/// The outcome's name in JSON answers: "record", "report", "refusal", "unreadable".
+[[nodiscard]] std::string_view outcome_name(Outcome outcome) noexcept;
+
+/// What a batch knows of the line it answers, beyond the parse.
+struct LineContext {
+  std::size_t number = 0;  ///< the input line's number, from 1; 0 in single mode
+  bool shell = false;      ///< read as a shell line (`--shell`)
+  /// Shell lines: the words read, the program's name first, and the indices of those a
+  /// shell would expand (kept as written).
+  std::span<const std::string> words{};
+  std::span<const std::size_t> expanding{};
+};
+
 /// Appends one JSON object (no line break): `{"ok":true,"text":...,"record":...,"args":[...]}`
 /// for a record (`args`: its canonical words after the program name, from `cli::to_args`;
 /// a command kept for older callers adds `"warning":...`, the warning quib writes, without
-/// its `warning: ` label and line break),
-/// `{"ok":false,"kind":...,"message":...}` for a refusal.
-void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result);
+/// its `warning: ` label and line break), `{"ok":false,"kind":...,"message":...}` for a
+/// refusal. Then `outcome` and `status` (the exit status of a single run); a record adds
+/// `hidden` and `deprecated`, a refusal the facts of `cmdline::ErrorFacts` (`command`,
+/// `word`, `word_index`, `arguments`, `suggestion`; null where it has none). A batch
+/// line puts its `line` first, and a shell line adds `expansion`, the words a shell would
+/// expand.
+void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line = {});
 
-/// Appends one line (no line break) for a batch without `--json`: the record's text form,
-/// or the refusal's one-line text form.
-void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result);
+/// Appends the text answer for a batch without `--json` (no final line break): the
+/// record's text form or the refusal's one-line text form, after `N: ` (the line's
+/// number). A hidden or deprecated command, or words a shell would expand, add one note
+/// line, `N: note: ...`.
+void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line = {});
 
-/// The kind reported for a batch line that is not a JSON array of strings.
+/// The kind reported for a batch line that could not be read into words.
 inline constexpr std::string_view bad_input_kind = "BadInput";
 
-/// Appends the JSON answer for a batch line that is not a JSON array of strings.
-void write_json_bad_input(std::string& out, std::string_view problem);
+/// Appends the JSON answer for a batch line that could not be read into words; its
+/// `line` first when `number` is not 0.
+void write_json_bad_input(std::string& out, std::string_view problem, std::size_t number = 0);
 
-/// Appends the one-line text answer for a batch line that is not a JSON array of strings.
-void write_text_bad_input(std::string& out, std::string_view problem);
-
-/// Appends the answer to one batch line (a JSON array of words) and its line break; a
-/// blank line gets no answer. `args` is scratch space, reused from line to line.
-void answer_batch_line(std::string& out, std::string_view line, bool json, std::vector<std::string>& args);
+/// Appends the one-line text answer for a batch line that could not be read into words,
+/// after `N: ` when `number` is not 0.
+void write_text_bad_input(std::string& out, std::string_view problem, std::size_t number = 0);
 
 /// True when a line holds nothing but JSON whitespace (spaces, tabs, CR, LF).
 [[nodiscard]] bool is_blank(std::string_view line) noexcept;

@@ -13,7 +13,8 @@
 //
 // Exit status: 0 for a record, a help or version report, or a finished batch; 2 for a
 // refused quib command line or a bad inspector command line; 1 when reading standard
-// input or writing standard output fails.
+// input or writing standard output fails, or when a checked batch (--check) had a line
+// refused or unreadable.
 
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "answer.h"
+#include "batch.h"
 #include "cli/grammar.h"
 #include "cli/main.h"
 #include "cmdline/command.h"
@@ -82,18 +84,24 @@ int run_single(std::span<const std::string> quib_args, bool json, cmdline::Color
   return inspect::exit_status(result);
 }
 
-/// Answers every command line of standard input, one line out for each line in.
-int run_batch(bool json) {
+/// Answers every command line of standard input, in order, each with its line number.
+/// Checked, it exits 1 when a line was refused or could not be read, and sums up on
+/// standard error either way.
+int run_batch(inspect::BatchOptions options, bool check) {
   inspect::LineReader in(STDIN_FILENO);
   inspect::Output out(STDOUT_FILENO);
-  std::vector<std::string> args;
+  inspect::Batch batch(options);
   while (const auto line = in.next()) {
-    inspect::answer_batch_line(out.text(), *line, json, args);
+    batch.answer(out.text(), *line);
     if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
   }
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (in.error() != 0) return report_io_failure("read standard input", in.error());
-  return 0;
+  if (!check) return 0;
+  inspect::Output err(STDERR_FILENO);
+  err.text() = inspect::summary_line(batch.counts());
+  err.flush();
+  return batch.counts().passed() ? 0 : exit_failure;
 }
 
 int run(std::span<const std::string> args) {
@@ -116,6 +124,8 @@ int run(std::span<const std::string> args) {
   if (!matches) return cmdline::print(matches.error(), "quib-parse");
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
+  const bool shell = matches->take_one<bool>("shell").value_or(false);
+  const bool check = matches->take_one<bool>("check").value_or(false);
   if (const std::string word = *matches->take_one<std::string>("color"); !cmdline::color_choice(word)) {
     const cmdline::RenderOptions options = cmdline::render_options_for(STDERR_FILENO, color);
     cmdline::ParseError error(cmdline::ErrorKind::InvalidValue, cmdline::bad_color_message(word));
@@ -129,7 +139,13 @@ int run(std::span<const std::string> args) {
       err.flush();
       return exit_refused;
     }
-    return run_batch(json);
+    return run_batch({.json = json, .shell = shell}, check);
+  }
+  if (shell || check) {
+    inspect::Output err(STDERR_FILENO);
+    err.text() += "quib-parse: --shell and --check are ways of reading a batch; give --batch too\n";
+    err.flush();
+    return exit_refused;
   }
   std::vector<std::string> quib_args{"quib"};
   quib_args.insert(quib_args.end(), words_begin, args.end());

@@ -16,7 +16,7 @@ cmdline::Command own_command() {
   cmdline::Command command("quib-parse");
   command.about("Parse a quib command line and show the record or the refusal")
       .version(version)
-      .reserve(4, 0)
+      .reserve(6, 0)
       .arg(Arg("json")
                .long_name("json")
                .value_type(ValueType::Flag)
@@ -25,6 +25,16 @@ cmdline::Command own_command() {
                .long_name("batch")
                .value_type(ValueType::Flag)
                .help("Read command lines from standard input, one JSON array of WORDs per line"))
+      .arg(Arg("shell")
+               .long_name("shell")
+               .value_type(ValueType::Flag)
+               .help("With --batch: read each line as it stands in a shell script (`quib` first or not; "
+                     "# comments); nothing is expanded or run"))
+      .arg(Arg("check")
+               .long_name("check")
+               .value_type(ValueType::Flag)
+               .help("With --batch: exit 1 when a line was refused or could not be read, and sum up on "
+                     "standard error"))
       .arg(cmdline::color_arg())
       .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
           "The words after `quib`; the inspector's options end at the first of them"));

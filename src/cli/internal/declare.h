@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -156,6 +157,61 @@ inline constexpr auto declared_args = []<std::size_t... J>(std::index_sequence<J
 }
 (std::make_index_sequence<argument_count<T>>{});
 
+/// Whether one command's arguments are free of the declaration faults the compiler can see
+/// (cmdline::declaration_faults names them at run time; this stops the build first): two
+/// arguments with one id, long name or short name; a name the built-in help flag takes; a
+/// conflict naming no argument, or itself; a positional after a list, which takes every
+/// word left, or a required one after an optional one; a default on a flag or on a
+/// required argument.
+consteval bool sound_arguments(std::span<const cmdline::Arg> args) {
+  bool list_seen = false;
+  bool optional_seen = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const cmdline::Arg& a = args[i];
+    for (std::size_t j = 0; j < i; ++j) {
+      if (args[j].id() == a.id()) return false;
+      if (!a.get_long_name().empty() && args[j].get_long_name() == a.get_long_name()) return false;
+      if (a.get_short_name() != 0 && args[j].get_short_name() == a.get_short_name()) return false;
+    }
+    if (a.get_long_name() == "help" || a.get_short_name() == 'h') return false;
+    for (const std::string_view other : a.get_conflicts()) {
+      bool known = false;
+      for (const cmdline::Arg& b : args) known = known || b.id() == other;
+      if (!known || other == a.id()) return false;
+    }
+    if (a.is_positional()) {
+      if (list_seen || (a.is_required() && optional_seen)) return false;
+      list_seen = list_seen || a.takes_multiple_values() || a.is_trailing();
+      optional_seen = optional_seen || !a.is_required();
+    }
+    if (a.has_default() && (a.is_flag() || a.is_required())) return false;
+  }
+  return true;
+}
+
+/// Whether each command of a command set answers to words of its own: none that an
+/// earlier command of the set (hidden or not) or the built-in `help` already takes, and
+/// none that reads as an option. The parser takes the first command that answers to a
+/// word, so a later one would never be selected by it.
+template <CommandSet Set>
+consteval bool distinct_words() {
+  std::array<std::string_view, 64> taken{"help"};
+  std::size_t count = 1;
+  bool sound = true;
+  const auto take = [&](std::string_view word) {
+    for (std::size_t i = 0; i < count; ++i) sound = sound && taken.at(i) != word;
+    sound = sound && !word.empty() && !(word.size() > 1 && word.front() == '-');
+    taken.at(count++) = word;
+  };
+  for_each_alternative<Set>([&]<class C>(std::type_identity<C> /*unused*/) {
+    take(command_word<C>());
+    for (const std::string_view alias : aliases_of<C>()) {
+      if (alias != command_word<C>()) take(alias);
+    }
+  });
+  return sound;
+}
+
 /// T's argument group: named after the command, listing its argument ids, constraining nothing.
 template <Described T>
 inline constexpr cmdline::ArgGroup declared_group = cmdline::ArgGroup(T::name).members(argument_ids<T>).multiple();
@@ -168,6 +224,9 @@ void declare_command(cmdline::Command& command);
 /// each declared in place.
 template <CommandSet Set>
 void declare_commands(cmdline::Command& parent) {
+  static_assert(distinct_words<Set>(),
+                "a command word or alias that an earlier command or `help` takes, or that "
+                "reads as an option: the declaration checks name it");
   for_each_alternative<Set>(
       [&]<class C>(std::type_identity<C> /*unused*/) { declare_command<C>(parent.add_subcommand(command_word<C>())); });
 }
@@ -176,6 +235,7 @@ void declare_commands(cmdline::Command& parent) {
 /// arguments, own commands, about text, hidden and deprecated settings and aliases.
 template <Described T>
 void declare_command(cmdline::Command& command) {
+  static_assert(sound_arguments(declared_args<T>), "a fault in the command's fields: the declaration checks name it");
   command.reserve(0, own_command_count<T>);
   if constexpr (field_count<T> != 0) command.group(declared_group<T>);
   command.args(declared_args<T>);

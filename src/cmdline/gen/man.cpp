@@ -250,7 +250,21 @@ struct PageWriter {
 
     out += ".SH SYNOPSIS\n";
     out += ".SY " + quoted_argument(joined(path, ' ')) + '\n';
-    for (const std::size_t i : doc.synopsis) append_text_line(out, synopsis_entry(doc.args[i]));
+    // The members of a required group stand as one choice, where its first one would.
+    bool choice_shown = false;
+    for (const std::size_t i : doc.synopsis) {
+      if (!detail::in_required_choice(doc, i)) {
+        append_text_line(out, synopsis_entry(doc.args[i]));
+      } else if (!choice_shown) {
+        choice_shown = true;
+        std::string choice = "{";
+        for (std::size_t k = 0; k < doc.required_choice.size(); ++k) {
+          if (k != 0) choice += '|';
+          choice += arg_form(doc.args[doc.required_choice[k]], "|");
+        }
+        append_text_line(out, choice + '}');
+      }
+    }
     if (doc.command_slot != detail::CommandSlot::None) {
       const std::string slot = italic("COMMAND");
       append_text_line(out, doc.command_slot == detail::CommandSlot::Required ? slot : bracketed(slot));

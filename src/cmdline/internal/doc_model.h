@@ -69,6 +69,10 @@ struct CommandDoc {
   const Command* command = nullptr;
   std::vector<ArgRow> args;           ///< the visible arguments, in declaration order
   std::vector<std::size_t> synopsis;  ///< indexes into `args`: the options, then the positionals
+  /// Indexes into `args`: the members shown of the group one of which must be given,
+  /// which the usage line and the synopsis show as one choice (`<--json|--csv>`). Empty
+  /// where the command requires no such choice, or where a member is required anyway.
+  std::vector<std::size_t> required_choice;
   CommandSlot command_slot = CommandSlot::None;
   std::vector<ArgRow> builtins;      ///< -h/--help, then -V/--version, with the names the command keeps
   std::vector<CommandRow> commands;  ///< the visible commands, then the built-in `help` where it is run
@@ -119,6 +123,9 @@ class NoteMarkup {
 /// `--timeout <TIMEOUT>`, `--once`, `-m <MESSAGE>`. When `styled`, an option's name is
 /// styled as a literal; `gap` stands between the name and the value.
 void append_label(std::string& out, const ArgRow& row, bool styled = false, char gap = ' ');
+
+/// Whether `doc.args[index]` is one of the required choice's members.
+[[nodiscard]] bool in_required_choice(const CommandDoc& doc, std::size_t index) noexcept;
 
 /// "Usage: ", the path and the synopsis of `doc`, without a line break: the plain text
 /// keeps it whole, a narrower terminal breaks it between words.

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Measures quib-parse's speed: the start-up of `quib-parse setup A` against /bin/true,
 run alternately so both see the same machine load, and the time per line of
-`quib-parse --batch --json` on the parse-check command lines (make_batch_input.py).
+`quib-parse --batch --json` on the parse-check command lines (make_batch_input.py), and
+of `quib-parse --batch --shell --json` on the same lines as a shell script holds them,
+the two runs alternating.
 
     python3 measure.py PATH/TO/quib-parse [RUNS] [REPEAT]
 """
@@ -42,22 +44,31 @@ def startup(inspector: str, runs: int) -> None:
 
 
 def batch(inspector: str, repeat: int, tries: int = 5) -> None:
+    modes = (("--batch --json", [], []), ("--batch --shell --json", ["--shell"], ["--shell"]))
     with tempfile.TemporaryDirectory() as scratch:
-        path = os.path.join(scratch, "batch.jsonl")
-        with open(path, "w", encoding="utf-8") as out:
-            subprocess.run([sys.executable, os.path.join(HERE, "make_batch_input.py"), str(repeat)], stdout=out,
-                           check=True)
-        with open(path, "rb") as f:
-            lines = sum(1 for _ in f)
-        best = []
+        inputs = []
+        for name, make_flags, run_flags in modes:
+            path = os.path.join(scratch, f"batch{len(inputs)}.txt")
+            with open(path, "w", encoding="utf-8") as out:
+                subprocess.run([sys.executable, os.path.join(HERE, "make_batch_input.py"), *make_flags, str(repeat)],
+                               stdout=out, check=True)
+            with open(path, "rb") as f:
+                lines = sum(1 for _ in f)
+            inputs.append((name, path, lines, [inspector, "--batch", *run_flags, "--json"]))
+        per_line = {name: [] for name, _, _, _ in inputs}
         for _ in range(tries):
-            with open(path, "rb") as inp, open(os.devnull, "wb") as null:
-                start = time.perf_counter()
-                subprocess.run([inspector, "--batch", "--json"], stdin=inp, stdout=null, check=True)
-                best.append(time.perf_counter() - start)
-        per_line = [t / lines * 1e6 for t in best]
-        print(f"--batch --json, {lines} lines: median {statistics.median(per_line):.2f} us/line, "
-              f"best {min(per_line):.2f} us/line over {tries} runs")
+            for name, path, lines, argv in inputs:
+                with open(path, "rb") as inp, open(os.devnull, "wb") as null:
+                    start = time.perf_counter()
+                    subprocess.run(argv, stdin=inp, stdout=null, check=True)
+                    per_line[name].append((time.perf_counter() - start) / lines * 1e6)
+        for name, _, lines, _ in inputs:
+            times = per_line[name]
+            print(f"{name}, {lines} lines: median {statistics.median(times):.2f} us/line, "
+                  f"best {min(times):.2f} us/line over {tries} runs")
+        json_times, shell_times = (per_line[name] for name, _, _, _ in inputs)
+        print(f"--shell against JSON arrays: ratio of medians "
+              f"{statistics.median(shell_times) / statistics.median(json_times):.2f}")
 
 
 def main() -> None:

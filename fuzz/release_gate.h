@@ -1,0 +1,455 @@
+// The release gate's properties on a random tree, for the gen fuzz target. The tree's
+// snapshot model reads back as itself, and the tree it stands for snapshots as it again.
+// Then the model is edited once, as a maintainer might edit a grammar (the edit kinds
+// below), and the compatibility check compares the two. Where it says nothing is
+// breaking, every line of a set the older tree accepts (each command's words alone, with
+// every argument given, with the required ones only, and random lines of the tree's own
+// words) must be accepted by the newer tree, and give each argument of the older one the
+// same values as the argument the check pairs it with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cmdline/command.h"
+#include "cmdline/declaration_checks.h"
+#include "cmdline/detail/convert.h"
+#include "cmdline/matches.h"
+#include "cmdline/parse.h"
+#include "engine_vocabulary.h"
+#include "fuzz_check.h"
+#include "random_tree.h"
+#include "release/compat.h"
+#include "release/snapshot.h"
+
+namespace fuzz::release_gate {
+
+namespace release = cmdline::release;
+using release::SnapArg;
+using release::SnapCommand;
+
+/// Every command of `c`, depth first, `c` first.
+inline void commands_of(SnapCommand& c, std::vector<SnapCommand*>& out) {
+  out.push_back(&c);
+  for (SnapCommand& sub : c.subcommands) commands_of(sub, out);
+}
+
+/// Keeps an argument as the engine declares one: a value of flag type only for an
+/// argument that sets true, and the form its names and action give.
+inline void settle(SnapArg& a) {
+  if (a.action == cmdline::Action::SetTrue) a.type = cmdline::ValueType::Flag;
+  if (a.type == cmdline::ValueType::Flag) a.action = cmdline::Action::SetTrue;
+  a.form = release::form_of(a.long_name || a.short_name, a.action);
+}
+
+/// Renames (or, with an empty `now`, removes) every reference to `id` in the command:
+/// its group's members and the conflicts of its arguments.
+inline void references(SnapCommand& c, const std::string& id, const std::string& now) {
+  const auto edit = [&](std::vector<std::string>& list) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+      if (list[i] != id) continue;
+      if (now.empty()) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        list[i] = now;
+      }
+    }
+  };
+  if (c.group) edit(c.group->members);
+  for (SnapArg& a : c.args) edit(a.conflicts);
+}
+
+/// The edits tried, each made to one command (or one of its arguments) of the tree.
+enum class Edit : std::uint8_t {
+  ArgumentRenamed,       // its id, with the references to it
+  RequiredToggled,       //
+  HiddenToggled,         // of the argument
+  TypeChanged,           // to another value type (not for a flag)
+  DefaultChanged,        // set, changed or removed
+  ListToggled,           // takes several values, or no longer
+  TrailingToggled,       //
+  ActionToggled,         // store ↔ append
+  LongNameChanged,       // set, changed or removed
+  ShortNameChanged,      // set, changed or removed
+  ArgumentRemoved,       // with the references to it
+  ArgumentAdded,         // an option, a flag or a positional, at any place
+  ArgumentsSwapped,      //
+  ConflictAdded,         //
+  ConflictsCleared,      //
+  GroupRequiredToggled,  //
+  GroupMultipleToggled,  //
+  GroupMemberAdded,      //
+  GroupMemberRemoved,    //
+  GroupToggled,          // a group of all the arguments added, or the group removed
+  CommandRenamed,        // the old word kept as an alias or not
+  AliasAdded,            //
+  AliasRemoved,          //
+  CommandRemoved,        //
+  CommandAdded,          // at any place
+  CommandsSwapped,       //
+  SubcommandRequiredToggled,
+  HelpWhenBareToggled,   //
+  CommandHiddenToggled,  //
+  VersionToggled,        //
+  TextChanged,           // about or help
+  Count
+};
+
+/// Edits `snapshot` once, as the bytes say.
+inline void edit(release::Snapshot& snapshot, Bytes& in) {
+  using cmdline::Action;
+  using cmdline::ValueType;
+  std::vector<SnapCommand*> commands;
+  commands_of(snapshot.root, commands);
+  SnapCommand& c = *commands.at(in.byte() % commands.size());
+  const auto kind = static_cast<Edit>(in.byte() % static_cast<unsigned>(Edit::Count));
+  const std::uint8_t pick = in.byte();
+  const auto word = [&](std::uint8_t b) {
+    return std::string(engine::command_words.at(b % engine::command_words.size()));
+  };
+  const auto id = [&](std::uint8_t b) { return std::string(engine::arg_ids.at(b % engine::arg_ids.size())); };
+  SnapArg* arg = c.args.empty() ? nullptr : &c.args.at(pick % c.args.size());
+  const std::uint8_t value = in.byte();
+  switch (kind) {
+    case Edit::ArgumentRenamed:
+      if (arg != nullptr) {
+        const std::string old = arg->id;
+        arg->id = id(value) + (value >= 128 ? "2" : "");
+        references(c, old, arg->id);
+      }
+      break;
+    case Edit::RequiredToggled:
+      if (arg != nullptr) arg->required = !arg->required;
+      break;
+    case Edit::HiddenToggled:
+      if (arg != nullptr) arg->hidden = !arg->hidden;
+      break;
+    case Edit::TypeChanged:
+      if (arg != nullptr && arg->type != ValueType::Flag) {
+        arg->type = detail::value_types.at(value % detail::value_types.size());
+      }
+      break;
+    case Edit::DefaultChanged:
+      if (arg != nullptr) {
+        if (value % 3 == 0) {
+          arg->default_value.reset();
+        } else {
+          arg->default_value = std::string(engine::defaults.at(value % engine::defaults.size()));
+        }
+      }
+      break;
+    case Edit::ListToggled:
+      if (arg != nullptr) arg->multiple_values = !arg->multiple_values;
+      break;
+    case Edit::TrailingToggled:
+      if (arg != nullptr) arg->trailing = !arg->trailing;
+      break;
+    case Edit::ActionToggled:
+      if (arg != nullptr && arg->action != Action::SetTrue) {
+        arg->action = arg->action == Action::Store ? Action::Append : Action::Store;
+      }
+      break;
+    case Edit::LongNameChanged:
+      if (arg != nullptr) {
+        if (value % 3 == 0) {
+          arg->long_name.reset();
+        } else {
+          arg->long_name = id(value);
+        }
+      }
+      break;
+    case Edit::ShortNameChanged:
+      if (arg != nullptr) {
+        if (value % 3 == 0) {
+          arg->short_name.reset();
+        } else {
+          arg->short_name = std::string(1, engine::short_names.at(value % engine::short_names.size()));
+        }
+      }
+      break;
+    case Edit::ArgumentRemoved:
+      if (arg != nullptr) {
+        const std::string old = arg->id;
+        c.args.erase(c.args.begin() + static_cast<std::ptrdiff_t>(arg - c.args.data()));
+        references(c, old, "");
+      }
+      break;
+    case Edit::ArgumentAdded: {
+      SnapArg added;
+      added.id = id(value) + "2";
+      if (value % 3 != 0) added.long_name = added.id;
+      if (value % 3 == 2) added.action = Action::SetTrue;
+      added.required = (value & 0x40U) != 0;
+      settle(added);
+      c.args.insert(c.args.begin() + static_cast<std::ptrdiff_t>(c.args.empty() ? 0 : pick % (c.args.size() + 1)),
+                    std::move(added));
+      break;
+    }
+    case Edit::ArgumentsSwapped:
+      if (c.args.size() >= 2) std::swap(c.args.at(pick % c.args.size()), c.args.at(value % c.args.size()));
+      break;
+    case Edit::ConflictAdded:
+      if (arg != nullptr) arg->conflicts.push_back(c.args.at(value % c.args.size()).id);
+      break;
+    case Edit::ConflictsCleared:
+      if (arg != nullptr) arg->conflicts.clear();
+      break;
+    case Edit::GroupRequiredToggled:
+      if (c.group) c.group->required = !c.group->required;
+      break;
+    case Edit::GroupMultipleToggled:
+      if (c.group) c.group->multiple = !c.group->multiple;
+      break;
+    case Edit::GroupMemberAdded:
+      if (c.group && arg != nullptr) c.group->members.push_back(arg->id);
+      break;
+    case Edit::GroupMemberRemoved:
+      if (c.group && !c.group->members.empty()) {
+        c.group->members.erase(c.group->members.begin() + static_cast<std::ptrdiff_t>(value % c.group->members.size()));
+      }
+      break;
+    case Edit::GroupToggled:
+      if (c.group) {
+        c.group.reset();
+      } else {
+        release::SnapGroup group{"group", {}, (value & 1U) != 0, (value & 2U) != 0};
+        for (const SnapArg& a : c.args) group.members.push_back(a.id);
+        c.group = std::move(group);
+      }
+      break;
+    case Edit::CommandRenamed:
+      if (&c != &snapshot.root) {
+        if ((value & 1U) != 0) c.aliases.push_back({c.word, true});
+        c.word = word(value >> 1U) + "2";
+      }
+      break;
+    case Edit::AliasAdded:
+      if (&c != &snapshot.root) c.aliases.push_back({word(value), true});
+      break;
+    case Edit::AliasRemoved:
+      if (!c.aliases.empty())
+        c.aliases.erase(c.aliases.begin() + static_cast<std::ptrdiff_t>(value % c.aliases.size()));
+      break;
+    case Edit::CommandRemoved:
+      if (!c.subcommands.empty()) {
+        c.subcommands.erase(c.subcommands.begin() + static_cast<std::ptrdiff_t>(value % c.subcommands.size()));
+      }
+      break;
+    case Edit::CommandAdded: {
+      SnapCommand added;
+      added.word = word(value);
+      added.hidden = (pick & 1U) != 0;
+      c.subcommands.insert(c.subcommands.begin() + static_cast<std::ptrdiff_t>(pick % (c.subcommands.size() + 1)),
+                           std::move(added));
+      break;
+    }
+    case Edit::CommandsSwapped:
+      if (c.subcommands.size() >= 2) {
+        std::swap(c.subcommands.at(pick % c.subcommands.size()), c.subcommands.at(value % c.subcommands.size()));
+      }
+      break;
+    case Edit::SubcommandRequiredToggled:
+      c.subcommand_required = !c.subcommand_required;
+      break;
+    case Edit::HelpWhenBareToggled:
+      c.help_when_bare = !c.help_when_bare;
+      break;
+    case Edit::CommandHiddenToggled:
+      c.hidden = !c.hidden;
+      break;
+    case Edit::VersionToggled:
+      if (c.version) {
+        c.version.reset();
+      } else {
+        c.version = "2.0";
+      }
+      break;
+    case Edit::TextChanged:
+      if (arg != nullptr) {
+        arg->help += " (changed)";
+      } else {
+        c.about += " (changed)";
+      }
+      break;
+    case Edit::Count:
+      break;
+  }
+  // The edit may have moved commands: find them again.
+  commands.clear();
+  commands_of(snapshot.root, commands);
+  for (SnapCommand* command : commands) {
+    for (SnapArg& a : command->args) settle(a);
+  }
+}
+
+/// The lines tried: for each command (by its word and by each alias), its words alone,
+/// with every argument given, and with the required ones only; then random lines of the
+/// tree's own words, as the bytes say.
+class Lines {
+ public:
+  Lines(const SnapCommand& root, Bytes& in) {
+    walk(root, {root.word});
+    std::vector<std::string> vocabulary{"7", "x", "", "-", "--", "help", "0", "18446744073709551616", "-7"};
+    gather(root, vocabulary);
+    const std::size_t random_lines = in.byte() % 8U;
+    for (std::size_t n = 0; n < random_lines; ++n) {
+      std::vector<std::string> line{root.word};
+      const std::size_t length = in.byte() % 7U;
+      for (std::size_t k = 0; k < length; ++k) line.push_back(vocabulary.at(in.byte() % vocabulary.size()));
+      lines_.push_back(std::move(line));
+    }
+  }
+  [[nodiscard]] const std::vector<std::vector<std::string>>& all() const noexcept { return lines_; }
+
+ private:
+  void walk(const SnapCommand& c, const std::vector<std::string>& path) {
+    lines_.push_back(path);
+    lines_.push_back(with_arguments(c, path, false));
+    lines_.push_back(with_arguments(c, path, true));
+    for (const SnapCommand& sub : c.subcommands) {
+      std::vector<std::string> below = path;
+      below.push_back(sub.word);
+      walk(sub, below);
+      for (const release::SnapAlias& alias : sub.aliases) {
+        below.back() = alias.word;
+        lines_.push_back(with_arguments(sub, below, false));
+      }
+    }
+  }
+
+  static std::vector<std::string> with_arguments(const SnapCommand& c, std::vector<std::string> line,
+                                                 bool required_only) {
+    std::vector<std::string> positionals;
+    for (const SnapArg& a : c.args) {
+      if (required_only && !a.required) continue;
+      if (a.form == release::ArgForm::Positional) {
+        positionals.emplace_back("7");
+        if (a.multiple_values || a.trailing) positionals.emplace_back("8");
+        continue;
+      }
+      line.push_back(a.long_name ? "--" + *a.long_name : '-' + *a.short_name);
+      if (a.form == release::ArgForm::Option) line.emplace_back("7");
+    }
+    line.insert(line.end(), positionals.begin(), positionals.end());
+    return line;
+  }
+
+  static void gather(const SnapCommand& c, std::vector<std::string>& words) {
+    for (const SnapArg& a : c.args) {
+      if (a.long_name) words.push_back("--" + *a.long_name);
+      if (a.short_name) words.push_back('-' + *a.short_name);
+    }
+    for (const SnapCommand& sub : c.subcommands) {
+      words.push_back(sub.word);
+      for (const release::SnapAlias& alias : sub.aliases) words.push_back(alias.word);
+      gather(sub, words);
+    }
+  }
+
+  std::vector<std::vector<std::string>> lines_;
+};
+
+/// The values `m` holds for `a`, as text in the older grammar's terms: a value of a type
+/// the newer grammar widened reads back as the older type's value.
+inline std::vector<std::string> values(cmdline::Matches& m, const SnapArg& a, cmdline::ValueType as) {
+  std::vector<std::string> out;
+  const auto text = [&](std::string t) {
+    cmdline::detail::Conversion c = cmdline::detail::convert(as, t);
+    if (c.fault == cmdline::detail::ConvertFault::None) {
+      if (const auto* n = std::get_if<std::uint64_t>(&c.value)) return std::to_string(*n);
+      if (const auto* n = std::get_if<std::uint32_t>(&c.value)) return std::to_string(*n);
+    }
+    return t;
+  };
+  switch (a.type) {
+    case cmdline::ValueType::Text:
+      for (std::string& v : m.take_all<std::string>(a.id).value_or(std::vector<std::string>{})) out.push_back(text(v));
+      break;
+    case cmdline::ValueType::U64:
+      for (const auto v : m.take_all<std::uint64_t>(a.id).value_or(std::vector<std::uint64_t>{}))
+        out.push_back(std::to_string(v));
+      break;
+    case cmdline::ValueType::U32:
+      for (const auto v : m.take_all<std::uint32_t>(a.id).value_or(std::vector<std::uint32_t>{}))
+        out.push_back(std::to_string(v));
+      break;
+    case cmdline::ValueType::Path:
+      for (const auto& v : m.take_all<std::filesystem::path>(a.id).value_or(std::vector<std::filesystem::path>{}))
+        out.push_back(text(v.string()));
+      break;
+    case cmdline::ValueType::Flag:
+      for (const bool v : m.take_all<bool>(a.id).value_or(std::vector<bool>{})) out.emplace_back(v ? "true" : "false");
+      break;
+  }
+  return out;
+}
+
+/// Fails unless `now` (read by the newer command `b`) gives each argument of the older
+/// command `a` (read into `was`) the values it gave, level by level.
+inline void same_meaning(const SnapCommand& a, cmdline::Matches& was, const SnapCommand& b, cmdline::Matches& now,
+                         const std::string& line, const std::string& report) {
+  const std::vector<std::optional<std::size_t>> partner = release::paired_arguments(a, b);
+  for (std::size_t i = 0; i < a.args.size(); ++i) {
+    if (!partner[i]) fail("an argument the check pairs with none, and it said compatible", line + '\n' + report);
+    const SnapArg& old = a.args[i];
+    const SnapArg& paired = b.args.at(*partner[i]);
+    if (values(was, old, old.type) != values(now, paired, old.type)) {
+      fail("a line the older grammar accepted gives " + old.id + " another value, and the check said compatible",
+           line + '\n' + report);
+    }
+  }
+  auto old_sub = was.take_subcommand();
+  auto new_sub = now.take_subcommand();
+  if (old_sub.has_value() != new_sub.has_value()) {
+    fail("a line selects a command in one grammar only, and the check said compatible", line + '\n' + report);
+  }
+  if (!old_sub) return;
+  const auto find = [](const SnapCommand& c, std::string_view word) -> const SnapCommand& {
+    for (const SnapCommand& sub : c.subcommands) {
+      if (sub.word == word) return sub;
+    }
+    fail("a chosen command is not in its snapshot", word);
+  };
+  same_meaning(find(a, old_sub->first), old_sub->second, find(b, new_sub->first), new_sub->second, line, report);
+}
+
+/// The properties of one tree (without declaration faults) and one edit of it.
+inline void check(const cmdline::Command& root, Bytes& in) {
+  const release::Snapshot before = release::snapshot_of(root);
+  const release::DeclaredTree old_tree(before);
+  if (release::snapshot_of(old_tree.root()) != before) fail("the tree a snapshot stands for snapshots differently");
+  if (!release::declaration_faults(before).empty()) fail("a sound tree's snapshot has declaration faults");
+
+  release::Snapshot after = before;
+  edit(after, in);
+  if (!release::declaration_faults(after).empty()) return;  // refused: nothing is compared
+  const std::vector<release::Change> changes = release::compare(before, after);
+  std::string report;
+  for (const release::Change& change : changes) {
+    if (change.compat == release::Compat::Breaking) return;
+    report += release::report_line(change) + '\n';
+  }
+  if (after == before && !changes.empty()) fail("a snapshot differs from itself", report);
+  const release::DeclaredTree new_tree(after);
+  const Lines lines(before.root, in);
+  for (const std::vector<std::string>& line : lines.all()) {
+    auto was = cmdline::parse(old_tree.root(), line);
+    if (!was) continue;
+    std::string shown;
+    for (const std::string& w : line) shown += (shown.empty() ? "" : " ") + w;
+    auto now = cmdline::parse(new_tree.root(), line);
+    if (!now) {
+      fail("a line the older grammar accepted is refused, and the check said compatible",
+           shown + '\n' + report + now.error().message());
+    }
+    same_meaning(before.root, *was, after.root, *now, shown, report);
+  }
+}
+
+}  // namespace fuzz::release_gate

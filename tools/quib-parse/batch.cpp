@@ -1,0 +1,111 @@
+// Answering a batch line by line.
+#include "batch.h"
+
+#include <string>
+#include <string_view>
+
+#include "answer.h"
+#include "cli/facts.h"
+#include "cli/grammar.h"
+
+namespace inspect {
+
+namespace {
+
+/// Counts what an answered parse was.
+void count(BatchCounts& counts, const cmdline::Result<cli::Cli>& result) {
+  if (outcome_of(result) == Outcome::Refusal) ++counts.refused;
+  if (result.has_value() && result->command) {
+    const cli::CommandFacts facts = cli::facts_of(*result->command);
+    if (facts.hidden) ++counts.hidden;
+    if (facts.deprecated) ++counts.deprecated;
+  }
+}
+
+}  // namespace
+
+void Batch::answer(std::string& out, std::string_view line) {
+  ++counts_.lines;
+  if (options_.shell) {
+    answer_shell(out, line);
+  } else {
+    answer_json_array(out, line);
+  }
+}
+
+void Batch::answer_json_array(std::string& out, std::string_view line) {
+  if (is_blank(line)) return;
+  ++counts_.answered;
+  words_.assign(1, "quib");
+  if (const std::string problem = read_words(line, words_); !problem.empty()) {
+    ++counts_.unreadable;
+    if (options_.json) {
+      write_json_bad_input(out, problem, counts_.lines);
+    } else {
+      write_text_bad_input(out, problem, counts_.lines);
+    }
+  } else {
+    const auto result = cli::parse_args(words_);
+    count(counts_, result);
+    const LineContext context{.number = counts_.lines};
+    if (options_.json) {
+      write_json_answer(out, result, context);
+    } else {
+      write_text_answer(out, result, context);
+    }
+  }
+  out += '\n';
+}
+
+void Batch::answer_shell(std::string& out, std::string_view line) {
+  split_shell_line(line, words_, shell_);
+  if (shell_.problem != ShellProblem::None) {
+    ++counts_.answered;
+    ++counts_.unreadable;
+    const std::string problem = shell_problem_text(line, shell_);
+    if (options_.json) {
+      write_json_bad_input(out, problem, counts_.lines);
+    } else {
+      write_text_bad_input(out, problem, counts_.lines);
+    }
+    out += '\n';
+    return;
+  }
+  if (words_.empty()) return;  // a blank or comment line
+  ++counts_.answered;
+  // The words of a script's line begin with `quib` or leave it out; the parse wants the
+  // program's name first, and indices count from it either way.
+  if (words_.front() != "quib") {
+    words_.insert(words_.begin(), "quib");
+    for (std::size_t& i : shell_.expanding) ++i;
+  }
+  if (!shell_.expanding.empty()) ++counts_.expanding;
+  const auto result = cli::parse_args(words_);
+  count(counts_, result);
+  const LineContext context{.number = counts_.lines, .shell = true, .words = words_, .expanding = shell_.expanding};
+  if (options_.json) {
+    write_json_answer(out, result, context);
+  } else {
+    write_text_answer(out, result, context);
+  }
+  out += '\n';
+}
+
+std::string summary_line(const BatchCounts& counts) {
+  std::string out = "quib-parse: ";
+  const auto add = [&out](std::size_t n, std::string_view what) {
+    out += std::to_string(n);
+    out += ' ';
+    out += what;
+  };
+  add(counts.lines, counts.lines == 1 ? "line read, " : "lines read, ");
+  add(counts.answered, "answered: ");
+  add(counts.refused, "refused, ");
+  add(counts.unreadable, "unreadable, ");
+  add(counts.expanding, "depending on the shell's expansion, ");
+  add(counts.deprecated, "deprecated, ");
+  add(counts.hidden, "hidden\n");
+  return out;
+}
+
+}  // namespace inspect
