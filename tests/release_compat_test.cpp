@@ -313,6 +313,29 @@ TEST(Compat, ClassesEachKindOfChange) {
        {C, C, B}},
       {"list no longer trailing", [](Json& s) { arg(s, {"note"}, "words")["trailing"] = false; }, {B}},
       {"list takes one value only", [](Json& s) { arg(s, {"note"}, "words")["multiple_values"] = false; }, {B}},
+      // Deprecation marks: the command parses as before.
+      {"command marked deprecated",
+       [](Json& s) {
+         command(s, {"sync"})["deprecated"] = Json{{"replacement", "fetch"}};
+       },
+       {C}},
+      {"command marked deprecated with nothing to replace it",
+       [](Json& s) {
+         command(s, {"sync"})["deprecated"] = Json{{"replacement", nullptr}};
+       },
+       {C}},
+      {"deprecation mark removed",
+       [](Json& s) { command(s, {"sync"})["deprecated"] = nullptr; },
+       {C},
+       [](Json& s) {
+         command(s, {"sync"})["deprecated"] = Json{{"replacement", "fetch"}};
+       }},
+      {"replacement changed",
+       [](Json& s) { command(s, {"sync"})["deprecated"]["replacement"] = "list"; },
+       {C},
+       [](Json& s) {
+         command(s, {"sync"})["deprecated"] = Json{{"replacement", "fetch"}};
+       }},
       {"argument hidden", [](Json& s) { arg(s, {"list"}, "verbose")["hidden"] = true; }, {C}},
       {"help text changed", [](Json& s) { arg(s, {"list"}, "all")["help"] = "All of them"; }, {C}},
       {"long help added", [](Json& s) { arg(s, {"list"}, "all")["long_help"] = "All of them, also old ones"; }, {C}},
@@ -487,11 +510,13 @@ TEST(Compat, ReportsWhereAndWhatInWords) {
   command(after, {"remote", "remove"})["aliases"].erase(0);
   erase_arg(after, {"remote", "add"}, "url");
   command(after, {"remote", "prune"})["hidden"] = false;
+  command(after, {"sync"})["deprecated"] = Json{{"replacement", "fetch"}};
   EXPECT_EQ(
       compare_snapshots(before, after),
       (std::vector<Change>{
           {B, "tool list --all", "short name -a removed", Step::Major, Kind::Removed},
           {B, "tool list", "conflict added: --all and --verbose may not be given together", Step::Major, Kind::Added},
+          {C, "tool sync", "now deprecated: use \"fetch\" instead", Step::Patch, Kind::Deprecated},
           {B, "tool remote add <URL>", "argument removed", Step::Major, Kind::Removed},
           {B, "tool remote remove", "alias \"rm\" removed", Step::Major, Kind::Removed},
           {C, "tool remote prune", "now shown", Step::Patch, Kind::Changed},

@@ -34,6 +34,7 @@ TEST(ReleaseNotes, GroupTheChangesInTheChecksWords) {
   remove_limit(after);
   add_proxy(after);
   command(after, {"fetch"})["hidden"] = true;
+  command(after, {"sync"})["deprecated"] = Json{{"replacement", "fetch"}};
   arg(after, {"list"}, "offline")["conflicts"] = Json::array();
   arg(after, {"list"}, "all")["help"] = "All <entries>, *even* old ones";
   command(after, {"remote", "remove"})["aliases"].erase(0);
@@ -60,6 +61,7 @@ TEST(ReleaseNotes, GroupTheChangesInTheChecksWords) {
             "### Deprecated\n"
             "\n"
             "- `tool fetch`: now hidden.\n"
+            "- `tool sync`: now deprecated: use \"fetch\" instead.\n"
             "\n"
             "### Removed\n"
             "\n"
@@ -77,6 +79,7 @@ TEST(ReleaseNotes, GroupTheChangesInTheChecksWords) {
             "      *even* old ones\".\n"
             "  * Deprecated:\n"
             "    - tool fetch: now hidden.\n"
+            "    - tool sync: now deprecated: use \"fetch\" instead.\n"
             "  * Removed:\n"
             "    - tool list: conflict removed: --all and --offline may be given together.\n");
 }

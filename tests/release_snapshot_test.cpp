@@ -38,6 +38,7 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
                       .about("Go somewhere")
                       .long_about("Go somewhere,\nslowly or fast")
                       .hidden()
+                      .deprecated("went")
                       .aliases(go_aliases)
                       .group(ArgGroup("Go").members(go_members).required())
                       .arg(Arg("fast")
@@ -72,6 +73,9 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
         "long_about": "Go somewhere,\nslowly or fast",
         "version": null,
         "hidden": true,
+        "deprecated": {
+          "replacement": "went"
+        },
         "aliases": [
           {
             "word": "g",

@@ -4,6 +4,7 @@
 // one. Then the tools' own manual pages, as mandoc's lint and man see them, installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/grammar.h"
@@ -120,6 +123,7 @@ Words without_color(const Words& args) {
 
 constexpr std::string_view quib_parse = QUIB_PARSE_PATH;
 constexpr std::string_view quib_gen = QUIB_GEN_PATH;
+constexpr std::string_view quib_example = QUIB_EXAMPLE_PATH;
 
 TEST(ToolTerminal, StylesAndWidthByTerminalEnvironmentAndColor) {
   constexpr unsigned short pipe = 0;
@@ -200,6 +204,184 @@ TEST(ToolTerminal, StylesAndWidthByTerminalEnvironmentAndColor) {
       EXPECT_EQ(text, plain.output);
     } else {
       EXPECT_EQ(words_of(text), words_of(plain.output));
+    }
+  }
+}
+
+/// Where a program's standard output goes: a pipe, a pseudo-terminal, or a full device.
+enum class Out : std::uint8_t { Pipe, Terminal, Full };
+
+/// What a program wrote on each stream, and its status.
+struct Streams {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+/// Runs `argv` with exactly `env`, standard output as `where` says (a terminal 80 columns
+/// wide, a pipe, or /dev/full) and standard error always a pipe of its own.
+Streams run_streams(const Words& argv, const Env& env, Out where) {
+  std::vector<std::string> env_text;
+  for (const auto& [name, value] : env) env_text.push_back(name + '=' + value);
+  std::vector<char*> args;
+  std::vector<char*> vars;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
+  for (const std::string& e : env_text) vars.push_back(const_cast<char*>(e.c_str()));  // NOLINT: execve's type
+  args.push_back(nullptr);
+  vars.push_back(nullptr);
+  std::array<int, 2> err_pipe{};
+  std::array<int, 2> out_pipe{-1, -1};
+  int master = -1;
+  int slave = -1;
+  if (pipe(err_pipe.data()) != 0) return {};
+  if (where == Out::Pipe && pipe(out_pipe.data()) != 0) return {};
+  if (where == Out::Terminal) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 50;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {};
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDONLY);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    dup2(null, 0);
+    if (where == Out::Pipe) dup2(out_pipe[1], 1);
+    if (where == Out::Terminal) dup2(slave, 1);
+    if (where == Out::Full) dup2(open("/dev/full", O_WRONLY), 1);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    dup2(err_pipe[1], 2);
+    execve(args[0], args.data(), vars.data());
+    _exit(127);
+  }
+  close(err_pipe[1]);
+  if (out_pipe[1] >= 0) close(out_pipe[1]);
+  if (slave >= 0) close(slave);
+  Streams seen;
+  std::vector<pollfd> fds{{err_pipe[0], POLLIN, 0}};
+  std::vector<std::string*> into{&seen.err};
+  if (where != Out::Full) {
+    fds.push_back({where == Out::Pipe ? out_pipe[0] : master, POLLIN, 0});
+    into.push_back(&seen.out);
+  }
+  std::array<char, 4096> buffer{};
+  std::size_t open_fds = fds.size();
+  while (open_fds > 0) {
+    if (poll(fds.data(), fds.size(), 10000) <= 0) break;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = read(fds[i].fd, buffer.data(), buffer.size());
+      if (n > 0) {
+        into[i]->append(buffer.data(), static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        // End of a pipe, or EIO once the terminal's last writer is gone.
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_fds;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::erase(seen.out, '\r');
+  return seen;
+}
+
+/// The one-line reason a program gives when standard output cannot be written.
+std::string cannot_write(std::string_view program) {
+  return std::string(program) + ": cannot write standard output: No space left on device\n";
+}
+
+TEST(ToolStreams, EachRequestGoesToItsStreamWithItsStatusAndStyling) {
+  // What each line asks of the program: a report (help, version) on standard output with
+  // status 0, an error on standard error with status 2, or a command that runs.
+  enum class Is : std::uint8_t { Report, Error, Runs };
+  struct Row {
+    std::string_view program;
+    std::string_view name;  // the program's name in its messages
+    Words args;
+    Is is;
+    std::string says;   // a text the stream it goes to holds
+    std::string warns;  // standard error's warning for a run; empty for none
+  };
+  const std::string warning = "warning: 'quib signoff' is deprecated; use 'quib live signoff' instead\n";
+  const std::vector<Row> rows{
+      {quib_example, "quib", {"--help"}, Is::Report, "Usage: quib [COMMAND]", ""},
+      {quib_example, "quib", {"-h"}, Is::Report, "Usage: quib [COMMAND]", ""},
+      {quib_example, "quib", {"help", "setup"}, Is::Report, "Usage: quib setup <ID> [MODE]", ""},
+      {quib_example, "quib", {"--version"}, Is::Report, "quib 0.1.0-example\n", ""},
+      {quib_example, "quib", {}, Is::Error, "Usage: quib [COMMAND]", ""},
+      {quib_example, "quib", {"nosuch"}, Is::Error, "unrecognized subcommand 'nosuch'", ""},
+      {quib_example, "quib", {"poll", "A", "--timeout", "soon"}, Is::Error, "invalid value 'soon'", ""},
+      {quib_example, "quib", {"list", "--all", "--offline"}, Is::Error, "cannot be used with", ""},
+      {quib_example, "quib", {"signoff", "waffle"}, Is::Runs, "live signoff: would sign off waffle\n", warning},
+      {quib_example, "quib", {"setup", "bad/id"}, Is::Error, "invalid perch id 'bad/id'", ""},
+      {quib_example,
+       "quib",
+       {"live", "start", "waffle"},
+       Is::Runs,
+       "live start: would start quib _psyche-wrapper waffle 600 0 quib-waffle\n",
+       ""},
+      {quib_parse, "quib-parse", {"--help"}, Is::Report, "Usage: quib-parse [OPTIONS] [WORD]...", ""},
+      {quib_parse, "quib-parse", {"-h"}, Is::Report, "Usage: quib-parse [OPTIONS] [WORD]...", ""},
+      {quib_parse, "quib-parse", {"help"}, Is::Report, "Usage: quib [COMMAND]", ""},
+      {quib_parse, "quib-parse", {"--version"}, Is::Report, "quib-parse ", ""},
+      {quib_parse, "quib-parse", {}, Is::Error, "Usage: quib [COMMAND]", ""},
+      {quib_parse, "quib-parse", {"nosuch"}, Is::Error, "unrecognized subcommand 'nosuch'", ""},
+      {quib_parse, "quib-parse", {"poll", "A", "--timeout", "soon"}, Is::Error, "invalid value 'soon'", ""},
+      {quib_parse, "quib-parse", {"list", "--all", "--offline"}, Is::Error, "cannot be used with", ""},
+      {quib_parse,
+       "quib-parse",
+       {"signoff", "waffle"},
+       Is::Runs,
+       "Signoff { id: \"waffle\", has_psyche: None }\n",
+       warning},
+      {quib_parse, "quib-parse", {"--color", "sometimes"}, Is::Error, "invalid value 'sometimes'", ""},
+      {quib_gen, "quib-gen", {"--help"}, Is::Report, "Usage: quib-gen [OPTIONS] <COMMAND>", ""},
+      {quib_gen, "quib-gen", {"-h"}, Is::Report, "Usage: quib-gen [OPTIONS] <COMMAND>", ""},
+      {quib_gen, "quib-gen", {"help", "man"}, Is::Report, "Usage: quib-gen man", ""},
+      {quib_gen, "quib-gen", {"--version"}, Is::Report, "quib-gen ", ""},
+      {quib_gen, "quib-gen", {}, Is::Error, "Usage: quib-gen [OPTIONS] <COMMAND>", ""},
+      {quib_gen, "quib-gen", {"nosuch"}, Is::Error, "unrecognized subcommand 'nosuch'", ""},
+      {quib_gen, "quib-gen", {"man", ""}, Is::Error, "for '<DIR>'", ""},
+      {quib_gen, "quib-gen", {"--color", "never", "--color", "never", "zsh"}, Is::Error, "cannot be used multiple", ""},
+      {quib_gen, "quib-gen", {"bash", "--program", "quib-x"}, Is::Error, "invalid value 'quib-x'", ""},
+  };
+  struct Surrounding {
+    const char* name;
+    Out out;
+    Env env;
+  };
+  const std::vector<Surrounding> surroundings{
+      {"a pipe", Out::Pipe, {{"TERM", "xterm-256color"}}},
+      {"a terminal", Out::Terminal, {{"TERM", "xterm-256color"}}},
+      {"a terminal with NO_COLOR", Out::Terminal, {{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}}},
+      {"a full device", Out::Full, {{"TERM", "xterm-256color"}}},
+  };
+  for (const Row& row : rows) {
+    std::string line(row.name);
+    for (const std::string& a : row.args) line += " '" + a + "'";
+    for (const Surrounding& where : surroundings) {
+      SCOPED_TRACE(line + " into " + where.name);
+      Words argv{std::string(row.program)};
+      argv.insert(argv.end(), row.args.begin(), row.args.end());
+      const Streams seen = run_streams(argv, where.env, where.out);
+      const bool to_out = row.is != Is::Error;
+      if (where.out == Out::Full && to_out) {
+        // Standard output cannot be written: status 1, and one line saying so.
+        EXPECT_EQ(seen.status, 1);
+        EXPECT_EQ(seen.err, row.warns + cannot_write(row.name));
+        continue;
+      }
+      EXPECT_EQ(seen.status, row.is == Is::Error ? 2 : 0);
+      const std::string& shown = to_out ? seen.out : seen.err;
+      EXPECT_NE(without_escapes(shown).find(row.says), std::string::npos) << shown;
+      if (where.out != Out::Full) {
+        EXPECT_EQ(to_out ? seen.err : seen.out, to_out ? row.warns : "");
+      }
+      // Styles only where a terminal reads them: a report on the terminal, unless NO_COLOR.
+      const bool styled = where.out == Out::Terminal && where.env.size() == 1 && row.is == Is::Report;
+      EXPECT_EQ(seen.out.find('\x1b') != std::string::npos, styled) << seen.out;
+      EXPECT_EQ(seen.err.find('\x1b'), std::string::npos) << seen.err;
     }
   }
 }
@@ -290,6 +472,82 @@ TEST(ToolErrors, QuibGenSaysWhatItCouldNotDoAndFails) {
   fs::remove_all(scratch);
 }
 
+/// `roff` as a reader sees it in a block of code: the escapes the page writer uses undone.
+std::string unescaped(std::string_view roff) {
+  if (roff.starts_with("\\&")) roff.remove_prefix(2);
+  static const std::vector<std::pair<std::string_view, std::string_view>> escapes{
+      {"\\-", "-"}, {"\\(dq", "\""}, {"\\(aq", "'"}, {"\\(ga", "`"}, {"\\(ti", "~"}, {"\\(ha", "^"}, {"\\e", "\\"}};
+  std::string out;
+  for (std::size_t i = 0; i < roff.size();) {
+    const auto it = std::find_if(escapes.begin(), escapes.end(),
+                                 [&](const auto& e) { return roff.substr(i).starts_with(e.first); });
+    if (it == escapes.end()) {
+      out += roff[i++];
+    } else {
+      out += it->second;
+      i += it->first.size();
+    }
+  }
+  return out;
+}
+
+/// One example of a page: the command line after its prompt, and what the page shows it writing.
+struct Example {
+  std::string command;
+  std::string output;
+};
+
+/// The examples of the page `text`: each block of code whose first line is "$ COMMAND".
+std::vector<Example> examples_of(const std::string& text) {
+  std::vector<Example> out;
+  std::istringstream lines(text);
+  std::string line;
+  bool in_block = false;
+  while (std::getline(lines, line)) {
+    if (line == ".EX") {
+      in_block = true;
+    } else if (line == ".EE") {
+      in_block = false;
+    } else if (in_block) {
+      const std::string shown = unescaped(line);
+      if (shown.starts_with("$ ")) {
+        out.push_back({shown.substr(2), ""});
+      } else if (!out.empty()) {
+        out.back().output += shown + '\n';
+      }
+    }
+  }
+  return out;
+}
+
+TEST(ToolPages, EveryExampleOnTheToolsPagesDoesWhatThePageShows) {
+  const fs::path scratch = fs::temp_directory_path() / ("tool_page_examples_" + std::to_string(getpid()));
+  const std::string path = fs::path(QUIB_PARSE_PATH).parent_path().string() + ':' +
+                           fs::path(QUIB_GEN_PATH).parent_path().string() + ":/usr/bin:/bin";
+  for (const std::string_view page : {"quib-parse.1", "quib-gen.1"}) {
+    SCOPED_TRACE(page);
+    std::ifstream file(fs::path(QUIB_GEN_OUT) / "man" / page);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(".SH EXAMPLES\n"), std::string::npos);
+    EXPECT_NE(text.find(".SH EXIT STATUS\n"), std::string::npos);
+    EXPECT_NE(text.find(".SH ENVIRONMENT\n"), std::string::npos);
+    const std::vector<Example> examples = examples_of(text);
+    EXPECT_GE(examples.size(), 4U);
+    // In order, in one empty folder, as a reader would try them: a later one may use what
+    // an earlier one wrote.
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    for (const Example& example : examples) {
+      SCOPED_TRACE(example.command);
+      const Seen seen =
+          run({"/bin/sh", "-c", "cd '" + scratch.string() + "' && " + example.command}, {{"PATH", path}}, 0);
+      EXPECT_EQ(seen.status, 0) << seen.output;
+      EXPECT_EQ(seen.output, example.output);
+    }
+  }
+  fs::remove_all(scratch);
+}
+
 TEST(ToolPages, TheToolsPagesAreLintCleanAndOpenOnceInstalled) {
   std::vector<fs::path> pages;
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(QUIB_GEN_OUT) / "man")) {
@@ -321,6 +579,11 @@ TEST(ToolPages, TheToolsPagesAreLintCleanAndOpenOnceInstalled) {
     EXPECT_EQ(man.status, 0) << man.output;
     EXPECT_NE(man.output.find("SYNOPSIS"), std::string::npos) << man.output;
     EXPECT_NE(man.output.find(page == "quib-gen-man" ? "--program" : "--color"), std::string::npos) << man.output;
+    if (page != "quib-gen-man") {
+      for (const std::string_view heading : {"\nEXIT STATUS\n", "\nENVIRONMENT\n", "\nEXAMPLES\n", "\nSEE ALSO\n"}) {
+        EXPECT_NE(man.output.find(heading), std::string::npos) << heading << man.output;
+      }
+    }
     EXPECT_EQ(man.output.find('\x1b'), std::string::npos) << man.output;
   }
   for (const std::string_view file :

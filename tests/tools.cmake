@@ -8,10 +8,11 @@ quib_add_test(output_test
     ${CMAKE_CURRENT_LIST_DIR}/tool_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_terminal_test.cpp
   LIBS quib::cli util)
-add_dependencies(output_test quib-parse quib-gen quib_gen_outputs)
+add_dependencies(output_test quib-parse quib-gen quib_gen_outputs quib_example)
 target_compile_definitions(output_test PRIVATE
   QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
   QUIB_GEN_PATH="$<TARGET_FILE:quib-gen>"
+  QUIB_EXAMPLE_PATH="$<TARGET_FILE:quib_example>"
   QUIB_GEN_OUT="${QUIB_GEN_OUT}"
   QUIB_BINARY_DIR="${PROJECT_BINARY_DIR}"
   QUIB_CMAKE_COMMAND="${CMAKE_COMMAND}")

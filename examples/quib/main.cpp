@@ -1,11 +1,16 @@
-// The tool's `main` as its maintainers would start it: completion first, then the parse,
-// then the record (here only its text form; the real tool would carry the command out)
-// or the refusal on the stream and with the status a caller expects (cli::parse_or_exit).
+// The tool's `main` as its maintainers would start it: completion first, then the one
+// call from argv to a record or an exit, then a dispatch over the record with one
+// handler per group of commands. Here the handlers only say what the real tool would do;
+// the real tool carries the commands out.
 //
 //   QUIB_COMPLETE=bash quib -- quib send ''   answers completion (see cmdline/complete.h)
-//   quib send alpha                            prints the record, status 0
-//   quib --help                                prints the help on standard output, status 0
-//   quib nosuch                                prints the error on standard error, status 2
+//   quib setup waffle                          setup's handler runs, status 0
+//   quib setup bad/id                          an id the program refuses: error, status 2
+//   quib live start waffle                     the child command line it would start
+//   quib signoff waffle                        warning on standard error, then live signoff
+//   quib --help, quib -V                       standard output, status 0
+//   quib nosuch                                the error on standard error, status 2
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +18,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "cli/facts.h"
 #include "cli/grammar.h"
 #include "cli/main.h"
 #include "cli/text_form.h"
+#include "cli/to_args.h"
 #include "cmdline/command.h"
 #include "cmdline/complete.h"
+#include "cmdline/program.h"
 
 namespace {
+
+/// The tool's own version, which `quib -V` prints; the grammar it parses with has its own.
+constexpr std::string_view version = "0.1.0-example";
 
 /// The `perch` value source: the perch and agent ids that exist. The real tool reads them
 /// from its own state; this example stands in for that with a file of ids, one a line,
@@ -37,6 +49,63 @@ std::vector<cmdline::Candidate> perches(std::string_view /*current*/, std::span<
   return out;
 }
 
+/// Writes one line of what a handler did on standard output; a failed write is status 1.
+int say(const std::string& line) { return cmdline::write_output(line + '\n', cli::program_name); }
+
+/// A perch id is a file name in the tool's state: letters, digits, `-` and `_`.
+bool is_perch_id(std::string_view id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+// The handlers, one per group of commands. Overloads pick the group; the last one takes
+// every command no group claims.
+
+/// Perches: setup checks its id after the parse, as only the program knows its rule.
+int run(const cli::Setup& setup) {
+  if (!is_perch_id(setup.id)) {
+    // An error found after the parse, shown as the parser shows its own: the command's
+    // usage line and the hint, on standard error, status 2.
+    cmdline::exit(cli::refuse(setup, "invalid perch id '" + setup.id + "': use letters, digits, '-' and '_'"),
+                  cli::program_name);
+  }
+  return say("setup: would register perch " + setup.id + " (" + setup.mode + ")");
+}
+
+/// The live group: a command of its own set, visited in turn.
+int run_live(const cli::live::Start& start) {
+  // The real tool starts the Psyche wrapper as a child process; its command line is
+  // written by the grammar's way back, so it always parses as the record it came from.
+  const cli::PsycheWrapper child{start.id, start.period.value_or(600), 0, "quib-" + start.id};
+  const auto words = cli::to_args(cli::Commands(child));
+  std::string line = "live start: would start";
+  for (const std::string& word : *words) line += ' ' + word;
+  return say(line);
+}
+int run_live(const cli::live::Signoff& signoff) {
+  return say("live signoff: would sign off " + signoff.id +
+             (signoff.message ? " with message '" + *signoff.message + "'" : std::string()));
+}
+template <class T>
+int run_live(const T& command) {
+  return say(std::string(cli::facts_of(command).words) + ": would run " +
+             cli::text_form(cli::Commands(cli::Live{command})));
+}
+int run(const cli::Live& live) {
+  return std::visit([](const auto& command) { return run_live(command); }, live.command);
+}
+
+/// Kept for older callers: parse_or_exit has warned already; they run as what replaced them.
+int run(const cli::Signoff& old) { return run_live(cli::live::Signoff{old.id, old.has_psyche, {}}); }
+int run(const cli::Stash& old) { return run_live(cli::live::Signoff{old.id, old.has_psyche, {}}); }
+
+/// Every other command: the record the real tool would carry out, in its text form.
+template <class T>
+int run(const T& command) {
+  return say(cli::text_form(cli::Commands(command)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +113,6 @@ int main(int argc, char** argv) {
   cmdline::complete_if_requested("quib", argc, argv, cli::root_command, sources);
 
   // The record, or the refusal printed where it belongs and the process ended.
-  const cli::Cli cli = cli::parse_or_exit(argc, argv);
-  std::puts(cli::text_form(*cli.command).c_str());
-  return 0;
+  const cli::Cli cli = cli::parse_or_exit(argc, argv, {.version = version});
+  return std::visit([](const auto& command) { return run(command); }, *cli.command);
 }

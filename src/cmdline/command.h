@@ -180,6 +180,39 @@ class ArgGroup {
   bool required_ = false;
 };
 
+/// What an extra section of a command's documentation is about; each format gives it
+/// its conventional title and place.
+enum class SectionKind : std::uint8_t {
+  ExitStatus,   ///< each status the program exits with, and when
+  Environment,  ///< each environment variable the program reads
+  Files,        ///< each file the program reads or writes
+  Examples,     ///< command lines that work, each with what it shows
+  SeeAlso,      ///< related pages, such as "quib-gen(1)"
+  Other,        ///< a section of the command's own, titled by `Section::title`
+};
+
+/// One entry of an extra section.
+struct SectionEntry {
+  /// What the entry is about: a status ("2"), a variable, a file, a page ("quib-gen(1)"),
+  /// or an example's command line as typed in a shell.
+  std::string_view term;
+  /// What it means, or what an example does.
+  std::string_view text;
+  /// For an example: what it writes on standard output, exactly; empty when nothing.
+  std::string_view output;
+};
+
+/// A section of a command's documentation beyond its arguments: the manual page and the
+/// Markdown reference show it, and so does `--help` (the long help), examples excepted.
+struct Section {
+  SectionKind kind = SectionKind::Other;
+  /// The title of a section of kind Other, as a manual page heads it ("JSON OUTPUT").
+  std::string_view title;
+  /// Running text before the entries; may be empty.
+  std::string_view text;
+  std::span<const SectionEntry> entries;
+};
+
 /// A command: its word, texts, settings, arguments and commands of its own.
 class Command {
  public:
@@ -226,6 +259,12 @@ class Command {
   /// Nothing after the command's word refuses the parse with this command's help.
   Command& help_when_bare(bool v = true) noexcept {
     help_when_bare_ = v;
+    return *this;
+  }
+  /// Sections of the documentation beyond the arguments (examples, exit status, ...), in
+  /// the order they are shown. The table must outlive the command.
+  Command& sections(std::span<const Section> v) noexcept {
+    sections_ = v;
     return *this;
   }
   /// The command's argument group.
@@ -279,6 +318,7 @@ class Command {
   /// What to use instead of a deprecated command; empty when nothing replaces it.
   [[nodiscard]] std::string_view get_replacement() const noexcept { return replacement_; }
   [[nodiscard]] std::span<const std::string_view> get_aliases() const noexcept { return aliases_; }
+  [[nodiscard]] std::span<const Section> get_sections() const noexcept { return sections_; }
   [[nodiscard]] bool is_subcommand_required() const noexcept { return subcommand_required_; }
   [[nodiscard]] bool is_help_when_bare() const noexcept { return help_when_bare_; }
   /// The argument group, or nullptr when none was declared.
@@ -299,6 +339,7 @@ class Command {
   std::string_view version_;
   std::string_view replacement_;
   std::span<const std::string_view> aliases_;
+  std::span<const Section> sections_;
   ArgGroup group_{""};
   // Arguments appended one by one are owned; a table appended whole is borrowed.
   std::vector<Arg> owned_args_;

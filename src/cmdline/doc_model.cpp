@@ -3,6 +3,7 @@
 #include "cmdline/internal/doc_model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <span>
 
 #include "cmdline/detail/format.h"
@@ -192,9 +193,38 @@ CommandDoc document(const Command& command) {
   if (command.get_long_about().find_first_not_of(" \t\r\n") != std::string_view::npos) {
     doc.long_about = command.get_long_about();
   }
-  doc.long_texts = !doc.long_about.empty() ||
+  doc.long_texts = !doc.long_about.empty() || !command.get_sections().empty() ||
                    std::any_of(doc.args.begin(), doc.args.end(), [](const ArgRow& r) { return !r.long_help.empty(); });
   return doc;
+}
+
+std::string section_title(const Section& section, bool upper) {
+  std::string_view title = section.title;
+  switch (section.kind) {
+    case SectionKind::ExitStatus:
+      title = "exit status";
+      break;
+    case SectionKind::Environment:
+      title = "environment";
+      break;
+    case SectionKind::Files:
+      title = "files";
+      break;
+    case SectionKind::Examples:
+      title = "examples";
+      break;
+    case SectionKind::SeeAlso:
+      title = "see also";
+      break;
+    case SectionKind::Other:
+      break;
+  }
+  std::string out(title);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    out[i] = static_cast<char>(upper || i == 0 ? std::toupper(c) : std::tolower(c));
+  }
+  return out;
 }
 
 std::string note_text(const CommandDoc& doc, const Note& note, const NoteMarkup& markup) {

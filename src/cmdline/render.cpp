@@ -92,13 +92,20 @@ struct Row {
 /// The rendering width in force: the caller's, never more than the plain text's.
 std::size_t width_of(const RenderOptions& options) noexcept { return std::min(options.width, max_render_width); }
 
+/// A titled section of rows; `intro`, when given, is running text between the title and
+/// the rows (an extra section's text), and a section of no rows shows it alone.
 void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
-                    const RenderOptions& options) {
-  if (rows.empty()) return;
+                    const RenderOptions& options, std::string_view intro = {}) {
+  if (rows.empty() && intro.empty()) return;
   const std::size_t width = width_of(options);
   out += '\n';
   append_styled(out, std::string(title) + ':', Style::Heading, options.styled);
   out += '\n';
+  if (!intro.empty()) {
+    out += "  ";
+    append_wrapped(out, intro, 2, 2, width);
+    out += rows.empty() ? "\n" : "\n\n";
+  }
   std::size_t widest = 0;
   for (const Row& r : rows) widest = std::max(widest, visible_width(r.entry));
   const std::size_t help_col = 2 + widest + 2;
@@ -121,6 +128,18 @@ void append_section(std::string& out, std::string_view title, const std::vector<
     }
     out += '\n';
   }
+}
+
+/// An extra section of the long help: its title, its running text, then a row per entry.
+void append_extra_section(std::string& out, const Section& section, const RenderOptions& options) {
+  std::vector<Row> rows;
+  rows.reserve(section.entries.size());
+  for (const SectionEntry& entry : section.entries) {
+    std::string term;
+    append_styled(term, entry.term, Style::Literal, options.styled);
+    rows.push_back({std::move(term), std::string(entry.text)});
+  }
+  append_section(out, section_title(section, false), rows, options, section.text);
 }
 
 /// The help text of a row, with its default kept on one line: "[default:" alone at a
@@ -340,6 +359,14 @@ std::string render_help(const Command& command, std::string_view path, bool long
     rows.push_back({detail::option_entry(row, options.styled), std::move(help)});
   }
   detail::append_section(out, "Options", rows, options);
+  // The long help shows what the manual page adds after the arguments (exit statuses, the
+  // environment read, ...) but its examples: a command line is never broken to fit a
+  // terminal, and with what each writes they are the page's.
+  if (long_form) {
+    for (const Section& section : command.get_sections()) {
+      if (section.kind != SectionKind::Examples) detail::append_extra_section(out, section, options);
+    }
+  }
   detail::make_valid_utf8(out);
   return out;
 }

@@ -4,6 +4,7 @@
 // here that say so, and only when a program calls them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -58,6 +59,19 @@ struct Surroundings {
 /// The rendering of standard output and standard error, asked of the environment and
 /// the terminal once.
 [[nodiscard]] StreamOptions stream_options(ColorChoice choice = ColorChoice::Auto);
+
+/// What the environment variables that `surroundings_of` reads do, as entries of a
+/// program's ENVIRONMENT section (`SectionKind::Environment`).
+inline constexpr std::array<SectionEntry, 5> terminal_environment{{
+    {"NO_COLOR", "When set and not empty, help and errors are never styled.", {}},
+    {"CLICOLOR_FORCE", "When set and not empty, help and errors are styled even into a pipe or a file.", {}},
+    {"FORCE_COLOR", "The same as CLICOLOR_FORCE.", {}},
+    {"TERM", "When dumb, help and errors on a terminal are not styled.", {}},
+    {"COLUMNS",
+     "The width help is wrapped at on a terminal, before the terminal's own size; at most 100. Into a pipe or a "
+     "file help is 100 columns wide.",
+     {}},
+}};
 
 /// A `--color <WHEN>` option for a program to declare.
 [[nodiscard]] constexpr Arg color_arg() noexcept {

@@ -148,6 +148,7 @@ class Comparer {
       }
     }
     hidden(b.hidden, a.hidden, where);
+    deprecation(b.deprecated, a.deprecated, where);
     aliases(b, a, where, parent);
     if (b.subcommand_required != a.subcommand_required) {
       add(a.subcommand_required ? Step::Major : Step::Minor, Kind::Changed, where,
@@ -208,6 +209,22 @@ class Comparer {
     if (b == a) return;
     add(a ? Step::Minor : Step::Patch, a ? Kind::Hidden : Kind::Changed, where,
         what + (a ? "now hidden" : "now shown"));
+  }
+
+  // A deprecation mark changes what a program may tell its user, not what parses.
+  void deprecation(const std::optional<SnapDeprecation>& b, const std::optional<SnapDeprecation>& a,
+                   const std::string& where) {
+    if (b == a) return;
+    if (!a) {
+      add(Step::Patch, Kind::Changed, where, "no longer deprecated");
+    } else if (!b) {
+      add(Step::Patch, Kind::Deprecated, where,
+          a->replacement ? "now deprecated: use " + in_quotes(*a->replacement) + " instead" : "now deprecated");
+    } else {
+      add(Step::Patch, Kind::Changed, where,
+          "replacement changed from " + (b->replacement ? in_quotes(*b->replacement) : std::string("none")) + " to " +
+              (a->replacement ? in_quotes(*a->replacement) : std::string("none")));
+    }
   }
 
   void aliases(const SnapCommand& b, const SnapCommand& a, const std::string& where, const SnapCommand* parent) {

@@ -19,6 +19,8 @@
 //     first command where a positional took "help" (the
 //     built-in help command takes it from then on)          breaking
 //   command hidden or shown; about or long about changed    compatible
+//   command marked deprecated, unmarked, or its replacement
+//     changed (it parses as before)                         compatible
 //   alias removed                                           breaking
 //   alias added; alias hidden or shown                      compatible
 //   version removed (`--version` refused)                   breaking
@@ -78,7 +80,8 @@
 // minor for a compatible one that lets callers write something new (a command, an
 // argument, an alias, a wider value type, a dropped restriction) or hides something
 // (how the tool deprecates); patch for one that only changes what people read (help
-// when bare set or dropped where the bare call is refused either way is one).
+// when bare set or dropped where the bare call is refused either way is one; so is a
+// deprecation mark, as the command parses as before).
 #pragma once
 
 #include <cstddef>
@@ -101,7 +104,7 @@ enum class Compat : std::uint8_t { Compatible, Breaking };
 enum class Step : std::uint8_t { Patch, Minor, Major };
 
 /// What a difference does to the command line, as release notes group it.
-enum class Kind : std::uint8_t { Added, Changed, Hidden, Removed };
+enum class Kind : std::uint8_t { Added, Changed, Hidden, Removed, Deprecated };
 
 /// One difference between two snapshots.
 struct Change {

@@ -31,6 +31,7 @@ Group group_of(const Change& change) {
     case Kind::Added:
       return Group::Added;
     case Kind::Hidden:
+    case Kind::Deprecated:
       return Group::Deprecated;
     case Kind::Removed:
       return Group::Removed;

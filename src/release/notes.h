@@ -21,7 +21,7 @@ enum class NotesFormat : std::uint8_t {
 };
 
 /// Release notes of the command-line changes from snapshot `before` to snapshot `after`,
-/// grouped as Breaking, Added, Changed, Deprecated (newly hidden) and Removed, one
+/// grouped as Breaking, Added, Changed, Deprecated (newly hidden or marked deprecated) and Removed, one
 /// sentence per change in the order of the command tree. The versions come from the
 /// snapshots' roots; `date` (may be empty) follows the version in the heading.
 [[nodiscard]] std::string release_notes(const Snapshot& before, const Snapshot& after, std::string_view date,

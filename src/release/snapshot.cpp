@@ -55,6 +55,7 @@ SnapCommand command_of(const Command& command) {
   c.long_about = command.get_long_about();
   c.version = optional_text(command.get_version());
   c.hidden = command.is_hidden();
+  if (command.is_deprecated()) c.deprecated = SnapDeprecation{optional_text(command.get_replacement())};
   for (const std::string_view alias : command.get_aliases()) c.aliases.push_back({std::string(alias), true});
   c.subcommand_required = command.is_subcommand_required();
   c.help_when_bare = command.is_help_when_bare();
@@ -101,6 +102,11 @@ void fields(Self& a, Visit&& visit) requires std::is_same_v<std::remove_const_t<
 }
 
 template <class Self, class Visit>
+void fields(Self& d, Visit&& visit) requires std::is_same_v<std::remove_const_t<Self>, SnapDeprecation> {
+  visit("replacement", d.replacement, Presence::Required);
+}
+
+template <class Self, class Visit>
 void fields(Self& g, Visit&& visit) requires std::is_same_v<std::remove_const_t<Self>, SnapGroup> {
   visit("id", g.id, Presence::Required);
   visit("members", g.members, Presence::Required);
@@ -115,6 +121,8 @@ void fields(Self& c, Visit&& visit) requires std::is_same_v<std::remove_const_t<
   visit("long_about", c.long_about, Presence::Required);
   visit("version", c.version, Presence::Required);
   visit("hidden", c.hidden, Presence::Required);
+  // Kept releases from before deprecation marks read as marking nothing.
+  visit("deprecated", c.deprecated, Presence::MayBeAbsent);
   visit("aliases", c.aliases, Presence::Required);
   visit("subcommand_required", c.subcommand_required, Presence::Required);
   visit("help_when_bare", c.help_when_bare, Presence::Required);
@@ -240,6 +248,7 @@ void read_value(const Reader& r, std::string_view key, const Json& v, std::optio
   read_value(r, key, v, out.emplace());
 }
 void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapGroup>& out);
+void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapDeprecation>& out);
 void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapAlias>& out);
 void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapArg>& out) {
   if (!v.is_array()) r.fail(key, "is not an array");
@@ -258,6 +267,10 @@ void read_fields(const Reader& r, T& object) {
 void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapGroup>& out) {
   if (v.is_null()) return;
   read_fields(Reader(v, r.place() + " group"), out.emplace());
+}
+void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapDeprecation>& out) {
+  if (v.is_null()) return;
+  read_fields(Reader(v, r.place() + " deprecation"), out.emplace());
 }
 void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapAlias>& out) {
   if (!v.is_array()) r.fail(key, "is not an array");

@@ -62,6 +62,13 @@ struct SnapGroup {
   bool operator==(const SnapGroup&) const = default;
 };
 
+/// The mark of a command kept for older callers.
+struct SnapDeprecation {
+  std::optional<std::string> replacement;  ///< what to use instead, as typed after the program's name
+
+  bool operator==(const SnapDeprecation&) const = default;
+};
+
 /// One command, with its commands below it.
 struct SnapCommand {
   std::string word;
@@ -69,6 +76,7 @@ struct SnapCommand {
   std::string long_about;
   std::optional<std::string> version;
   bool hidden = false;
+  std::optional<SnapDeprecation> deprecated;  ///< absent for a command not deprecated
   std::vector<SnapAlias> aliases;
   bool subcommand_required = false;
   bool help_when_bare = false;

@@ -37,6 +37,7 @@
 #include "cmdline/program.h"
 #include "cmdline/terminal.h"
 #include "own_command.h"
+#include "page.h"
 #include "releases.h"
 #include "version.h"
 
@@ -138,6 +139,7 @@ cmdline::Command own_command() {
   cmdline::Command command("quib-gen");
   command.about("Write quib's completions, manual pages, reference and grammar snapshot")
       .version(quib_gen::version)
+      .sections(quib_gen::page::sections)
       .subcommand_required()
       .help_when_bare()
       .reserve(1, subcommands.size())

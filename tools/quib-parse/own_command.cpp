@@ -6,6 +6,7 @@
 
 #include "cmdline/detail/format.h"
 #include "cmdline/terminal.h"
+#include "page.h"
 #include "version.h"
 
 namespace inspect {
@@ -16,6 +17,7 @@ cmdline::Command own_command() {
   cmdline::Command command("quib-parse");
   command.about("Parse a quib command line and show the record or the refusal")
       .version(version)
+      .sections(page::sections)
       .reserve(6, 0)
       .arg(Arg("json")
                .long_name("json")

@@ -226,6 +226,48 @@ std::string see_also_entry(std::string_view page, std::string_view section) {
   return out;
 }
 
+/// A page another section names, written "name(section)"; a term without a section in
+/// brackets is named in bold alone.
+std::string declared_see_also_entry(std::string_view term) {
+  const std::size_t open = term.rfind('(');
+  if (open == std::string_view::npos || open == 0 || !term.ends_with(')')) return ".B " + quoted_argument(term);
+  return ".BR " + quoted_argument(term.substr(0, open)) + ' ' + quoted_argument(term.substr(open));
+}
+
+/// An example: what it does, then the command line as typed after a prompt and what it
+/// writes, set as a block of code.
+void append_example(std::string& out, const SectionEntry& entry, bool after_heading) {
+  // A heading starts a paragraph of its own; another would be an empty one.
+  if (!after_heading) out += ".PP\n";
+  append_paragraphs(out, entry.text);
+  out += ".RS 4\n.EX\n";
+  append_input_line(out, "$ " + escaped(entry.term));
+  std::size_t pos = 0;
+  while (pos < entry.output.size()) {
+    const std::size_t nl = std::min(entry.output.find('\n', pos), entry.output.size());
+    append_input_line(out, escaped(entry.output.substr(pos, nl - pos)));
+    pos = nl + 1;
+  }
+  out += ".EE\n.RE\n";
+}
+
+/// A section the command declares beyond its arguments: its running text, then its
+/// entries, an example as a block of code and any other entry as a tagged paragraph.
+void append_extra_section(std::string& out, const Section& section) {
+  out += ".SH " + escaped(detail::section_title(section, true)) + '\n';
+  append_paragraphs(out, section.text);
+  bool after_heading = trimmed(section.text).empty();
+  for (const SectionEntry& entry : section.entries) {
+    if (section.kind == SectionKind::Examples) {
+      append_example(out, entry, after_heading);
+      after_heading = false;
+    } else {
+      append_tag(out, bold(entry.term));
+      append_paragraphs(out, entry.text);
+    }
+  }
+}
+
 struct PageWriter {
   const ManOptions& options;
   std::vector<ManPage>& pages;
@@ -303,11 +345,19 @@ struct PageWriter {
       append_text_line(out, escaped(trimmed(command.get_version())));
     }
 
+    for (const Section& section : command.get_sections()) {
+      if (section.kind != SectionKind::SeeAlso) append_extra_section(out, section);
+    }
+
     std::vector<std::string> see_also;
     if (!parent_page.empty()) see_also.push_back(see_also_entry(parent_page, options.section));
     for (const CommandRow& row : doc.commands) {
       if (row.command != nullptr)
         see_also.push_back(see_also_entry(name + '-' + std::string(row.word), options.section));
+    }
+    for (const Section& section : command.get_sections()) {
+      if (section.kind != SectionKind::SeeAlso) continue;
+      for (const SectionEntry& entry : section.entries) see_also.push_back(declared_see_also_entry(entry.term));
     }
     if (!see_also.empty()) {
       out += ".SH SEE ALSO\n";

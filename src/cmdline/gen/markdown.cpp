@@ -191,6 +191,30 @@ void append_table(std::string& out, std::string_view title, std::string_view hea
   out += '\n';
 }
 
+/// A section the command declares beyond its arguments: its title, its running text,
+/// then each example as its description and a block of the command line and its output,
+/// or each other entry as a list item.
+void append_extra_section(std::string& out, const cmdline::Section& section) {
+  out += "**" + escaped(detail::section_title(section, false), false) + "**\n\n";
+  if (!section.text.empty()) out += escaped(section.text, false) + "\n\n";
+  if (section.kind == SectionKind::Examples) {
+    for (const SectionEntry& entry : section.entries) {
+      if (!entry.text.empty()) out += escaped(entry.text, false) + "\n\n";
+      std::string block = "$ " + std::string(entry.term);
+      if (!entry.output.empty()) block += '\n' + std::string(entry.output);
+      while (!block.empty() && block.back() == '\n') block.pop_back();
+      out += code_block(block) + '\n';
+    }
+    return;
+  }
+  for (const SectionEntry& entry : section.entries) {
+    out += "- " + code(entry.term);
+    if (!entry.text.empty()) out += ": " + escaped(entry.text, true);
+    out += '\n';
+  }
+  out += '\n';
+}
+
 void append_section(std::string& out, const Section& section, const std::vector<Section>& all) {
   const CommandDoc& doc = section.doc;
   const Command& command = *doc.command;
@@ -226,6 +250,7 @@ void append_section(std::string& out, const Section& section, const std::vector<
   }
   for (const ArgRow& row : doc.builtins) rows.emplace_back(arg_entry(row), arg_description(doc, row));
   append_table(out, "Options", "Option", rows);
+  for (const cmdline::Section& extra : command.get_sections()) append_extra_section(out, extra);
 }
 
 }  // namespace

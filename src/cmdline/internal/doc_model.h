@@ -101,6 +101,11 @@ struct CommandDoc {
 /// declared, each with the names no declared argument took.
 [[nodiscard]] std::vector<ArgRow> builtin_rows(const Command& command);
 
+/// The title of an extra section: as a manual page heads it ("EXIT STATUS", or an Other
+/// section's own title in upper case) when `upper`, otherwise as help and the reference
+/// head it ("Exit status").
+[[nodiscard]] std::string section_title(const Section& section, bool upper);
+
 /// How each format marks up the parts of a note.
 class NoteMarkup {
  public:
