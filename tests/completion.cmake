@@ -27,3 +27,6 @@ target_compile_definitions(completion_test PRIVATE
   QUIB_CMAKE_COMMAND="${CMAKE_COMMAND}"
   QUIB_BASH_COMPLETION="${QUIB_BASH_COMPLETION}"
   QUIB_COMPLETION_DRIVERS="${CMAKE_CURRENT_LIST_DIR}/completion")
+if(QUIB_SANITIZE)
+  target_compile_definitions(completion_test PRIVATE QUIB_SANITIZE_BUILD)
+endif()

@@ -312,6 +312,7 @@ struct Sandbox {
 class Completion : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (skipped()) return;
     std::string pattern = (fs::temp_directory_path() / "quib-completion-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     Sandbox s;
@@ -360,7 +361,21 @@ class Completion : public ::testing::Test {
     sandbox_.reset();
   }
 
-  void SetUp() override { ASSERT_TRUE(sandbox_.has_value()); }
+  // The scripts are the same bytes in every preset, and the programs' code runs under
+  // the sanitizers in the engine's tests and the example's test; the shells here start an
+  // instrumented program some 300 times, a minute and a half of the sanitizer run.
+  static bool skipped() {
+#ifdef QUIB_SANITIZE_BUILD
+    return true;
+#else
+    return false;
+#endif
+  }
+
+  void SetUp() override {
+    if (skipped()) GTEST_SKIP() << "the shells run in the other presets";
+    ASSERT_TRUE(sandbox_.has_value());
+  }
 
   static const Sandbox& box() { return *sandbox_; }
 
