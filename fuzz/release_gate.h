@@ -390,24 +390,34 @@ inline std::vector<std::string> values(cmdline::Matches& m, const SnapArg& a, cm
   return out;
 }
 
+/// Stops the run: `what` went wrong for `line`, which the check's `report` judged.
+[[noreturn]] inline void fail_for(const std::string& what, const std::string& line, const std::string& report,
+                                  std::string_view more = {}) {
+  std::string detail = line;
+  detail += '\n';
+  detail += report;
+  detail += more;
+  fail(what, detail);
+}
+
 /// Fails unless `now` (read by the newer command `b`) gives each argument of the older
 /// command `a` (read into `was`) the values it gave, level by level.
 inline void same_meaning(const SnapCommand& a, cmdline::Matches& was, const SnapCommand& b, cmdline::Matches& now,
                          const std::string& line, const std::string& report) {
   const std::vector<std::optional<std::size_t>> partner = release::paired_arguments(a, b);
   for (std::size_t i = 0; i < a.args.size(); ++i) {
-    if (!partner[i]) fail("an argument the check pairs with none, and it said compatible", line + '\n' + report);
+    if (!partner[i]) fail_for("an argument the check pairs with none, and it said compatible", line, report);
     const SnapArg& old = a.args[i];
     const SnapArg& paired = b.args.at(*partner[i]);
     if (values(was, old, old.type) != values(now, paired, old.type)) {
-      fail("a line the older grammar accepted gives " + old.id + " another value, and the check said compatible",
-           line + '\n' + report);
+      fail_for("a line the older grammar accepted gives " + old.id + " another value, and the check said compatible",
+               line, report);
     }
   }
   auto old_sub = was.take_subcommand();
   auto new_sub = now.take_subcommand();
   if (old_sub.has_value() != new_sub.has_value()) {
-    fail("a line selects a command in one grammar only, and the check said compatible", line + '\n' + report);
+    fail_for("a line selects a command in one grammar only, and the check said compatible", line, report);
   }
   if (!old_sub) return;
   const auto find = [](const SnapCommand& c, std::string_view word) -> const SnapCommand& {
@@ -442,11 +452,14 @@ inline void check(const cmdline::Command& root, Bytes& in) {
     auto was = cmdline::parse(old_tree.root(), line);
     if (!was) continue;
     std::string shown;
-    for (const std::string& w : line) shown += (shown.empty() ? "" : " ") + w;
+    for (const std::string& w : line) {
+      if (!shown.empty()) shown += ' ';
+      shown += w;
+    }
     auto now = cmdline::parse(new_tree.root(), line);
     if (!now) {
-      fail("a line the older grammar accepted is refused, and the check said compatible",
-           shown + '\n' + report + now.error().message());
+      fail_for("a line the older grammar accepted is refused, and the check said compatible", shown, report,
+               now.error().message());
     }
     same_meaning(before.root, *was, after.root, *now, shown, report);
   }

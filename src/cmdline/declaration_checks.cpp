@@ -2,6 +2,7 @@
 // command that answers to a word is chosen; a list takes every word left).
 #include "cmdline/declaration_checks.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "cmdline/detail/convert.h"
@@ -18,7 +19,7 @@ class Checker {
   explicit Checker(std::vector<DeclarationFault>& faults) : faults_(faults) {}
 
   void command(const Command& command, const std::string& path) {
-    path_ = &path;
+    path_ = path;
     args(command);
     group(command);
     words(command);
@@ -32,7 +33,7 @@ class Checker {
   }
 
  private:
-  void fault(std::string what) { faults_.push_back({*path_, std::move(what)}); }
+  void fault(std::string what) { faults_.push_back({path_, std::move(what)}); }
 
   void args(const Command& command) {
     const auto args = command.get_args();
@@ -126,15 +127,12 @@ class Checker {
   }
 
   static bool answers_to(const Command& command, std::string_view word) {
-    if (command.name() == word) return true;
-    for (const std::string_view alias : command.get_aliases()) {
-      if (alias == word) return true;
-    }
-    return false;
+    return command.name() == word ||
+           std::ranges::any_of(command.get_aliases(), [word](std::string_view alias) { return alias == word; });
   }
 
   std::vector<DeclarationFault>& faults_;
-  const std::string* path_ = nullptr;
+  std::string path_;  // of the command being checked
 };
 
 }  // namespace

@@ -462,8 +462,10 @@ class Comparer {
     return out;
   }
 
+  /// The members' ids, those of arguments new in the newer grammar unmarked.
   static std::string listed(const std::set<std::string>& ids) {
     std::vector<std::string> names;
+    names.reserve(ids.size());
     for (const std::string& id : ids) names.push_back(!id.empty() && id.front() == '\n' ? id.substr(1) : id);
     return joined(names);
   }

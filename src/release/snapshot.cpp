@@ -294,7 +294,7 @@ SnapArg read_arg(const Json& json, const std::string& place) {
   if (a.short_name && a.short_name->size() != 1) r.fail("short", "is not one character");
   // An argument that sets true takes no value: the engine gives it the flag type.
   if (a.action == Action::SetTrue && a.type != ValueType::Flag) {
-    r.fail("action", "is \"set_true\", but the type is \"" + std::string(type_name(a.type)) + '"');
+    r.fail("action", R"(is "set_true", but the type is ")" + std::string(type_name(a.type)) + '"');
   }
   return a;
 }

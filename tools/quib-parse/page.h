@@ -30,7 +30,7 @@ inline constexpr std::array<cmdline::SectionEntry, 6> examples{{
     {"quib-parse lve 2>/dev/null; echo $?", "A refused command line exits with status 2:", "2\n"},
 }};
 
-inline constexpr std::array<cmdline::SectionEntry, 11> json_fields{{
+inline constexpr std::array<cmdline::SectionEntry, 12> json_fields{{
     {"ok", "true when a record came of the line; false for a refusal, help and version requests included.", {}},
     {"outcome",
      "record, report (help or version, asked for) or refusal; unreadable for a batch line that is no JSON "
@@ -60,14 +60,21 @@ inline constexpr std::array<cmdline::SectionEntry, 11> json_fields{{
      "and its place after quib (null when none is to blame), the arguments involved as help names them, and what "
      "the tip proposes.",
      {}},
+    {"expansion",
+     "Only with --shell: the words of the line a shell would expand ($, backquotes, globs, a leading ~), read "
+     "as written.",
+     {}},
 }};
 
 inline constexpr std::array<cmdline::SectionEntry, 3> exit_statuses{{
     {"0", "A record; quib's or the inspector's help or version; a batch answered to its end.", {}},
-    {"1", "Reading standard input or writing standard output failed; the reason is on standard error.", {}},
+    {"1",
+     "Reading standard input or writing standard output failed; the reason is on standard error. Or a batch "
+     "checked with --check had a line refused or unreadable.",
+     {}},
     {"2",
      "A refused quib command line, a bare one included; or a mistake in the inspector's own command line (an "
-     "option given twice, WORDs after --batch).",
+     "option given twice, WORDs after --batch, --shell or --check without --batch).",
      {}},
 }};
 
