@@ -19,23 +19,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "quib-gen snapshot failed with status ${status}")
 endif()
 
-# without_member(OUT JSON COMMAND ID): JSON with ID left out of the group of the top-level
-# command at index COMMAND, as the grammar declares a group without the argument.
-function(without_member out json command id)
-  string(JSON type TYPE "${json}" root subcommands ${command} group)
-  if(type STREQUAL "OBJECT")
-    string(JSON count LENGTH "${json}" root subcommands ${command} group members)
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-      string(JSON member GET "${json}" root subcommands ${command} group members ${i})
-      if(member STREQUAL id)
-        string(JSON json REMOVE "${json}" root subcommands ${command} group members ${i})
-        break()
-      endif()
-    endforeach()
-  endif()
-  set(${out} "${json}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/snapshot_json.cmake)
 
 # The contents of every file a release may write, by name.
 function(fingerprint out)
