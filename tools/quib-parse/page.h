@@ -1,6 +1,7 @@
 // What quib-parse's manual page and long help say beyond its options: examples that
-// work as shown, the JSON answer, every exit status and the environment it reads. The
-// examples are run by the tests, which compare what each writes with what is shown.
+// work as shown, the JSON answer, the batch input, every exit status and the
+// environment it reads. The examples are run by the tests, which compare what each
+// writes with what is shown.
 #pragma once
 
 #include <array>
@@ -43,8 +44,9 @@ inline constexpr std::array<cmdline::SectionEntry, 12> json_fields{{
      "record holds its own command's in \"command\".",
      {}},
     {"args",
-     "The record's canonical words after the program's name: the command's own word, its fields in order, "
-     "defaults left out. Given back to the inspector they give the same answer.",
+     "The record's canonical words after the program's name: the command's own word (never an alias), its "
+     "fields in order, defaults left out, --name=VALUE for a value that begins with a hyphen and -- before such "
+     "a positional. Given back to the inspector they give the same answer.",
      {}},
     {"hidden, deprecated",
      "Whether the command is left out of help, and whether it is kept for older callers only.",
@@ -66,6 +68,31 @@ inline constexpr std::array<cmdline::SectionEntry, 12> json_fields{{
      {}},
 }};
 
+inline constexpr std::array<cmdline::SectionEntry, 3> batch_input{{
+    {"--batch",
+     "Standard input holds one JSON array of words per line. Each non-blank line gets one answer, in order, "
+     "after its line number (blank lines count): with --json the object above with \"line\":N first; without "
+     "it, N: and the record's text form or the refusal's one-line form (Kind: message, line breaks written "
+     "\\n), and for a hidden or deprecated command one more line N: note: saying so. A line that is no JSON "
+     "array of strings is answered with kind BadInput (outcome unreadable) and the batch goes on.",
+     {}},
+    {"--shell",
+     "Each line is a command line as it stands in a POSIX shell script, read as the shell reads it with "
+     "nothing expanded and nothing run: quotes and backslashes are removed by the shell's rules, a leading "
+     "quib word may be there or not, blank lines and comments (a # that begins a word) are counted but get no "
+     "answer. A word the shell would expand ($ or a backquote outside single quotes, an unquoted *, ? or [, a "
+     "leading unquoted ~) is read as written, and the answer says so: the expansion field, or a line N: note: "
+     "depends on the shell's expansion of '$TARGET', read as written. A line that is not one simple command is "
+     "BadInput: an unclosed quote, backquote, $( or ${; an operator (|, &&, ;, >: pipes, lists and redirections "
+     "are not followed, so write the quib command alone); a backslash at the end of the line.",
+     {}},
+    {"--check",
+     "The batch exits 1 when a line was refused or could not be read, and writes one line on standard error, "
+     "such as: quib-parse: 18 lines read, 13 answered: 3 refused, 2 unreadable, 1 depending on the shell's "
+     "expansion, 1 deprecated, 2 hidden. Help and version lines are reports, not refusals.",
+     {}},
+}};
+
 inline constexpr std::array<cmdline::SectionEntry, 3> exit_statuses{{
     {"0", "A record; quib's or the inspector's help or version; a batch answered to its end.", {}},
     {"1",
@@ -80,13 +107,15 @@ inline constexpr std::array<cmdline::SectionEntry, 3> exit_statuses{{
 
 inline constexpr std::array<cmdline::SectionEntry, 1> see_also{{{"quib-gen(1)", {}, {}}}};
 
-inline constexpr std::array<cmdline::Section, 5> sections{{
+inline constexpr std::array<cmdline::Section, 6> sections{{
     {cmdline::SectionKind::Other, "JSON OUTPUT",
      "With --json, standard output holds one JSON object on one line for each command line, and standard error "
      "nothing; the exit status is the same as without it; a batch answer has \"line\":N first. A record is answered "
      "{\"ok\":true,\"text\":...,\"record\":...,\"args\":[...]}, a refusal {\"ok\":false,\"kind\":...,\"message\":...}. "
-     "The fields:",
+     "A string that is not UTF-8 (only a path can hold one) shows each bad byte as U+FFFD. The fields:",
      json_fields},
+    {cmdline::SectionKind::Other, "BATCH INPUT", "With --batch, one answer for each line of standard input:",
+     batch_input},
     {cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
     {cmdline::SectionKind::Environment,
      {},
