@@ -33,13 +33,22 @@ lint=$(mandoc -Tlint -W style "${pages[@]}" 2>&1)
 [[ -z "${lint}" ]] || complain "${lint}"
 
 # Each shell reads its scripts without running them; a complaint on standard error
-# counts even when the status is 0.
+# counts even when the status is 0. The scripts hold no more of a tree than its name, so
+# most trees share them: each distinct script is read once, by the first file that
+# holds it.
+distinct() {
+  find "${work}" -name "$1" -type f -print0 | sort -z | xargs -0 md5sum | sort -s -k1,1 -u | cut -c35-
+}
 errors="${work}/shell-errors"
 : >"${errors}"
-for dir in "${work}"/*/; do
-  bash -n "${dir}prog.bash" 2>>"${errors}" || complain "bash -n ${dir}prog.bash failed"
-  zsh -n "${dir}_prog" 2>>"${errors}" || complain "zsh -n ${dir}_prog failed"
-  fish --no-execute "${dir}prog.fish" 2>>"${errors}" || complain "fish --no-execute ${dir}prog.fish failed"
-done
+while IFS= read -r file; do
+  bash -n "${file}" 2>>"${errors}" || complain "bash -n ${file} failed"
+done < <(distinct prog.bash)
+while IFS= read -r file; do
+  zsh -n "${file}" 2>>"${errors}" || complain "zsh -n ${file} failed"
+done < <(distinct _prog)
+while IFS= read -r file; do
+  fish --no-execute "${file}" 2>>"${errors}" || complain "fish --no-execute ${file} failed"
+done < <(distinct prog.fish)
 [[ -s "${errors}" ]] && complain "$(cat "${errors}")"
 exit "${failed}"
