@@ -43,16 +43,22 @@ struct Seen {
   int status = -1;
 };
 
+/// `env` as execve takes it. In the sanitizer build each program run here would also
+/// pay LeakSanitizer's scan at exit, which makes up half of its run time; the tables
+/// below run the tools some two hundred times for their streams and styles, and the
+/// tools' own tests run them with leak checking on.
+std::vector<std::string> environment(const Env& env) {
+  std::vector<std::string> text;
+  for (const auto& [name, value] : env) text.push_back(name + '=' + value);
+  if (!env.contains("ASAN_OPTIONS")) text.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  return text;
+}
+
 /// Runs `argv` with exactly `env`, its standard output and error into a pseudo-terminal
 /// `columns` wide, or into one pipe when `columns` is 0. Standard input is /dev/null in a
 /// pipe and the terminal otherwise.
 Seen run(const Words& argv, const Env& env, unsigned short columns) {
-  std::vector<std::string> env_text;
-  for (const auto& [name, value] : env) {
-    std::string& var = env_text.emplace_back(name);
-    var += '=';
-    var += value;
-  }
+  const std::vector<std::string> env_text = environment(env);
   std::vector<char*> args;
   std::vector<char*> vars;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
@@ -221,8 +227,7 @@ struct Streams {
 /// Runs `argv` with exactly `env`, standard output as `where` says (a terminal 80 columns
 /// wide, a pipe, or /dev/full) and standard error always a pipe of its own.
 Streams run_streams(const Words& argv, const Env& env, Out where) {
-  std::vector<std::string> env_text;
-  for (const auto& [name, value] : env) env_text.push_back(name + '=' + value);
+  const std::vector<std::string> env_text = environment(env);
   std::vector<char*> args;
   std::vector<char*> vars;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
