@@ -16,9 +16,6 @@ namespace {
 
 std::string in_quotes(std::string_view text) { return '"' + std::string(text) + '"'; }
 
-/// "a positional", "an option", "a flag".
-std::string article(ArgForm form) { return (form == ArgForm::Option ? "an " : "a ") + std::string(form_name(form)); }
-
 /// How a caller writes the argument: `--all`, `-m`, `<ID>`.
 std::string label(const SnapArg& a) {
   if (a.form == ArgForm::Positional) {
@@ -313,7 +310,7 @@ class Comparer {
     }
     if (b.form != a.form) {
       // A different form reads different words: the rest follows from it.
-      add(Step::Major, Kind::Changed, where, "was " + article(b.form) + ", now " + article(a.form));
+      add(Step::Major, Kind::Changed, where, "was " + form_with_article(b.form) + ", now " + form_with_article(a.form));
       return;
     }
     if (b.long_name != a.long_name) {

@@ -277,9 +277,6 @@ void read_value(const Reader& r, std::string_view key, const Json& v, std::vecto
   for (const Json& item : v) read_fields(Reader(item, r.place() + " alias"), out.emplace_back());
 }
 
-/// "a positional", "an option", "a flag".
-std::string article(ArgForm form) { return (form == ArgForm::Option ? "an " : "a ") + std::string(form_name(form)); }
-
 SnapArg read_arg(const Json& json, const std::string& place) {
   SnapArg a;
   const Reader unnamed(json, place);
@@ -289,7 +286,7 @@ SnapArg read_arg(const Json& json, const std::string& place) {
   // The form is written for readers; the engine decides it from the names and action.
   if (const ArgForm implied = form_of(a.long_name || a.short_name, a.action); a.form != implied) {
     r.fail("form",
-           "is \"" + std::string(form_name(a.form)) + "\", but its names and action make it " + article(implied));
+           "is \"" + std::string(form_name(a.form)) + "\", but its names and action make it " + form_with_article(implied));
   }
   if (a.short_name && a.short_name->size() != 1) r.fail("short", "is not one character");
   // An argument that sets true takes no value: the engine gives it the flag type.
@@ -330,6 +327,10 @@ std::string_view form_name(ArgForm form) noexcept {
       break;
   }
   return "flag";
+}
+
+std::string form_with_article(ArgForm form) {
+  return (form == ArgForm::Option ? "an " : "a ") + std::string(form_name(form));
 }
 
 std::string_view action_name(Action action) noexcept {

@@ -101,6 +101,9 @@ struct Snapshot {
 /// "positional", "option" or "flag", as a snapshot writes the form.
 [[nodiscard]] std::string_view form_name(ArgForm form) noexcept;
 
+/// The form with its article, as messages name it: "a positional", "an option", "a flag".
+[[nodiscard]] std::string form_with_article(ArgForm form);
+
 /// "store", "append" or "set_true", as a snapshot writes the action (a value type is
 /// written as cmdline::type_name names it).
 [[nodiscard]] std::string_view action_name(Action action) noexcept;
