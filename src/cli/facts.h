@@ -37,9 +37,10 @@ struct AlternativeIndex;
 template <class T, class... Ts>
 struct AlternativeIndex<T, std::variant<Ts...>> {
   static constexpr std::size_t value = [] {
-    constexpr bool matches[] = {std::is_same_v<T, Ts>...};
+    // Counts the alternatives before the first that is T: all of them when none is.
     std::size_t i = 0;
-    while (i < sizeof...(Ts) && !matches[i]) ++i;
+    bool seen = false;
+    ((seen = seen || std::is_same_v<T, Ts>, i += seen ? 0 : 1), ...);
     return i;
   }();
   static constexpr bool found = value < sizeof...(Ts);

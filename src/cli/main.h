@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/commands.h"
 #include "cli/facts.h"
@@ -74,14 +75,16 @@ requires requires { facts_of<T>(); }
 [[nodiscard]] cmdline::ParseError refuse(const T& /*record*/, std::string message,
                                          const cmdline::RenderOptions& options,
                                          cmdline::ErrorKind kind = cmdline::ErrorKind::ValueValidation) {
-  return detail::refuse_words(facts_of<T>().words, std::move(message), &options, kind);
+  const std::string_view words = facts_of<T>().words;
+  return detail::refuse_words(words, std::move(message), &options, kind);
 }
 
 /// refuse() for the record of one command, rendered for standard error.
 template <class T>
 requires requires { facts_of<T>(); }
 [[nodiscard]] cmdline::ParseError refuse(const T& /*record*/, std::string message) {
-  return detail::refuse_words(facts_of<T>().words, std::move(message), nullptr, cmdline::ErrorKind::ValueValidation);
+  const std::string_view words = facts_of<T>().words;
+  return detail::refuse_words(words, std::move(message), nullptr, cmdline::ErrorKind::ValueValidation);
 }
 
 }  // namespace cli
