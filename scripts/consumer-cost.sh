@@ -2,9 +2,11 @@
 # What the grammar's installed headers cost a file that uses them: compiles the two
 # consumers in tests/package_consumer (the simplest: the one call, then print; the
 # dispatching one: copy the record and visit it), the worked example's main
-# (examples/quib) and a file of the standard headers the consumers use alone,
-# in turn, RUNS times each (default 7), and prints each one's median CPU seconds and
-# its ratio to the standard headers. Uses the release build's install.
+# (examples/quib), the same main over plain standard types (example_plain: its own
+# dispatch without the grammar's headers) and a file of the standard headers the
+# consumers use alone, in turn, RUNS times each (default 7), and prints each one's
+# median CPU seconds and its ratio to the standard headers. Uses the release build's
+# install.
 #
 # `consumer-cost.sh --instructions` counts instead the compiler's instructions for each
 # file, once, under valgrind: slower (minutes), but the same on a busy machine as on an
@@ -24,10 +26,89 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build/release --prefix "$prefix" >/dev/null
 
-files=(std_headers main dispatch example)
+# The worked example's main over plain standard types, written afresh from today's
+# records and main: the records as plain structs in plain variants, the library's calls
+# only declared, no header of this project included. Compiled, never linked.
+plain="$prefix/example_plain.cpp"
+{
+  cat <<'EOF'
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace cmdline {
+enum class CandidateKind : std::uint8_t { Command, Option, Value, File, Directory };
+struct Candidate {
+  std::string value;
+  std::string description;
+  CandidateKind kind = CandidateKind::Value;
+};
+using Source = std::vector<Candidate> (*)(std::string_view current, std::span<const std::string> before);
+struct NamedSource {
+  std::string_view name;
+  Source source;
+};
+struct ParseError {
+  std::string message;
+};
+class Command;
+int write_output(std::string_view text, std::string_view program) noexcept;
+[[noreturn]] void exit(const ParseError& error, std::string_view program) noexcept;
+void complete_if_requested(std::string_view program, int argc, const char* const* argv, Command (*tree)(),
+                           std::span<const NamedSource> sources = {});
+}  // namespace cmdline
+EOF
+  awk '/^namespace cli::live \{/, /^\}  \/\/ namespace cli::live/' src/cli/live_commands.h
+  echo 'namespace cli {'
+  sed -n '/using LiveVariant =/,/;/p' src/cli/live_commands.h | sed 's/using LiveVariant =/using LiveCommands =/'
+  awk '/^namespace cli \{/ {on = 1; next} /^namespace detail \{/ {on = 0} on' src/cli/commands.h
+  sed -n '/using CommandsVariant =/,/;/p' src/cli/commands.h | sed 's/using CommandsVariant =/using Commands =/'
+  cat <<'EOF'
+struct Cli {
+  std::optional<Commands> command{};
+};
+inline constexpr std::string_view program_name = "quib";
+struct MainOptions {
+  std::string_view version;
+};
+struct CommandFacts {
+  std::string_view words;
+  std::string_view about;
+  bool hidden = false;
+  bool deprecated = false;
+};
+cmdline::Command root_command();
+Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options = {});
+cmdline::ParseError refuse(const Commands& command, std::string message);
+CommandFacts facts_of(const Commands& command) noexcept;
+std::string text_form(const Commands& command);
+std::optional<std::vector<std::string>> to_args(const Commands& command);
+}  // namespace cli
+EOF
+  sed -n '/^namespace {/,$p' examples/quib/main.cpp |
+    sed 's/cli::facts_of(command)/cli::facts_of(cli::Commands(cli::Live{command}))/'
+} >"$plain"
+
+files=(std_headers main dispatch example example_plain)
 declare -A times
 # The worked example's main (completion, the one call, its dispatch) is measured too.
-source_of() { [[ $1 == example ]] && echo examples/quib/main.cpp || echo "tests/package_consumer/$1.cpp"; }
+source_of() {
+  case $1 in
+  example) echo examples/quib/main.cpp ;;
+  example_plain) echo "$plain" ;;
+  *) echo "tests/package_consumer/$1.cpp" ;;
+  esac
+}
 if [[ $mode == instructions ]]; then
   # The compiler proper (cc1plus), as the driver would run it for this command.
   for f in "${files[@]}"; do
@@ -39,9 +120,9 @@ if [[ $mode == instructions ]]; then
     times[$f]=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
     rm -f "$out"
   done
-  printf '%-12s %14s %8s\n' file instructions ratio
+  printf '%-14s %14s %8s\n' file instructions ratio
   for f in "${files[@]}"; do
-    printf '%-12s %14s %8.2f\n' "$f" "${times[$f]}" "$(awk -v a="${times[$f]}" -v b="${times[std_headers]}" 'BEGIN {print a / b}')"
+    printf '%-14s %14s %8.2f\n' "$f" "${times[$f]}" "$(awk -v a="${times[$f]}" -v b="${times[std_headers]}" 'BEGIN {print a / b}')"
   done
   exit 0
 fi
@@ -55,8 +136,8 @@ for ((i = 0; i < runs; i++)); do
 done
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 base=$(median <<<"${times[std_headers]}")
-printf '%-12s %8s %8s\n' file "median s" ratio
+printf '%-14s %8s %8s\n' file "median s" ratio
 for f in "${files[@]}"; do
   m=$(median <<<"${times[$f]}")
-  printf '%-12s %8.2f %8.2f\n' "$f" "$m" "$(awk -v a="$m" -v b="$base" 'BEGIN {print a / b}')"
+  printf '%-14s %8.2f %8.2f\n' "$f" "$m" "$(awk -v a="$m" -v b="$base" 'BEGIN {print a / b}')"
 done
