@@ -49,7 +49,11 @@ struct Seen {
 /// tools' own tests run them with leak checking on.
 std::vector<std::string> environment(const Env& env) {
   std::vector<std::string> text;
-  for (const auto& [name, value] : env) text.push_back(name + '=' + value);
+  for (const auto& [name, value] : env) {
+    std::string& var = text.emplace_back(name);
+    var += '=';
+    var += value;
+  }
   if (!env.contains("ASAN_OPTIONS")) text.emplace_back("ASAN_OPTIONS=detect_leaks=0");
   return text;
 }

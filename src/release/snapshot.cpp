@@ -285,8 +285,8 @@ SnapArg read_arg(const Json& json, const std::string& place) {
   read_fields(r, a);
   // The form is written for readers; the engine decides it from the names and action.
   if (const ArgForm implied = form_of(a.long_name || a.short_name, a.action); a.form != implied) {
-    r.fail("form",
-           "is \"" + std::string(form_name(a.form)) + "\", but its names and action make it " + form_with_article(implied));
+    r.fail("form", "is \"" + std::string(form_name(a.form)) + "\", but its names and action make it " +
+                       form_with_article(implied));
   }
   if (a.short_name && a.short_name->size() != 1) r.fail("short", "is not one character");
   // An argument that sets true takes no value: the engine gives it the flag type.

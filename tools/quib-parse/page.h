@@ -114,8 +114,8 @@ inline constexpr std::array<cmdline::Section, 6> sections{{
      "{\"ok\":true,\"text\":...,\"record\":...,\"args\":[...]}, a refusal {\"ok\":false,\"kind\":...,\"message\":...}. "
      "A string that is not UTF-8 (only a path can hold one) shows each bad byte as U+FFFD. The fields:",
      json_fields},
-    {cmdline::SectionKind::Other, "BATCH INPUT", "With --batch, one answer for each line of standard input:",
-     batch_input},
+    {cmdline::SectionKind::Other, "BATCH INPUT",
+     "With --batch, one answer for each line of standard input:", batch_input},
     {cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
     {cmdline::SectionKind::Environment,
      {},
