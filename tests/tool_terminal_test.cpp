@@ -43,32 +43,40 @@ struct Seen {
   int status = -1;
 };
 
-/// `env` as execve takes it. In the sanitizer build each program run here would also
-/// pay LeakSanitizer's scan at exit, which makes up half of its run time; the tables
-/// below run the tools some two hundred times for their streams and styles, and the
-/// tools' own tests run them with leak checking on.
-std::vector<std::string> environment(const Env& env) {
-  std::vector<std::string> text;
-  for (const auto& [name, value] : env) {
-    std::string& var = text.emplace_back(name);
-    var += '=';
-    var += value;
+/// A program's arguments and environment as execve takes them, null-terminated; `args`
+/// points into the words it was made from. In the sanitizer build each program run here
+/// would also pay LeakSanitizer's scan at exit, which makes up half of its run time; the
+/// tables below run the tools some two hundred times for their streams and styles, and
+/// the tools' own tests run them with leak checking on.
+struct ExecVectors {
+  ExecVectors(const Words& argv, const Env& env) {
+    for (const auto& [name, value] : env) {
+      std::string& var = env_text.emplace_back(name);
+      var += '=';
+      var += value;
+    }
+    if (!env.contains("ASAN_OPTIONS")) env_text.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
+    for (const std::string& e : env_text) vars.push_back(const_cast<char*>(e.c_str()));  // NOLINT: execve's type
+    args.push_back(nullptr);
+    vars.push_back(nullptr);
   }
-  if (!env.contains("ASAN_OPTIONS")) text.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-  return text;
-}
+  ExecVectors(const ExecVectors&) = delete;
+  ExecVectors& operator=(const ExecVectors&) = delete;
+  ExecVectors(ExecVectors&&) = delete;
+  ExecVectors& operator=(ExecVectors&&) = delete;
+  ~ExecVectors() = default;
+
+  std::vector<std::string> env_text;
+  std::vector<char*> args;
+  std::vector<char*> vars;
+};
 
 /// Runs `argv` with exactly `env`, its standard output and error into a pseudo-terminal
 /// `columns` wide, or into one pipe when `columns` is 0. Standard input is /dev/null in a
 /// pipe and the terminal otherwise.
 Seen run(const Words& argv, const Env& env, unsigned short columns) {
-  const std::vector<std::string> env_text = environment(env);
-  std::vector<char*> args;
-  std::vector<char*> vars;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
-  for (const std::string& e : env_text) vars.push_back(const_cast<char*>(e.c_str()));  // NOLINT: execve's type
-  args.push_back(nullptr);
-  vars.push_back(nullptr);
+  ExecVectors exec(argv, env);
 
   int fd = -1;
   pid_t pid = -1;
@@ -81,7 +89,7 @@ Seen run(const Words& argv, const Env& env, unsigned short columns) {
       dup2(null, 0);
       dup2(ends[1], 1);
       dup2(ends[1], 2);
-      execve(args[0], args.data(), vars.data());
+      execve(exec.args[0], exec.args.data(), exec.vars.data());
       _exit(127);
     }
     close(ends[1]);
@@ -92,7 +100,7 @@ Seen run(const Words& argv, const Env& env, unsigned short columns) {
     size.ws_row = 50;
     pid = forkpty(&fd, nullptr, nullptr, &size);
     if (pid == 0) {
-      execve(args[0], args.data(), vars.data());
+      execve(exec.args[0], exec.args.data(), exec.vars.data());
       _exit(127);
     }
   }
@@ -231,13 +239,7 @@ struct Streams {
 /// Runs `argv` with exactly `env`, standard output as `where` says (a terminal 80 columns
 /// wide, a pipe, or /dev/full) and standard error always a pipe of its own.
 Streams run_streams(const Words& argv, const Env& env, Out where) {
-  const std::vector<std::string> env_text = environment(env);
-  std::vector<char*> args;
-  std::vector<char*> vars;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
-  for (const std::string& e : env_text) vars.push_back(const_cast<char*>(e.c_str()));  // NOLINT: execve's type
-  args.push_back(nullptr);
-  vars.push_back(nullptr);
+  ExecVectors exec(argv, env);
   std::array<int, 2> err_pipe{};
   std::array<int, 2> out_pipe{-1, -1};
   int master = -1;
@@ -258,7 +260,7 @@ Streams run_streams(const Words& argv, const Env& env, Out where) {
     if (where == Out::Terminal) dup2(slave, 1);
     if (where == Out::Full) dup2(open("/dev/full", O_WRONLY), 1);  // NOLINT(cppcoreguidelines-pro-type-vararg)
     dup2(err_pipe[1], 2);
-    execve(args[0], args.data(), vars.data());
+    execve(exec.args[0], exec.args.data(), exec.vars.data());
     _exit(127);
   }
   close(err_pipe[1]);

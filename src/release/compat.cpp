@@ -246,21 +246,20 @@ class Comparer {
   /// returns each paired argument's id in `a` → its id in `b`. An id found at another
   /// place shows a positional that moved.
   std::map<std::string, std::string> arguments(const SnapCommand& b, const SnapCommand& a, const std::string& where) {
-    std::vector<int> partner;
+    const std::vector<std::optional<std::size_t>> partner = paired_arguments(b, a);
     std::vector<bool> taken(a.args.size(), false);
-    for (const std::optional<std::size_t> j : paired_arguments(b, a)) {
-      partner.push_back(j ? static_cast<int>(*j) : -1);
+    for (const std::optional<std::size_t> j : partner) {
       if (j) taken[*j] = true;
     }
 
     std::map<std::string, std::string> after_to_before;
     for (std::size_t i = 0; i < b.args.size(); ++i) {
       const SnapArg& old = b.args[i];
-      if (partner[i] < 0) {
+      if (!partner[i]) {
         add(Step::Major, Kind::Removed, where + ' ' + label(old), "argument removed");
         continue;
       }
-      const SnapArg& now = a.args[static_cast<std::size_t>(partner[i])];
+      const SnapArg& now = a.args[*partner[i]];
       after_to_before[now.id] = old.id;
       argument(old, now, where + ' ' + label(old));
     }
@@ -269,9 +268,8 @@ class Comparer {
     // order, and a new one may only come after all of them.
     std::vector<std::pair<std::size_t, std::string>> positionals;  // (place in `a`, label), in `b`'s order
     for (std::size_t i = 0; i < b.args.size(); ++i) {
-      if (partner[i] >= 0 && b.args[i].form == ArgForm::Positional &&
-          a.args[static_cast<std::size_t>(partner[i])].form == ArgForm::Positional) {
-        positionals.emplace_back(static_cast<std::size_t>(partner[i]), label(b.args[i]));
+      if (partner[i] && b.args[i].form == ArgForm::Positional && a.args[*partner[i]].form == ArgForm::Positional) {
+        positionals.emplace_back(*partner[i], label(b.args[i]));
       }
     }
     if (!std::is_sorted(positionals.begin(), positionals.end())) {

@@ -38,37 +38,17 @@ void Batch::answer_json_array(std::string& out, std::string_view line) {
   ++counts_.answered;
   words_.assign(1, "quib");
   if (const std::string problem = read_words(line, words_); !problem.empty()) {
-    ++counts_.unreadable;
-    if (options_.json) {
-      write_json_bad_input(out, problem, counts_.lines);
-    } else {
-      write_text_bad_input(out, problem, counts_.lines);
-    }
+    answer_unreadable(out, problem);
   } else {
-    const auto result = cli::parse_args(words_);
-    count(counts_, result);
-    const LineContext context{.number = counts_.lines};
-    if (options_.json) {
-      write_json_answer(out, result, context);
-    } else {
-      write_text_answer(out, result, context);
-    }
+    answer_words(out, {.number = counts_.lines});
   }
-  out += '\n';
 }
 
 void Batch::answer_shell(std::string& out, std::string_view line) {
   split_shell_line(line, words_, shell_);
   if (shell_.problem != ShellProblem::None) {
     ++counts_.answered;
-    ++counts_.unreadable;
-    const std::string problem = shell_problem_text(line, shell_);
-    if (options_.json) {
-      write_json_bad_input(out, problem, counts_.lines);
-    } else {
-      write_text_bad_input(out, problem, counts_.lines);
-    }
-    out += '\n';
+    answer_unreadable(out, shell_problem_text(line, shell_));
     return;
   }
   if (words_.empty()) return;  // a blank or comment line
@@ -80,9 +60,22 @@ void Batch::answer_shell(std::string& out, std::string_view line) {
     for (std::size_t& i : shell_.expanding) ++i;
   }
   if (!shell_.expanding.empty()) ++counts_.expanding;
+  answer_words(out, {.number = counts_.lines, .shell = true, .words = words_, .expanding = shell_.expanding});
+}
+
+void Batch::answer_unreadable(std::string& out, std::string_view problem) {
+  ++counts_.unreadable;
+  if (options_.json) {
+    write_json_bad_input(out, problem, counts_.lines);
+  } else {
+    write_text_bad_input(out, problem, counts_.lines);
+  }
+  out += '\n';
+}
+
+void Batch::answer_words(std::string& out, const LineContext& context) {
   const auto result = cli::parse_args(words_);
   count(counts_, result);
-  const LineContext context{.number = counts_.lines, .shell = true, .words = words_, .expanding = shell_.expanding};
   if (options_.json) {
     write_json_answer(out, result, context);
   } else {

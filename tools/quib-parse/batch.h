@@ -11,6 +11,8 @@
 
 namespace inspect {
 
+struct LineContext;
+
 /// How a batch reads and answers its lines.
 struct BatchOptions {
   bool json = false;   ///< one JSON object per answer instead of text
@@ -47,6 +49,10 @@ class Batch {
  private:
   void answer_shell(std::string& out, std::string_view line);
   void answer_json_array(std::string& out, std::string_view line);
+  /// The answer to a line that could not be read into words.
+  void answer_unreadable(std::string& out, std::string_view problem);
+  /// The answer to the words read from the line (`words_`), and its counts.
+  void answer_words(std::string& out, const LineContext& context);
 
   BatchOptions options_;
   BatchCounts counts_;
