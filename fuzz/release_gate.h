@@ -15,6 +15,7 @@
 // refused alike by both, with the same values.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,11 +25,11 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/declaration_checks.h"
-#include "cmdline/detail/convert.h"
-#include "cmdline/matches.h"
-#include "cmdline/parse.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/matches.h>
+#include <quib/cmdline/parse.h>
+#include "cmdline/convert.h"
 #include "engine_vocabulary.h"
 #include "fuzz_check.h"
 #include "random_tree.h"
@@ -37,7 +38,7 @@
 
 namespace fuzz::release_gate {
 
-namespace release = cmdline::release;
+namespace release = quib::release;
 using release::SnapArg;
 using release::SnapCommand;
 
@@ -50,8 +51,8 @@ inline void commands_of(SnapCommand& c, std::vector<SnapCommand*>& out) {
 /// Keeps an argument as the engine declares one: a value of flag type only for an
 /// argument that sets true, and the form its names and action give.
 inline void settle(SnapArg& a) {
-  if (a.action == cmdline::Action::SetTrue) a.type = cmdline::ValueType::Flag;
-  if (a.type == cmdline::ValueType::Flag) a.action = cmdline::Action::SetTrue;
+  if (a.action == quib::cmdline::Action::SetTrue) a.type = quib::cmdline::ValueType::Flag;
+  if (a.type == quib::cmdline::ValueType::Flag) a.action = quib::cmdline::Action::SetTrue;
   a.form = release::form_of(a.long_name || a.short_name, a.action);
 }
 
@@ -110,8 +111,8 @@ enum class Edit : std::uint8_t {
 
 /// Edits `snapshot` once, as the bytes say.
 inline void edit(release::Snapshot& snapshot, Bytes& in) {
-  using cmdline::Action;
-  using cmdline::ValueType;
+  using quib::cmdline::Action;
+  using quib::cmdline::ValueType;
   std::vector<SnapCommand*> commands;
   commands_of(snapshot.root, commands);
   SnapCommand& c = *commands.at(in.byte() % commands.size());
@@ -364,33 +365,33 @@ class Lines {
 
 /// The values `m` holds for `a`, as text in the older grammar's terms: a value of a type
 /// the newer grammar widened reads back as the older type's value.
-inline std::vector<std::string> values(cmdline::Matches& m, const SnapArg& a, cmdline::ValueType as) {
+inline std::vector<std::string> values(quib::cmdline::Matches& m, const SnapArg& a, quib::cmdline::ValueType as) {
   std::vector<std::string> out;
   const auto text = [&](std::string t) {
-    cmdline::detail::Conversion c = cmdline::detail::convert(as, t);
-    if (c.fault == cmdline::detail::ConvertFault::None) {
+    quib::cmdline::detail::Conversion c = quib::cmdline::detail::convert(as, t);
+    if (c.fault == quib::cmdline::detail::ConvertFault::None) {
       if (const auto* n = std::get_if<std::uint64_t>(&c.value)) return std::to_string(*n);
       if (const auto* n = std::get_if<std::uint32_t>(&c.value)) return std::to_string(*n);
     }
     return t;
   };
   switch (a.type) {
-    case cmdline::ValueType::Text:
+    case quib::cmdline::ValueType::Text:
       for (std::string& v : m.take_all<std::string>(a.id).value_or(std::vector<std::string>{})) out.push_back(text(v));
       break;
-    case cmdline::ValueType::U64:
+    case quib::cmdline::ValueType::U64:
       for (const auto v : m.take_all<std::uint64_t>(a.id).value_or(std::vector<std::uint64_t>{}))
         out.push_back(std::to_string(v));
       break;
-    case cmdline::ValueType::U32:
+    case quib::cmdline::ValueType::U32:
       for (const auto v : m.take_all<std::uint32_t>(a.id).value_or(std::vector<std::uint32_t>{}))
         out.push_back(std::to_string(v));
       break;
-    case cmdline::ValueType::Path:
+    case quib::cmdline::ValueType::Path:
       for (const auto& v : m.take_all<std::filesystem::path>(a.id).value_or(std::vector<std::filesystem::path>{}))
         out.push_back(text(v.string()));
       break;
-    case cmdline::ValueType::Flag:
+    case quib::cmdline::ValueType::Flag:
       for (const bool v : m.take_all<bool>(a.id).value_or(std::vector<bool>{})) out.emplace_back(v ? "true" : "false");
       break;
   }
@@ -409,7 +410,7 @@ inline std::vector<std::string> values(cmdline::Matches& m, const SnapArg& a, cm
 
 /// Fails unless `now` (read by the newer command `b`) gives each argument of the older
 /// command `a` (read into `was`) the values it gave, level by level.
-inline void same_meaning(const SnapCommand& a, cmdline::Matches& was, const SnapCommand& b, cmdline::Matches& now,
+inline void same_meaning(const SnapCommand& a, quib::cmdline::Matches& was, const SnapCommand& b, quib::cmdline::Matches& now,
                          const std::string& line, const std::string& report) {
   const std::vector<std::optional<std::size_t>> partner = release::paired_arguments(a, b);
   for (std::size_t i = 0; i < a.args.size(); ++i) {
@@ -563,8 +564,8 @@ inline void check_rewrite(const release::Snapshot& base, Bytes& in) {
   const release::DeclaredTree same_tree(same);
   const Lines lines(base.root, in);
   for (const std::vector<std::string>& line : lines.all()) {
-    auto was = cmdline::parse(base_tree.root(), line);
-    auto now = cmdline::parse(same_tree.root(), line);
+    auto was = quib::cmdline::parse(base_tree.root(), line);
+    auto now = quib::cmdline::parse(same_tree.root(), line);
     if (was.has_value() != now.has_value()) {
       fail("a rewrite meant to keep every line's meaning accepts or refuses a line differently", shown(line));
     }
@@ -587,9 +588,9 @@ inline void check_edit(const release::Snapshot& before, const release::DeclaredT
   const release::DeclaredTree new_tree(after);
   const Lines lines(before.root, in);
   for (const std::vector<std::string>& line : lines.all()) {
-    auto was = cmdline::parse(old_tree.root(), line);
+    auto was = quib::cmdline::parse(old_tree.root(), line);
     if (!was) continue;
-    auto now = cmdline::parse(new_tree.root(), line);
+    auto now = quib::cmdline::parse(new_tree.root(), line);
     if (!now) {
       fail_for("a line the older grammar accepted is refused, and the check said compatible", shown(line), report,
                now.error().message());
@@ -600,7 +601,7 @@ inline void check_edit(const release::Snapshot& before, const release::DeclaredT
 
 /// The properties of one tree (without declaration faults), one edit of it and one
 /// rewrite that keeps the meaning.
-inline void check(const cmdline::Command& root, Bytes& in) {
+inline void check(const quib::cmdline::Command& root, Bytes& in) {
   const release::Snapshot before = release::snapshot_of(root);
   const release::DeclaredTree old_tree(before);
   if (release::snapshot_of(old_tree.root()) != before) fail("the tree a snapshot stands for snapshots differently");

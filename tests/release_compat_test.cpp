@@ -19,10 +19,10 @@
 
 namespace {
 
-using cmdline::release::Change;
-using cmdline::release::Compat;
-using cmdline::release::Kind;
-using cmdline::release::Step;
+using quib::release::Change;
+using quib::release::Compat;
+using quib::release::Kind;
+using quib::release::Step;
 using snapshot_edit::compare_snapshots;
 using Json = nlohmann::ordered_json;
 
@@ -495,7 +495,7 @@ TEST(Compat, ClassesEachKindOfChange) {
     std::string refusal;
     try {
       changes = compare_snapshots(base, after);
-    } catch (const cmdline::release::RefusedSnapshot& error) {
+    } catch (const quib::release::RefusedSnapshot& error) {
       refusal = error.what();
     }
     if (row.refused.empty()) {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "cmdline/detail/convert.h"
-#include "cmdline/value.h"
+#include <quib/cmdline/value.h>
+#include "cmdline/convert.h"
 
-namespace cmdline::release {
+namespace quib::release {
 namespace {
 
 std::string in_quotes(std::string_view text) { return '"' + std::string(text) + '"'; }
@@ -32,12 +32,12 @@ std::string label(const SnapArg& a) {
 }
 
 /// Whether every value accepted by type `from` is accepted by type `to`.
-bool accepts_all_of(ValueType to, ValueType from) {
+bool accepts_all_of(cmdline::ValueType to, cmdline::ValueType from) {
   if (to == from) return true;
   // u32 ⊂ u64; a decimal number is valid text and a non-empty path.
-  const bool text_or_path = to == ValueType::Text || to == ValueType::Path;
-  if (from == ValueType::U32) return to == ValueType::U64 || text_or_path;
-  if (from == ValueType::U64) return text_or_path;
+  const bool text_or_path = to == cmdline::ValueType::Text || to == cmdline::ValueType::Path;
+  if (from == cmdline::ValueType::U32) return to == cmdline::ValueType::U64 || text_or_path;
+  if (from == cmdline::ValueType::U64) return text_or_path;
   return false;  // text holds the empty word, a path any bytes: neither holds the other
 }
 
@@ -66,7 +66,8 @@ bool selects_command(const SnapCommand& c, const std::string& word) {
 const SnapArg* positional_taking(const SnapCommand& c, const std::string& word) {
   if ((word.size() > 1 && word[0] == '-') || selects_command(c, word)) return nullptr;
   const auto it = std::find_if(c.args.begin(), c.args.end(), [&](const SnapArg& arg) {
-    return arg.form == ArgForm::Positional && detail::convert(arg.type, word).fault == detail::ConvertFault::None;
+    return arg.form == ArgForm::Positional &&
+           cmdline::detail::convert(arg.type, word).fault == cmdline::detail::ConvertFault::None;
   });
   return it == c.args.end() ? nullptr : &*it;
 }
@@ -345,10 +346,10 @@ class Comparer {
       const bool widened = accepts_all_of(a.type, b.type);
       add(widened ? Step::Minor : Step::Major, Kind::Changed, where,
           std::string(widened ? "value type widened" : "value type narrowed") + " from " +
-              std::string(type_name(b.type)) + " to " + std::string(type_name(a.type)));
+              std::string(cmdline::type_name(b.type)) + " to " + std::string(cmdline::type_name(a.type)));
     }
     if (b.action != a.action) {
-      const bool more = b.action == Action::Store && a.action == Action::Append;
+      const bool more = b.action == cmdline::Action::Store && a.action == cmdline::Action::Append;
       add(more ? Step::Minor : Step::Major, Kind::Changed, where,
           "action changed from " + std::string(action_name(b.action)) + " to " + std::string(action_name(a.action)));
     }
@@ -637,4 +638,4 @@ std::vector<Change> compare(const Snapshot& before, const Snapshot& after) {
   return std::move(comparer.changes);
 }
 
-}  // namespace cmdline::release
+}  // namespace quib::release

@@ -98,7 +98,7 @@
 
 #include "release/snapshot.h"
 
-namespace cmdline::release {
+namespace quib::release {
 
 /// Whether a difference can break an existing caller.
 enum class Compat : std::uint8_t { Compatible, Breaking };
@@ -140,4 +140,4 @@ struct Change {
 /// Every difference from grammar `before` to grammar `after`, in tree order.
 [[nodiscard]] std::vector<Change> compare(const Snapshot& before, const Snapshot& after);
 
-}  // namespace cmdline::release
+}  // namespace quib::release
