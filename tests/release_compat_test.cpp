@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/grammar.h"
+#include <quib/cli/grammar.h>
 #include "cmdline_test_grammar.h"
 #include "release/snapshot.h"
 #include "snapshot_edit.h"
@@ -534,7 +534,7 @@ void group_of(Json& s, std::initializer_list<std::string_view> words, std::strin
 TEST(Compat, JudgesConflictsAndGroupsByWhatTheyForbid) {
   // Each row that keeps every line accepted or refused as before sits beside one that
   // forbids one pair more, or requires more.
-  const Json quib = snapshot_edit::snapshot(cli::root_command());
+  const Json quib = snapshot_edit::snapshot(quib::cli::root_command());
   const Json tool = snapshot_edit::snapshot(cmdline_test::make_tool());
   struct Case {
     std::string_view name;
