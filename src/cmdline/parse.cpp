@@ -134,7 +134,12 @@ class LevelReader {
  public:
   LevelReader(std::span<const std::string> words, const Level& level, std::vector<ArgState>& state,
               detail::Cursor* cursor = nullptr) noexcept
-      : words_(words), level_(level), command_(*level.command), args_(command_.get_args()), state_(state), cursor_(cursor) {}
+      : words_(words),
+        level_(level),
+        command_(*level.command),
+        args_(command_.get_args()),
+        state_(state),
+        cursor_(cursor) {}
 
   Result<Matches> read(std::size_t start) {
     if constexpr (!Completing) {
@@ -200,10 +205,8 @@ class LevelReader {
   /// no word), `arguments` the arguments it involves, labelled as help labels them.
   [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, const detail::Tip& tip = {},
                                 std::size_t word = none, std::vector<std::string> arguments = {}) const {
-    ErrorFacts facts{.command = path_of(level_),
-                     .arguments = std::move(arguments),
-                     .suggestion = tip.suggestion,
-                     .tip = tip.lead};
+    ErrorFacts facts{
+        .command = path_of(level_), .arguments = std::move(arguments), .suggestion = tip.suggestion, .tip = tip.lead};
     if (word < words_.size()) {
       facts.word = words_[word];
       facts.word_index = word;
