@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include <quib/cli/main.h>
 #include "cli/declare.h"
 #include "cli/descriptions.h"
 #include "cmdline/utf8.h"
@@ -35,7 +36,6 @@ struct Fault {
 };
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
-constexpr std::string_view program_name = "quib";
 
 using cmdline::detail::is_hyphen_word;
 
