@@ -3,10 +3,14 @@
 // writes the reply a script reads.
 #include <quib/cmdline/complete.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
+
+#include <quib/cmdline/completion_script.h>
 
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
@@ -21,7 +25,7 @@ namespace {
 constexpr unsigned files_bit = 8U;
 constexpr unsigned directories_bit = 16U;
 
-/// Builds one completion; a failing value source empties it.
+/// Builds one completion.
 class Offer {
  public:
   Offer(const detail::Cursor& cursor, std::span<const std::string> before, std::string_view current,
@@ -82,7 +86,7 @@ class Offer {
     try {
       found = source->source(typed, before_);
     } catch (...) {
-      failed_ = true;
+      // A source that fails offers nothing of its own; the command words beside it stay.
       return;
     }
     out_.set(Directive::KeepOrder);
@@ -104,10 +108,7 @@ class Offer {
     }
   }
 
-  Completion take() && {
-    if (failed_) return {};
-    return std::move(out_);
-  }
+  Completion take() && { return std::move(out_); }
 
  private:
   const detail::Cursor& cursor_;
@@ -115,7 +116,6 @@ class Offer {
   std::string_view current_;
   std::span<const NamedSource> sources_;
   Completion out_;
-  bool failed_ = false;
 };
 
 /// `text` on one line: cut at its first line break, other control characters made spaces.
@@ -200,7 +200,8 @@ std::string completion_reply(const Completion& completion) {
 
 std::string completion_variable(std::string_view program) {
   std::string out;
-  out.reserve(program.size() + 9);
+  out.reserve(program.size() + 10);
+  if (!program.empty() && program[0] >= '0' && program[0] <= '9') out += '_';
   for (const char c : program) {
     if (c >= 'a' && c <= 'z') {
       out += static_cast<char>(c - 'a' + 'A');
@@ -214,12 +215,82 @@ std::string completion_variable(std::string_view program) {
   return out;
 }
 
-void complete_if_requested(std::string_view program, int argc, const char* const* argv, Command (*tree)(),
-                           std::span<const NamedSource> sources) {
-  const char* shell = std::getenv(completion_variable(program).c_str());  // NOLINT(concurrency-mt-unsafe)
-  if (shell == nullptr) return;
-  const std::string_view asked(shell);
-  if (asked != "bash" && asked != "zsh" && asked != "fish") return;
+std::vector<DeclarationFault> source_faults(const Command& root, std::span<const NamedSource> sources) {
+  std::vector<DeclarationFault> faults;
+  const std::string root_path(root.name());
+  // Each declared name once, at the first argument that declares it, in tree order.
+  struct Declared {
+    std::string_view name;
+    std::string path;
+    std::string_view arg;
+  };
+  std::vector<Declared> declared;
+  const auto walk = [&declared](const auto& self, const Command& command, const std::string& path) -> void {
+    for (const Arg& arg : command.get_args()) {
+      const std::string_view name = arg.get_value_source();
+      if (name.empty()) continue;
+      const bool known =
+          std::any_of(declared.begin(), declared.end(), [name](const Declared& d) { return d.name == name; });
+      if (!known) declared.push_back({name, path, arg.id()});
+    }
+    for (const Command& sub : command.get_subcommands()) self(self, sub, path + ' ' + std::string(sub.name()));
+  };
+  walk(walk, root, root_path);
+
+  for (const Declared& d : declared) {
+    const bool registered =
+        std::any_of(sources.begin(), sources.end(), [&d](const NamedSource& s) { return s.name == d.name; });
+    if (!registered) {
+      faults.push_back({d.path, "argument '" + std::string(d.arg) + "' takes values from the source '" +
+                                    std::string(d.name) + "', which is not registered"});
+    }
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const NamedSource& s = sources[i];
+    const std::string name = "the source '" + std::string(s.name) + "'";
+    const bool first = std::none_of(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(i),
+                                    [&s](const NamedSource& earlier) { return earlier.name == s.name; });
+    if (!first) {
+      faults.push_back({root_path, name + " is registered twice"});
+      continue;
+    }
+    if (!s.source) faults.push_back({root_path, name + " is registered with no function"});
+    const bool used =
+        std::any_of(declared.begin(), declared.end(), [&s](const Declared& d) { return d.name == s.name; });
+    if (!used) faults.push_back({root_path, name + " is registered, but no argument declares it"});
+  }
+  return faults;
+}
+
+namespace {
+
+/// Takes `name` out of the environment, so that children the program starts never see it.
+void remove_variable(const std::string& name) noexcept {
+#ifdef _WIN32
+  _putenv_s(name.c_str(), "");
+#else
+  ::unsetenv(name.c_str());  // NOLINT(concurrency-mt-unsafe): before any thread starts
+#endif
+}
+
+[[noreturn]] void answer(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  std::exit(0);  // NOLINT(concurrency-mt-unsafe)
+}
+
+}  // namespace
+
+void complete_if_requested(int argc, const char* const* argv, Command (*tree)(), std::span<const NamedSource> sources) {
+  const Command root = tree();
+  const std::string variable = completion_variable(root.name());
+  const char* value = std::getenv(variable.c_str());  // NOLINT(concurrency-mt-unsafe)
+  if (value == nullptr) return;
+  const std::optional<Shell> shell = shell_named(value);
+  if (!shell) return;
+  // From here on the program answers the shell; whatever it starts must not answer too.
+  remove_variable(variable);
+  if (argc <= 1) answer(completion_script(*shell, root.name()));
   int at = 1;
   while (at < argc && std::strcmp(argv[at], "--") != 0) ++at;
   std::vector<std::string> words;
@@ -230,16 +301,14 @@ void complete_if_requested(std::string_view program, int argc, const char* const
     if (words.size() >= 2) {
       const std::string current = std::move(words.back());
       words.pop_back();
-      completion = complete(tree(), words, current, sources);
+      completion = complete(root, words, current, sources);
     }
     reply = completion_reply(completion);
   } catch (...) {
     // Whatever went wrong, the shell shows nothing rather than a half answer.
     reply = completion_reply({});
   }
-  std::fwrite(reply.data(), 1, reply.size(), stdout);
-  std::fflush(stdout);
-  std::exit(0);  // NOLINT(concurrency-mt-unsafe)
+  answer(reply);
 }
 
 }  // namespace quib::cmdline

@@ -260,20 +260,36 @@ std::string comment_text(std::string_view text) {
   return out;
 }
 
-std::string script(std::string_view text, const Command& root, std::string program) {
-  return fill(text, {{"F", function_name(root.name())},
-                     {"P", std::move(program)},
-                     {"V", completion_variable(root.name())},
-                     {"FMT", std::string(completion_format)},
-                     {"C", comment_text(root.name())}});
-}
-
 }  // namespace
 
-std::string bash_completion(const Command& root) { return script(bash_script, root, single_quoted(root.name())); }
+std::optional<Shell> shell_named(std::string_view name) noexcept {
+  if (name == "bash") return Shell::Bash;
+  if (name == "zsh") return Shell::Zsh;
+  if (name == "fish") return Shell::Fish;
+  return std::nullopt;
+}
 
-std::string zsh_completion(const Command& root) { return script(zsh_script, root, single_quoted(root.name())); }
-
-std::string fish_completion(const Command& root) { return script(fish_script, root, fish_quoted(root.name())); }
+std::string completion_script(Shell shell, std::string_view program) {
+  std::string_view text = bash_script;
+  std::string quoted_name;
+  switch (shell) {
+    case Shell::Bash:
+      quoted_name = single_quoted(program);
+      break;
+    case Shell::Zsh:
+      text = zsh_script;
+      quoted_name = single_quoted(program);
+      break;
+    case Shell::Fish:
+      text = fish_script;
+      quoted_name = fish_quoted(program);
+      break;
+  }
+  return fill(text, {{"F", function_name(program)},
+                     {"P", std::move(quoted_name)},
+                     {"V", completion_variable(program)},
+                     {"FMT", std::string(completion_format)},
+                     {"C", comment_text(program)}});
+}
 
 }  // namespace quib::cmdline

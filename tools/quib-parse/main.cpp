@@ -157,7 +157,7 @@ int run(std::span<const std::string> args) {
 
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
-  quib::cmdline::complete_if_requested("quib-parse", argc, argv, inspect::own_command);
+  quib::cmdline::complete_if_requested(argc, argv, inspect::own_command);
   // A closed pipe should be a write error that we report, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv, argv + argc);
