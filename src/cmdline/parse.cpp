@@ -12,6 +12,7 @@
 #include "cmdline/format.h"
 #include "cmdline/matches_builder.h"
 #include "cmdline/utf8.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 namespace {
@@ -47,9 +48,6 @@ struct ArgState {
   std::size_t first = 0;  ///< index of the word of its first occurrence
   bool seen = false;
 };
-
-/// A word read as an option: it begins with a hyphen and is not a lone "-".
-bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word[0] == '-'; }
 
 char fold(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -121,7 +119,7 @@ detail::Tip subcommand_tip(const Command& command, std::string_view typed) {
 /// A word after which the option it names takes the rest of the word as its value:
 /// "--name=value", or a cluster of short names longer than one ("-vmhi").
 bool may_hold_value(std::string_view word) noexcept {
-  if (!is_hyphen_word(word)) return false;
+  if (!detail::is_hyphen_word(word)) return false;
   return word[1] == '-' ? word.find('=') != std::string_view::npos : word.size() > 2;
 }
 
@@ -168,8 +166,8 @@ class LevelReader {
         if (auto fault = store(next_pos_, word)) return std::move(*fault);
         continue;
       }
-      if (!options_ended && is_hyphen_word(word)) {
-        if (word == "--") {
+      if (!options_ended && detail::is_hyphen_word(word)) {
+        if (word == detail::options_end) {
           options_ended = true;
           continue;
         }
@@ -177,8 +175,10 @@ class LevelReader {
         continue;
       }
       if (has_subcommands && !options_ended) {
-        if (const Command* sub = command_.find_subcommand(word)) return descend(*sub);
-        if (word == "help") {
+        const auto subs = command_.get_subcommands();
+        const detail::Selection chosen = detail::select_command(subs, word, detail::words_of_command);
+        if (chosen.command < subs.size()) return descend(subs[chosen.command]);
+        if (chosen.help) {
           if constexpr (Completing) return stop_after_help(at_ + 1);
           return help_command(at_ + 1);
         }
@@ -267,7 +267,7 @@ class LevelReader {
   /// written in the same word (after '=' or the short letter), if any.
   Fault occurrence(std::size_t arg, std::optional<std::string_view> attached) {
     const Arg& a = args_[arg];
-    if (state_[arg].seen && a.get_action() != Action::Append) {
+    if (state_[arg].seen && !detail::may_repeat(a)) {
       return fail(ErrorKind::ArgumentConflict,
                   "the argument '" + detail::arg_label(a) + "' cannot be used multiple times", {}, at_,
                   {detail::arg_label(a)});
@@ -287,9 +287,7 @@ class LevelReader {
     if (attached) {
       value = *attached;
     } else {
-      // A hyphen word is never taken as a value: "--timeout --once" is a forgotten value,
-      // not a timeout of "--once".
-      if (at_ + 1 >= words_.size() || is_hyphen_word(words_[at_ + 1])) {
+      if (at_ + 1 >= words_.size() || detail::is_hyphen_word(words_[at_ + 1])) {
         return fail(ErrorKind::InvalidValue,
                     "a value is required for '" + detail::arg_label(a) + "' but none was supplied", {}, at_,
                     {detail::arg_label(a)});
@@ -415,13 +413,15 @@ class LevelReader {
     std::string path = path_of(level_);
     for (std::size_t j = start; j < words_.size(); ++j) {
       const std::string_view word = words_[j];
-      if (const Command* sub = target->find_subcommand(word)) {
-        target = sub;
+      const auto subs = target->get_subcommands();
+      const detail::Selection chosen = detail::select_command(subs, word, detail::words_of_command);
+      if (chosen.command < subs.size()) {
+        target = &subs[chosen.command];
         path += ' ';
-        path += sub->name();
+        path += target->name();
         continue;
       }
-      if (word == "help" && !target->get_subcommands().empty()) {
+      if (chosen.help) {
         path += " help";
         return ParseError::report(ErrorKind::DisplayHelp, detail::help_command_declaration(), path, true);
       }
@@ -475,47 +475,33 @@ class LevelReader {
   }
 
   /// Of all pairs that may not stand together, the one completed first from the left
-  /// is reported, naming its later word first.
+  /// is reported, naming its later word first: the arguments are taken in the order of
+  /// their first words (by declaration within one word), each asked against those before it.
   Fault check_conflicts() const {
-    std::size_t at = none;
-    std::size_t earlier = 0;
-    std::size_t later = 0;
-    const auto consider = [&](std::size_t a, std::size_t b) {
-      if (state_[b].first < state_[a].first || (state_[b].first == state_[a].first && b < a)) std::swap(a, b);
-      if (state_[b].first < at) {
-        at = state_[b].first;
-        earlier = a;
-        later = b;
-      }
-    };
+    const bool apart_rules = command_.get_group() != nullptr && !command_.get_group()->is_multiple();
+    if (!apart_rules &&
+        std::none_of(args_.begin(), args_.end(), [](const Arg& a) { return !a.get_conflicts().empty(); })) {
+      return std::nullopt;
+    }
+    std::vector<std::size_t> order;
     for (std::size_t a = 0; a < args_.size(); ++a) {
-      if (!state_[a].seen) continue;
-      for (const std::string_view id : args_[a].get_conflicts()) {
-        const std::size_t b = index_of(id);
-        if (b != none && b != a && state_[b].seen) consider(a, b);
-      }
+      if (state_[a].seen) order.push_back(a);
     }
-    if (const ArgGroup* group = command_.get_group(); group != nullptr && !group->is_multiple()) {
-      std::size_t first = none;
-      std::size_t second = none;
-      for (const std::string_view id : group->get_members()) {
-        const std::size_t m = index_of(id);
-        if (m == none || !state_[m].seen || m == first || m == second) continue;
-        if (first == none || state_[m].first < state_[first].first) {
-          second = first;
-          first = m;
-        } else if (second == none || state_[m].first < state_[second].first) {
-          second = m;
-        }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return state_[x].first < state_[y].first; });
+    std::vector<bool> given(args_.size(), false);
+    for (const std::size_t later : order) {
+      const std::size_t earlier = detail::kept_apart_from(command_, later, given);
+      if (earlier < args_.size()) {
+        std::string later_label = detail::arg_label(args_[later]);
+        std::string earlier_label = detail::arg_label(args_[earlier]);
+        std::string message = "the argument '" + later_label + "' cannot be used with '" + earlier_label + "'";
+        return fail(ErrorKind::ArgumentConflict, message, {}, state_[later].first,
+                    {std::move(later_label), std::move(earlier_label)});
       }
-      if (second != none) consider(first, second);
+      given[later] = true;
     }
-    if (at == none) return std::nullopt;
-    std::string later_label = detail::arg_label(args_[later]);
-    std::string earlier_label = detail::arg_label(args_[earlier]);
-    std::string message = "the argument '" + later_label + "' cannot be used with '" + earlier_label + "'";
-    return fail(ErrorKind::ArgumentConflict, message, {}, state_[later].first,
-                {std::move(later_label), std::move(earlier_label)});
+    return std::nullopt;
   }
 
   Fault check_required() const {
