@@ -23,13 +23,15 @@ constexpr std::string_view bash_script =
 # is a candidate. Nothing typed is evaluated.
 
 # Splits $1 (the line up to the cursor) into words the way the shell reads them, the
-# user's quotes and backslashes removed, nothing expanded; no split at "=" or ":".
+# user's quotes and backslashes removed, nothing expanded, split at blanks only.
 # q_words: the words, the one at the cursor last. q_pre: that word up to where bash
-# begins the text a candidate replaces (its last unquoted "=" or ":", or the quote it
-# leaves open); q_quote: that open quote, if any.
+# begins the text a candidate replaces: after its last unquoted character of $2 (the
+# break characters, $COMP_WORDBREAKS as it stands), or at it for "@" and "$", which
+# readline keeps in that text; after the quote it leaves open, if any. q_quote: that
+# open quote.
 _@F@_words()
 {
-    local line=$1 c q= w= started= open= i
+    local line=$1 breaks=$2 c q= w= started= open= i
     q_words=() q_pre=
     for ((i = 0; i < ${#line}; i++)); do
         c=${line:i:1}
@@ -52,8 +54,12 @@ _@F@_words()
                 ;;
             \\) w+=${line:i+1:1} started=1; ((i++)) ;;
             \' | \") q=$c started=1 open=$w ;;
-            [=:]) w+=$c started=1 q_pre=$w ;;
-            *) w+=$c started=1 ;;
+            *)
+                if [[ $breaks == *"$c"* ]]; then
+                    if [[ $c == [\$@] ]]; then q_pre=$w; else q_pre=$w$c; fi
+                fi
+                w+=$c started=1
+                ;;
             esac
         fi
     done
@@ -64,10 +70,14 @@ _@F@_words()
 
 _@F@()
 {
-    local q_words q_pre q_quote prog out line value bits files= fprefix= kind=-f
+    local q_words q_pre q_quote breaks prog out line value bits files= fprefix= kind=-f
     local -a lines found
     COMPREPLY=()
-    _@F@_words "${COMP_LINE:0:COMP_POINT}"
+    # Unset, the variable loses its meaning and readline keeps the breaks it last had:
+    # bash's own, unless they were changed before.
+    breaks=$' \t\n"\'@><=;|&(:'
+    [[ ${COMP_WORDBREAKS+set} ]] && breaks=$COMP_WORDBREAKS
+    _@F@_words "${COMP_LINE:0:COMP_POINT}" "$breaks"
     prog=${q_words[0]}
     [[ $prog == '~/'* ]] && prog=$HOME/${prog:2}
     out=$(@V@=bash command -- "$prog" -- "${q_words[@]}" 2>/dev/null) || return 0
