@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/parse.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/parse.h>
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ValueType;
+using quib::cmdline::Arg;
+using quib::cmdline::ArgGroup;
+using quib::cmdline::Command;
+using quib::cmdline::ValueType;
 
 constexpr std::array<std::string_view, 29> top_words{
     "alpha", "bravo",  "charlie", "delta", "echo",  "foxtrot", "golf",   "hotel",   "india",  "juliet",
@@ -162,7 +162,7 @@ void BM_BuildAndParse(benchmark::State& state, const std::vector<std::string>& (
   const std::vector<std::string>& words = line();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     const Command tree = build_tree();
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     if (!result) state.SkipWithError("refused");
     benchmark::DoNotOptimize(result);
   }
@@ -172,7 +172,7 @@ void BM_BuildFromTablesAndParse(benchmark::State& state, const std::vector<std::
   const std::vector<std::string>& words = line();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     const Command tree = build_tree_from_tables();
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     if (!result) state.SkipWithError("refused");
     benchmark::DoNotOptimize(result);
   }
@@ -182,7 +182,7 @@ void BM_ParseOnly(benchmark::State& state, const std::vector<std::string>& (*lin
   const std::vector<std::string>& words = line();
   const Command tree = build_tree();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     if (!result) state.SkipWithError("refused");
     benchmark::DoNotOptimize(result);
   }

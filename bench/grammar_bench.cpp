@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <quib/cli/grammar.h>
+#include <quib/cmdline/command.h>
 #include "answer.h"
-#include "cli/grammar.h"
-#include "cmdline/command.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void parse_args_line(benchmark::State& state) {
   const auto& words = lines.at(static_cast<std::size_t>(state.range(0)));
   state.SetLabel(words.size() > 1 ? words[1] + (words.size() > 2 ? " " + words[2] : "") : "");
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    auto result = cli::parse_args(words);
+    auto result = quib::cli::parse_args(words);
     benchmark::DoNotOptimize(result);
   }
 }
@@ -46,7 +46,7 @@ void parse_args_all(benchmark::State& state) {
   const auto lines = suite_lines();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     for (const auto& words : lines) {
-      auto result = cli::parse_args(words);
+      auto result = quib::cli::parse_args(words);
       benchmark::DoNotOptimize(result);
     }
   }
@@ -57,7 +57,7 @@ BENCHMARK(parse_args_all);
 // The tree alone, to tell building from parsing.
 void root_command_build(benchmark::State& state) {
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    auto root = cli::root_command();
+    auto root = quib::cli::root_command();
     benchmark::DoNotOptimize(root);
   }
 }

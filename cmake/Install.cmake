@@ -13,27 +13,18 @@ include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
 set(quib_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quibGrammar)
-# Where the headers go; the targets' INSTALL_INTERFACE and the pkg-config file name it too.
-set(quib_include_dir include/quib)
 
 # Consumers write quib::cmdline, not quib::quib_cmdline.
 set_target_properties(quib_cmdline PROPERTIES EXPORT_NAME cmdline)
 
 install(TARGETS quib_cmdline quib_cli EXPORT quibGrammarTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         COMPONENT dev)
-# Every header goes under the project's own folder, `include/quib`, never into a
-# generic top-level one such as `include/cli`. The targets (and pkg-config) name
-# `include/quib` as the include directory, and the headers include each other as
-# "cmdline/..." and "cli/..." as they do in the source tree, so a consumer's include
-# lines are the same as the project's own. The generators' headers stay out: their library is a build tool of this project and
-# is not installed, so its headers would promise what no installed file provides. So do
-# the engine's internal ones (the documentation model), which no public header includes.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cmdline/ DESTINATION ${quib_include_dir}/cmdline COMPONENT dev
-        FILES_MATCHING PATTERN "*.h" PATTERN "gen" EXCLUDE PATTERN "internal" EXCLUDE)
-# The command descriptions and the machinery that declares them are the grammar's own:
-# a consumer uses the records, the parse entry, the text form and the field views.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/cli/ DESTINATION ${quib_include_dir}/cli COMPONENT dev
-        FILES_MATCHING PATTERN "*.h" PATTERN "internal" EXCLUDE)
+# The public headers are the folder include/quib as it stands, and nothing else: a
+# consumer reaches them as <quib/cli/...> and <quib/cmdline/...> with the folder above
+# quib/ as its include directory, so no folder or namespace of its own (cli/, cmdline/)
+# can meet the library's. The private headers sit beside their sources in src/ and the
+# generators and the release gate, build tools of this project, install nothing.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/quib DESTINATION include COMPONENT dev)
 install(EXPORT quibGrammarTargets NAMESPACE quib:: DESTINATION ${quib_package_dir} COMPONENT dev)
 
 # The grammar's Unicode table is compiled in, so the package needs nothing of ICU.

@@ -26,13 +26,13 @@ function(quib_test_code target)
     target_compile_options(quib_test_pch PRIVATE ${QUIB_TEST_OPTIMIZATION})
     target_precompile_headers(quib_test_pch PRIVATE
       <gtest/gtest.h>
-      <cli/commands.h>
-      <cli/grammar.h>
-      <cli/text_form.h>
-      <cmdline/command.h>
-      <cmdline/error.h>
-      <cmdline/matches.h>
-      <cmdline/parse.h>
+      <quib/cli/commands.h>
+      <quib/cli/grammar.h>
+      <quib/cli/text_form.h>
+      <quib/cmdline/command.h>
+      <quib/cmdline/error.h>
+      <quib/cmdline/matches.h>
+      <quib/cmdline/parse.h>
     )
   endif()
   target_compile_options(${target} PRIVATE ${QUIB_TEST_OPTIMIZATION})
@@ -65,15 +65,15 @@ function(quib_grammar_code target)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/quib_grammar_pch.cpp CONTENT "// Holds the grammar's precompiled header.\n")
     add_library(quib_grammar_pch OBJECT ${PROJECT_BINARY_DIR}/quib_grammar_pch.cpp)
     # Include directories rather than a link to quib::cli, which itself uses this header.
-    target_include_directories(quib_grammar_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(quib_grammar_pch PRIVATE ${PROJECT_SOURCE_DIR}/include)
     target_compile_features(quib_grammar_pch PRIVATE cxx_std_20)
     target_precompile_headers(quib_grammar_pch PRIVATE
-      <cli/commands.h>
-      <cli/grammar.h>
-      <cli/text_form.h>
-      <cmdline/command.h>
-      <cmdline/error.h>
-      <cmdline/parse.h>
+      <quib/cli/commands.h>
+      <quib/cli/grammar.h>
+      <quib/cli/text_form.h>
+      <quib/cmdline/command.h>
+      <quib/cmdline/error.h>
+      <quib/cmdline/parse.h>
     )
   endif()
   target_precompile_headers(${target} REUSE_FROM quib_grammar_pch)
@@ -85,6 +85,8 @@ function(quib_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # Tests may reach the libraries' private headers, which sit beside their sources.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   quib_test_code(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

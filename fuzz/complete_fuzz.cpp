@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/complete.h"
-#include "cmdline/declaration_checks.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/complete.h>
+#include <quib/cmdline/declaration_checks.h>
 #include "complete_check.h"
 #include "fuzz_check.h"
 #include "random_tree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Bytes in({reinterpret_cast<const char*>(data), size});
-  const cmdline::Command root = fuzz::random_tree(in);
-  if (!cmdline::declaration_faults(root).empty()) return 0;
+  const quib::cmdline::Command root = fuzz::random_tree(in);
+  if (!quib::cmdline::declaration_faults(root).empty()) return 0;
   std::vector<std::string> words = fuzz::words_of("prog", in.rest());
   const std::string current = words.back();
   words.pop_back();
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& w : words) line += w + " ";
     fuzz::fail(fault, line + "[" + current + "]");
   }
-  const std::string reply = cmdline::completion_reply(cmdline::complete(root, words, current));
-  if (!reply.starts_with(cmdline::completion_format) || !reply.ends_with("\n") ||
+  const std::string reply = quib::cmdline::completion_reply(quib::cmdline::complete(root, words, current));
+  if (!reply.starts_with(quib::cmdline::completion_format) || !reply.ends_with("\n") ||
       reply.substr(reply.rfind('\n', reply.size() - 2) + 1).front() != ':') {
     fuzz::fail("a reply without its format line or directive line", reply);
   }

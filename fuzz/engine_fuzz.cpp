@@ -12,20 +12,20 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/detail/convert.h"
-#include "cmdline/matches.h"
-#include "cmdline/parse.h"
-#include "cmdline/declaration_checks.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/matches.h>
+#include <quib/cmdline/parse.h>
+#include "cmdline/convert.h"
 #include "fuzz_check.h"
 #include "random_tree.h"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::Value;
-using cmdline::ValueType;
+using quib::cmdline::Arg;
+using quib::cmdline::Command;
+using quib::cmdline::Value;
+using quib::cmdline::ValueType;
 
 /// One level of matches, read out: every argument's values and the chosen command.
 struct Level {
@@ -36,13 +36,13 @@ struct Level {
 };
 
 template <class T>
-void take_values(cmdline::Matches& m, std::string_view id, std::vector<Value>& to) {
+void take_values(quib::cmdline::Matches& m, std::string_view id, std::vector<Value>& to) {
   if (auto all = m.take_all<T>(id)) {
     for (auto&& v : *all) to.emplace_back(std::in_place_type<T>, static_cast<T>(std::move(v)));
   }
 }
 
-Level read_out(const Command& command, cmdline::Matches& m) {
+Level read_out(const Command& command, quib::cmdline::Matches& m) {
   Level level;
   for (const Arg& a : command.get_args()) {
     auto& to = level.values.emplace_back();
@@ -87,7 +87,7 @@ bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && 
 bool is_default(const Arg& a, const std::vector<Value>& values) {
   if (a.is_flag()) return values.size() == 1 && values[0] == Value(false);
   if (!a.has_default()) return values.empty();
-  const auto c = cmdline::detail::convert(a.get_value_type(), a.get_default());
+  const auto c = quib::cmdline::detail::convert(a.get_value_type(), a.get_default());
   return values.size() == 1 && values[0] == c.value;
 }
 
@@ -148,10 +148,10 @@ bool write_level(const Command& command, const Level& level, std::vector<std::st
   return true;
 }
 
-void check_refusal(const cmdline::ParseError& error) {
-  if (error.kind() > cmdline::ErrorKind::DisplayVersion) fuzz::fail("a refusal of no known kind");
+void check_refusal(const quib::cmdline::ParseError& error) {
+  if (error.kind() > quib::cmdline::ErrorKind::DisplayVersion) fuzz::fail("a refusal of no known kind");
   if (error.message().empty()) fuzz::fail("a refusal without a message");
-  if (!cmdline::detail::is_valid_utf8(error.message())) fuzz::fail("a message that is not valid UTF-8");
+  if (!quib::cmdline::detail::is_valid_utf8(error.message())) fuzz::fail("a message that is not valid UTF-8");
   fuzz::expect_one_line("a refusal's text form", error.text_form());
 }
 
@@ -160,11 +160,11 @@ void check_refusal(const cmdline::ParseError& error) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Bytes in({reinterpret_cast<const char*>(data), size});
   const Command root = fuzz::random_tree(in);
-  if (!cmdline::declaration_faults(root).empty()) return 0;
+  if (!quib::cmdline::declaration_faults(root).empty()) return 0;
 
   const std::string_view rest = in.rest();
   const std::vector<std::string> words = rest.empty() ? std::vector<std::string>{"prog"} : fuzz::words_of("prog", rest);
-  auto matches = cmdline::parse(root, words);
+  auto matches = quib::cmdline::parse(root, words);
   if (!matches) {
     check_refusal(matches.error());
     return 0;
@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Level first = read_out(root, *matches);
   std::vector<std::string> again{"prog"};
   if (!write_level(root, first, again)) return 0;
-  auto second = cmdline::parse(root, again);
+  auto second = quib::cmdline::parse(root, again);
   if (!second) fuzz::fail("matched values written back are refused", second.error().text_form());
   if (!(read_out(root, *second) == first)) fuzz::fail("matched values written back match other values");
   return 0;

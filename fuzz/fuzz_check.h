@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/detail/utf8.h"
+#include "cmdline/utf8.h"
 
 namespace fuzz {
 
@@ -22,7 +22,7 @@ namespace fuzz {
 
 /// Fails unless `text` is valid UTF-8 on a single line.
 inline void expect_one_line(std::string_view what, std::string_view text) {
-  if (!cmdline::detail::is_valid_utf8(text)) fail(what, "is not valid UTF-8");
+  if (!quib::cmdline::detail::is_valid_utf8(text)) fail(what, "is not valid UTF-8");
   if (text.find('\n') != std::string_view::npos) fail(what, text);
 }
 

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/declaration_checks.h"
-#include "cmdline/gen/completion.h"
-#include "cmdline/gen/man.h"
-#include "cmdline/gen/markdown.h"
-#include "cmdline/render.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/completion_script.h>
+#include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/render.h>
 #include "fuzz_check.h"
+#include "gen/man.h"
+#include "gen/markdown.h"
 #include "random_tree.h"
 #include "release/compat.h"
 #include "release/snapshot.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using cmdline::Command;
+using quib::cmdline::Command;
 using Json = nlohmann::ordered_json;
 
 /// The checks of one tree's outputs.
@@ -39,16 +39,16 @@ struct Checks {
   bool texts_valid = true;  ///< whether the tree's texts are all UTF-8; its outputs must be either way
 
   void utf8(std::string_view what, std::string_view text) const {
-    if (!cmdline::detail::is_valid_utf8(text)) fuzz::fail(what, "is not valid UTF-8");
+    if (!quib::cmdline::detail::is_valid_utf8(text)) fuzz::fail(what, "is not valid UTF-8");
   }
 };
 
 /// Help and usage of `command` and of every command below it, hidden ones included:
 /// `prog help WORD` shows a hidden command's help too.
 void check_help(const Checks& checks, const Command& command, const std::string& path) {
-  checks.utf8("help", cmdline::render_help(command, path));
-  checks.utf8("help", cmdline::render_help(command, path, true));
-  checks.utf8("usage", cmdline::render_usage(command, path));
+  checks.utf8("help", quib::cmdline::render_help(command, path));
+  checks.utf8("help", quib::cmdline::render_help(command, path, true));
+  checks.utf8("usage", quib::cmdline::render_usage(command, path));
   for (const Command& sub : command.get_subcommands()) check_help(checks, sub, path + ' ' + std::string(sub.name()));
 }
 
@@ -57,7 +57,7 @@ void check_help(const Checks& checks, const Command& command, const std::string&
 constexpr std::array<std::string_view, 11> man_requests{"TH", "SH", "SY", "YS", "TP", "br",
                                                         "sp", "BR", "nh", "nr", "ad"};
 
-void check_roff(const Checks& checks, const cmdline::gen::ManPage& page) {
+void check_roff(const Checks& checks, const quib::gen::ManPage& page) {
   const std::string what = "manual page " + page.file_name;
   checks.utf8(what, page.text);
   std::size_t at = 0;
@@ -75,7 +75,7 @@ void check_roff(const Checks& checks, const cmdline::gen::ManPage& page) {
 }
 
 void check_snapshot(const Checks& checks, const Command& root) {
-  namespace release = cmdline::release;
+  namespace release = quib::release;
   const release::Snapshot model = release::snapshot_of(root);
   const std::string text = release::to_text(model);
   checks.utf8("the snapshot", text);
@@ -100,19 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view pool = input.substr(std::min(1 + tree_size, size));
   fuzz::Texts texts(pool);
   const Command root = fuzz::random_tree(in, &texts);
-  if (!cmdline::declaration_faults(root).empty()) return 0;
+  if (!quib::cmdline::declaration_faults(root).empty()) return 0;
 
-  const Checks checks{cmdline::detail::is_valid_utf8(pool)};
+  const Checks checks{quib::cmdline::detail::is_valid_utf8(pool)};
   check_help(checks, root, std::string(root.name()));
-  cmdline::gen::ManOptions man;
+  quib::gen::ManOptions man;
   man.date = texts.next();
   man.source = texts.next();
   man.manual = texts.next();
-  for (const cmdline::gen::ManPage& page : cmdline::gen::man_pages(root, man)) check_roff(checks, page);
-  checks.utf8("the Markdown reference", cmdline::gen::markdown_reference(root));
-  checks.utf8("the bash completion", cmdline::gen::bash_completion(root));
-  checks.utf8("the zsh completion", cmdline::gen::zsh_completion(root));
-  checks.utf8("the fish completion", cmdline::gen::fish_completion(root));
+  for (const quib::gen::ManPage& page : quib::gen::man_pages(root, man)) check_roff(checks, page);
+  checks.utf8("the Markdown reference", quib::gen::markdown_reference(root));
+  checks.utf8("the bash completion", quib::cmdline::bash_completion(root));
+  checks.utf8("the zsh completion", quib::cmdline::zsh_completion(root));
+  checks.utf8("the fish completion", quib::cmdline::fish_completion(root));
   check_snapshot(checks, root);
   // The tree's bytes left over, if any, choose an edit and the random lines tried.
   fuzz::release_gate::check(root, in);

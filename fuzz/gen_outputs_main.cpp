@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/gen/completion.h"
-#include "cmdline/gen/man.h"
-#include "cmdline/gen/markdown.h"
-#include "cmdline/declaration_checks.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/completion_script.h>
+#include <quib/cmdline/declaration_checks.h>
+#include "gen/man.h"
+#include "gen/markdown.h"
 #include "random_tree.h"
 #include "text_marks.h"
 
@@ -66,21 +66,21 @@ int main(int argc, char** argv) {
     const std::string pool = text_pool(random);
     fuzz::Bytes in(bytes);
     fuzz::Texts texts(pool);
-    const cmdline::Command root = fuzz::random_tree(in, &texts);
-    if (!cmdline::declaration_faults(root).empty()) continue;
+    const quib::cmdline::Command root = fuzz::random_tree(in, &texts);
+    if (!quib::cmdline::declaration_faults(root).empty()) continue;
 
     const fs::path dir = out / std::to_string(written);
     fs::create_directories(dir / "man");
-    cmdline::gen::ManOptions man;
+    quib::gen::ManOptions man;
     // A date mandoc can read: any other would be a complaint about the input, not the page.
     man.date = random() % 2 == 0 ? "2026-12-14" : "December 14, 2026";
     man.source = texts.next();
     man.manual = texts.next();
-    bool ok = write_file(dir / "prog.bash", cmdline::gen::bash_completion(root)) &&
-              write_file(dir / "_prog", cmdline::gen::zsh_completion(root)) &&
-              write_file(dir / "prog.fish", cmdline::gen::fish_completion(root)) &&
-              write_file(dir / "commands.md", cmdline::gen::markdown_reference(root));
-    for (const cmdline::gen::ManPage& page : cmdline::gen::man_pages(root, man)) {
+    bool ok = write_file(dir / "prog.bash", quib::cmdline::bash_completion(root)) &&
+              write_file(dir / "_prog", quib::cmdline::zsh_completion(root)) &&
+              write_file(dir / "prog.fish", quib::cmdline::fish_completion(root)) &&
+              write_file(dir / "commands.md", quib::gen::markdown_reference(root));
+    for (const quib::gen::ManPage& page : quib::gen::man_pages(root, man)) {
       ok = ok && write_file(dir / "man" / page.file_name, page.text);
     }
     if (!ok) return 1;

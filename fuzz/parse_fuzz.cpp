@@ -8,40 +8,40 @@
 #include <string>
 #include <string_view>
 
-#include "cli/grammar.h"
-#include "cli/text_form.h"
-#include "cli/to_args.h"
-#include "cmdline/detail/utf8.h"
+#include <quib/cli/grammar.h>
+#include <quib/cli/text_form.h>
+#include <quib/cli/to_args.h>
+#include "cmdline/utf8.h"
 #include "fuzz_check.h"
 
 namespace {
 
 constexpr std::size_t help_width = 100;
 
-void check_record(const cli::Cli& record) {
+void check_record(const quib::cli::Cli& record) {
   if (!record.command) fuzz::fail("a record without a command");
-  const std::string text = cli::text_form(*record.command);
+  const std::string text = quib::cli::text_form(*record.command);
   fuzz::expect_one_line("the text form", text);
-  const auto args = cli::to_args(record);
+  const auto args = quib::cli::to_args(record);
   if (!args) fuzz::fail("to_args refused a parsed record", args.error().text_form());
-  const auto again = cli::parse_args(*args);
+  const auto again = quib::cli::parse_args(*args);
   if (!again) fuzz::fail("to_args wrote words that are refused", again.error().text_form());
   if (!(*again == record)) fuzz::fail("to_args wrote words that give another record", text);
 }
 
-void check_refusal(const cmdline::ParseError& error) {
-  if (error.kind() > cmdline::ErrorKind::DisplayVersion) fuzz::fail("a refusal of no known kind");
+void check_refusal(const quib::cmdline::ParseError& error) {
+  if (error.kind() > quib::cmdline::ErrorKind::DisplayVersion) fuzz::fail("a refusal of no known kind");
   const std::string& message = error.message();
   if (message.empty()) fuzz::fail("a refusal without a message");
-  if (!cmdline::detail::is_valid_utf8(message)) fuzz::fail("a message that is not valid UTF-8");
+  if (!quib::cmdline::detail::is_valid_utf8(message)) fuzz::fail("a message that is not valid UTF-8");
   fuzz::expect_one_line("a refusal's text form", error.text_form());
-  if (error.kind() == cmdline::ErrorKind::DisplayHelp ||
-      error.kind() == cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand) {
+  if (error.kind() == quib::cmdline::ErrorKind::DisplayHelp ||
+      error.kind() == quib::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand) {
     std::size_t start = 0;
     while (start < message.size()) {
       const std::size_t end = std::min(message.find('\n', start), message.size());
       const std::string_view line = std::string_view(message).substr(start, end - start);
-      if (cmdline::detail::text_width(line) > help_width) fuzz::fail("a help line wider than 100 columns", line);
+      if (quib::cmdline::detail::text_width(line) > help_width) fuzz::fail("a help line wider than 100 columns", line);
       start = end + 1;
     }
   }
@@ -51,7 +51,7 @@ void check_refusal(const cmdline::ParseError& error) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto words = fuzz::words_of("quib", {reinterpret_cast<const char*>(data), size});
-  const auto result = cli::parse_args(words);
+  const auto result = quib::cli::parse_args(words);
   if (result) {
     check_record(*result);
   } else {

@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "cli/fields.h"
-#include "cli/grammar.h"
-#include "cli/text_form.h"
-#include "cli/to_args.h"
+#include <quib/cli/fields.h>
+#include <quib/cli/grammar.h>
+#include <quib/cli/text_form.h>
+#include <quib/cli/to_args.h>
 #include "fuzz_check.h"
 
 namespace {
@@ -62,10 +62,10 @@ void fill(std::filesystem::path& v, Bytes& in) { v = in.text(); }
 template <class V>
 void fill(std::optional<V>& v, Bytes& in);
 void fill(std::vector<std::string>& v, Bytes& in);
-template <cli::Record T>
+template <quib::cli::Record T>
 void fill(T& v, Bytes& in);
-void fill(cli::Commands& v, Bytes& in);
-void fill(cli::LiveCommands& v, Bytes& in);
+void fill(quib::cli::Commands& v, Bytes& in);
+void fill(quib::cli::LiveCommands& v, Bytes& in);
 
 template <class V>
 void fill(std::optional<V>& v, Bytes& in) {
@@ -82,15 +82,15 @@ void fill(std::vector<std::string>& v, Bytes& in) {
 }
 
 // One function walks every record's fields; the per-record template only finds them.
-void fill_fields(const cli::MutableRecordView& record, Bytes& in) {
+void fill_fields(const quib::cli::MutableRecordView& record, Bytes& in) {
   for (const auto& field : record.fields) {
     std::visit([&](auto* value) { fill(*value, in); }, field.value);
   }
 }
 
-template <cli::Record T>
+template <quib::cli::Record T>
 void fill(T& v, Bytes& in) {
-  fill_fields(cli::fields_of(v), in);
+  fill_fields(quib::cli::fields_of(v), in);
 }
 
 // A record is filled on its own and then moved into the set: assigning the set is one
@@ -115,22 +115,22 @@ void fill_set(Set& v, Bytes& in) {
   (std::make_index_sequence<count>{});
 }
 
-void fill(cli::Commands& v, Bytes& in) { fill_set(v, in); }
-void fill(cli::LiveCommands& v, Bytes& in) { fill_set(v, in); }
+void fill(quib::cli::Commands& v, Bytes& in) { fill_set(v, in); }
+void fill(quib::cli::LiveCommands& v, Bytes& in) { fill_set(v, in); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes in({reinterpret_cast<const char*>(data), size});
-  cli::Cli record{cli::Commands{}};
+  quib::cli::Cli record{quib::cli::Commands{}};
   fill(*record.command, in);
 
-  const std::string text = cli::text_form(*record.command);
+  const std::string text = quib::cli::text_form(*record.command);
   fuzz::expect_one_line("the text form", text);
 
-  const auto args = cli::to_args(record);
+  const auto args = quib::cli::to_args(record);
   if (!args) {
-    using cmdline::ErrorKind;
+    using quib::cmdline::ErrorKind;
     const ErrorKind kind = args.error().kind();
     if (kind != ErrorKind::InvalidUtf8 && kind != ErrorKind::InvalidValue &&
         kind != ErrorKind::MissingRequiredArgument && kind != ErrorKind::ArgumentConflict) {
@@ -139,10 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::expect_one_line("to_args' refusal", args.error().message());
     return 0;
   }
-  const auto again = cli::parse_args(*args);
+  const auto again = quib::cli::parse_args(*args);
   if (!again) fuzz::fail("to_args wrote words that are refused", text + "\n" + again.error().text_form());
   if (!(*again == record)) {
-    fuzz::fail("to_args wrote words that give another record", text + "\n" + cli::text_form(*again->command));
+    fuzz::fail("to_args wrote words that give another record", text + "\n" + quib::cli::text_form(*again->command));
   }
   return 0;
 }

@@ -12,19 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cmdline/command.h"
+#include <quib/cli/grammar.h>
+#include <quib/cmdline/command.h>
 #include "engine_vocabulary.h"
 #include "text_marks.h"
 
 namespace {
 
-void add_words(const cmdline::Command& command, std::set<std::string>& words) {
-  for (const cmdline::Arg& arg : command.get_args()) {
+void add_words(const quib::cmdline::Command& command, std::set<std::string>& words) {
+  for (const quib::cmdline::Arg& arg : command.get_args()) {
     if (!arg.get_long_name().empty()) words.insert("--" + std::string(arg.get_long_name()));
     if (arg.get_short_name() != 0) words.insert(std::string{'-', arg.get_short_name()});
   }
-  for (const cmdline::Command& sub : command.get_subcommands()) {
+  for (const quib::cmdline::Command& sub : command.get_subcommands()) {
     words.emplace(sub.name());
     for (const std::string_view alias : sub.get_aliases()) words.emplace(alias);
     add_words(sub, words);
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     entries.assign(fuzz::gen::text_marks.begin(), fuzz::gen::text_marks.end());
     entries.emplace_back(1, '\0');  // the text separator
   } else if (target == "parse" || target == "text_form" || target == "inspect") {
-    add_words(cli::root_command(), words);
+    add_words(quib::cli::root_command(), words);
     add_builtin_words(words);
     if (target == "inspect") {
       std::transform(words.begin(), words.end(), std::back_inserter(entries), json_string);

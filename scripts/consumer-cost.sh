@@ -46,7 +46,7 @@ plain="$prefix/example_plain.cpp"
 #include <variant>
 #include <vector>
 
-namespace cmdline {
+namespace quib::cmdline {
 enum class CandidateKind : std::uint8_t { Command, Option, Value, File, Directory };
 struct Candidate {
   std::string value;
@@ -66,13 +66,13 @@ int write_output(std::string_view text, std::string_view program) noexcept;
 [[noreturn]] void exit(const ParseError& error, std::string_view program) noexcept;
 void complete_if_requested(std::string_view program, int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
-}  // namespace cmdline
+}  // namespace quib::cmdline
 EOF
-  awk '/^namespace cli::live \{/, /^\}  \/\/ namespace cli::live/' src/cli/live_commands.h
-  echo 'namespace cli {'
-  sed -n '/using LiveVariant =/,/;/p' src/cli/live_commands.h | sed 's/using LiveVariant =/using LiveCommands =/'
-  awk '/^namespace cli \{/ {on = 1; next} /^namespace detail \{/ {on = 0} on' src/cli/commands.h
-  sed -n '/using CommandsVariant =/,/;/p' src/cli/commands.h | sed 's/using CommandsVariant =/using Commands =/'
+  awk '/^namespace quib::cli::live \{/, /^\}  \/\/ namespace quib::cli::live/' include/quib/cli/live_commands.h
+  echo 'namespace quib::cli {'
+  sed -n '/using LiveVariant =/,/;/p' include/quib/cli/live_commands.h | sed 's/using LiveVariant =/using LiveCommands =/'
+  awk '/^namespace quib::cli \{/ {on = 1; next} /^namespace detail \{/ {on = 0} on' include/quib/cli/commands.h
+  sed -n '/using CommandsVariant =/,/;/p' include/quib/cli/commands.h | sed 's/using CommandsVariant =/using Commands =/'
   cat <<'EOF'
 struct Cli {
   std::optional<Commands> command{};
@@ -93,10 +93,10 @@ cmdline::ParseError refuse(const Commands& command, std::string message);
 CommandFacts facts_of(const Commands& command) noexcept;
 std::string text_form(const Commands& command);
 std::optional<std::vector<std::string>> to_args(const Commands& command);
-}  // namespace cli
+}  // namespace quib::cli
 EOF
   sed -n '/^namespace {/,$p' examples/quib/main.cpp |
-    sed 's/cli::facts_of(command)/cli::facts_of(cli::Commands(cli::Live{command}))/'
+    sed 's/quib::cli::facts_of(command)/quib::cli::facts_of(quib::cli::Commands(quib::cli::Live{command}))/'
 } >"$plain"
 
 files=(std_headers main dispatch example example_plain)
@@ -113,7 +113,7 @@ if [[ $mode == instructions ]]; then
   # The compiler proper (cc1plus), as the driver would run it for this command.
   for f in "${files[@]}"; do
     src=$(source_of "$f")
-    read -r -a cc1 < <(g++ -std=c++20 -O2 -c -I"$prefix/include/quib" "$src" -o /dev/null -### 2>&1 |
+    read -r -a cc1 < <(g++ -std=c++20 -O2 -c -I"$prefix/include" "$src" -o /dev/null -### 2>&1 |
       grep -m1 cc1plus | sed -e 's/"//g' -e 's/ -o [^ ]*/ -o \/dev\/null/')
     out=$(mktemp)
     valgrind --tool=callgrind --callgrind-out-file="$out" "${cc1[@]}" >/dev/null 2>&1
@@ -129,7 +129,7 @@ fi
 for ((i = 0; i < runs; i++)); do
   for f in "${files[@]}"; do
     # User plus system seconds of one compile, as the kernel counted them.
-    t=$( { TIMEFORMAT='%U %S'; time g++ -std=c++20 -O2 -c -I"$prefix/include/quib" \
+    t=$( { TIMEFORMAT='%U %S'; time g++ -std=c++20 -O2 -c -I"$prefix/include" \
       "$(source_of "$f")" -o /dev/null; } 2>&1 | awk '{print $1 + $2}')
     times[$f]+="$t "
   done

@@ -12,5 +12,3 @@ quib_add_test(cmdline_test
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_complete_test.cpp
   LIBS quib::cmdline)
-# The completion test checks the engine against the parser on the fuzz targets' random trees.
-target_include_directories(cmdline_test PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
+#include <quib/cmdline/command.h>
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
+using quib::cmdline::Arg;
+using quib::cmdline::Command;
 
 constexpr std::array<Arg, 2> table{Arg("first").required(), Arg("second").long_name("second")};
 

@@ -1,6 +1,6 @@
 // The completion engine: what it offers at a cursor, read with the parser's own reading,
 // and the reply a script reads.
-#include "cmdline/complete.h"
+#include <quib/cmdline/complete.h>
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/declaration_checks.h"
-#include "cmdline/parse.h"
+#include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/parse.h>
 #include "cmdline_test_grammar.h"
 #include "complete_check.h"
 #include "random_tree.h"
 
 namespace {
 
-using cmdline::Candidate;
-using cmdline::CandidateKind;
-using cmdline::Completion;
-using cmdline::NamedSource;
+using quib::cmdline::Candidate;
+using quib::cmdline::CandidateKind;
+using quib::cmdline::Completion;
+using quib::cmdline::NamedSource;
 
 std::vector<std::string> split(std::string_view line) {
   std::vector<std::string> words;
@@ -36,17 +36,17 @@ std::vector<std::string> split(std::string_view line) {
 }
 
 /// The tool's tree and a command whose arguments take values from sources.
-cmdline::Command tree_with_sources() {
-  cmdline::Command root = cmdline_test::make_tool();
+quib::cmdline::Command tree_with_sources() {
+  quib::cmdline::Command root = cmdline_test::make_tool();
   root.add_subcommand("send")
       .about("Send to a peer")
-      .arg(cmdline::Arg("to").required().value_source("peer"))
-      .arg(cmdline::Arg("count")
+      .arg(quib::cmdline::Arg("to").required().value_source("peer"))
+      .arg(quib::cmdline::Arg("count")
                .long_name("count")
                .short_name('c')
-               .value_type(cmdline::ValueType::U32)
+               .value_type(quib::cmdline::ValueType::U32)
                .value_source("number"))
-      .arg(cmdline::Arg("via").long_name("via").value_source("peer"));
+      .arg(quib::cmdline::Arg("via").long_name("via").value_source("peer"));
   return root;
 }
 
@@ -64,12 +64,12 @@ std::vector<Candidate> numbers(std::string_view, std::span<const std::string>) {
 const std::array<NamedSource, 2> sources{{{"peer", peers}, {"number", numbers}}};
 
 /// The words offered for `line` (its last word at the cursor); a file request as "<file:PREFIX>".
-std::vector<std::string> offered(const cmdline::Command& root, std::string_view line) {
+std::vector<std::string> offered(const quib::cmdline::Command& root, std::string_view line) {
   std::vector<std::string> words = split(line);
   const std::string current = words.back();
   words.pop_back();
   std::vector<std::string> out;
-  for (const Candidate& c : cmdline::complete(root, words, current, sources).candidates) {
+  for (const Candidate& c : quib::cmdline::complete(root, words, current, sources).candidates) {
     out.push_back(c.kind == CandidateKind::File ? "<file:" + c.value + ">" : c.value);
   }
   return out;
@@ -132,7 +132,7 @@ TEST(Complete, OffersWhatTheParserTakesAtTheCursor) {
       {"tool send alpha -c7", {"-c7"}},
       {"tool send alpha -c=", {"-c=7"}},
   });
-  const cmdline::Command root = tree_with_sources();
+  const quib::cmdline::Command root = tree_with_sources();
   for (const Row& row : rows) {
     SCOPED_TRACE("completing \"" + std::string(row.line) + "\"");
     EXPECT_EQ(offered(root, row.line), row.want);
@@ -140,31 +140,31 @@ TEST(Complete, OffersWhatTheParserTakesAtTheCursor) {
 }
 
 TEST(Complete, DescriptionsAreOneShortLine) {
-  const cmdline::Command root = tree_with_sources();
+  const quib::cmdline::Command root = tree_with_sources();
   const std::vector<std::string> before{"tool", "send"};
-  const Completion c = cmdline::complete(root, before, "al", sources);
+  const Completion c = quib::cmdline::complete(root, before, "al", sources);
   ASSERT_EQ(c.candidates.size(), 1U);
   EXPECT_EQ(c.candidates[0].description, "First peer second line");
   EXPECT_EQ(c.candidates[0].kind, CandidateKind::Value);
   // A source's order is kept; nothing else asks for that.
-  EXPECT_NE(c.directives & cmdline::keep_order, 0U);
+  EXPECT_NE(c.directives & quib::cmdline::keep_order, 0U);
   const std::vector<std::string> root_only{"tool"};
-  const Completion commands = cmdline::complete(root, root_only, "f", sources);
+  const Completion commands = quib::cmdline::complete(root, root_only, "f", sources);
   ASSERT_EQ(commands.candidates.size(), 1U);
   EXPECT_EQ(commands.candidates[0], (Candidate{"fetch", "Fetch a resource from a URL", CandidateKind::Command}));
-  EXPECT_EQ(commands.directives, cmdline::no_file_fallback);
+  EXPECT_EQ(commands.directives, quib::cmdline::no_file_fallback);
 }
 
 TEST(Complete, ASourceThatFailsOrIsMissingOffersNothing) {
-  const cmdline::Command root = tree_with_sources();
+  const quib::cmdline::Command root = tree_with_sources();
   const std::vector<std::string> before{"tool", "send"};
   const std::array<NamedSource, 1> failing{
       {{"peer", [](std::string_view, std::span<const std::string>) -> std::vector<Candidate> {
           throw std::runtime_error("no state");
         }}}};
-  EXPECT_EQ(cmdline::complete(root, before, "", failing), Completion{});
+  EXPECT_EQ(quib::cmdline::complete(root, before, "", failing), Completion{});
   // A source the program did not register offers nothing either.
-  const Completion without = cmdline::complete(root, before, "", {});
+  const Completion without = quib::cmdline::complete(root, before, "", {});
   EXPECT_TRUE(without.candidates.empty());
   // The source sees the value typed so far and the words before it.
   std::string seen;
@@ -174,7 +174,7 @@ TEST(Complete, ASourceThatFailsOrIsMissingOffersNothing) {
           return std::vector<Candidate>{};
         }}}};
   const std::vector<std::string> with_option{"tool", "send", "x"};
-  (void)cmdline::complete(root, with_option, "--via=b", recording);
+  (void)quib::cmdline::complete(root, with_option, "--via=b", recording);
   EXPECT_EQ(seen, "b|x");
 }
 
@@ -185,12 +185,12 @@ TEST(Complete, ReplyFormat) {
                       {std::string("nul\0x", 5), "", CandidateKind::Value},
                       {"a b", "two\nlines\tand tab", CandidateKind::Value},
                       {"--into=", "", CandidateKind::File}},
-                     cmdline::no_file_fallback};
-  EXPECT_EQ(cmdline::completion_reply(c), "quib-complete 1\nalpha\tFirst\na b\ttwo\n:10:--into=\n");
-  EXPECT_EQ(cmdline::completion_reply({}), "quib-complete 1\n:0\n");
-  EXPECT_EQ(cmdline::completion_variable("quib"), "QUIB_COMPLETE");
-  EXPECT_EQ(cmdline::completion_variable("quib-parse"), "QUIB_PARSE_COMPLETE");
-  EXPECT_EQ(cmdline::completion_variable("my.tool2"), "MY_TOOL2_COMPLETE");
+                     quib::cmdline::no_file_fallback};
+  EXPECT_EQ(quib::cmdline::completion_reply(c), "quib-complete 1\nalpha\tFirst\na b\ttwo\n:10:--into=\n");
+  EXPECT_EQ(quib::cmdline::completion_reply({}), "quib-complete 1\n:0\n");
+  EXPECT_EQ(quib::cmdline::completion_variable("quib"), "QUIB_COMPLETE");
+  EXPECT_EQ(quib::cmdline::completion_variable("quib-parse"), "QUIB_PARSE_COMPLETE");
+  EXPECT_EQ(quib::cmdline::completion_variable("my.tool2"), "MY_TOOL2_COMPLETE");
 }
 
 }  // namespace
@@ -212,8 +212,8 @@ TEST(Complete, AgreesWithTheParserOnRandomTreesAndLines) {
     std::string bytes(48, '\0');
     for (char& b : bytes) b = static_cast<char>(random() & 0xFFU);
     fuzz::Bytes in(bytes);
-    const cmdline::Command tree = fuzz::random_tree(in);
-    if (!cmdline::declaration_faults(tree).empty()) continue;
+    const quib::cmdline::Command tree = fuzz::random_tree(in);
+    if (!quib::cmdline::declaration_faults(tree).empty()) continue;
     ++trees;
     for (int n = 0; n < 12; ++n) {
       std::vector<std::string> before{"prog"};

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/declaration_checks.h"
+#include <quib/cmdline/declaration_checks.h>
 #include "cmdline_test_grammar.h"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::declaration_faults;
-using cmdline::DeclarationFault;
-using cmdline::ValueType;
+using quib::cmdline::Arg;
+using quib::cmdline::ArgGroup;
+using quib::cmdline::Command;
+using quib::cmdline::declaration_faults;
+using quib::cmdline::DeclarationFault;
+using quib::cmdline::ValueType;
 
 std::string one_per_line(const std::vector<DeclarationFault>& faults) {
   std::string out;

@@ -1,6 +1,6 @@
 // The documentation model every format writes from: which rows a reader is shown, their
 // notes, the built-in options, and the `help` command exactly where the parser runs it.
-#include "cmdline/internal/doc_model.h"
+#include "cmdline/doc_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/detail/format.h"
-#include "cmdline/parse.h"
-#include "cmdline/render.h"
+#include <quib/cmdline/parse.h>
+#include <quib/cmdline/render.h>
+#include "cmdline/format.h"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
-using cmdline::detail::ArgRow;
-using cmdline::detail::CommandDoc;
-using cmdline::detail::CommandSlot;
-using cmdline::detail::document;
+using quib::cmdline::Action;
+using quib::cmdline::Arg;
+using quib::cmdline::Command;
+using quib::cmdline::ValueType;
+using quib::cmdline::detail::ArgRow;
+using quib::cmdline::detail::CommandDoc;
+using quib::cmdline::detail::CommandSlot;
+using quib::cmdline::detail::document;
 
 constexpr std::array<std::string_view, 3> model_fast_conflicts{"secret", "slow", "nowhere"};
 constexpr std::array<std::string_view, 1> model_help_alias{"help"};
@@ -41,21 +41,21 @@ Command model_tree() {
 }
 
 /// Notes as plain text: values in backquotes, arguments by their labels.
-class PlainNotes final : public cmdline::detail::NoteMarkup {
+class PlainNotes final : public quib::cmdline::detail::NoteMarkup {
  public:
   [[nodiscard]] std::string value(std::string_view text) const override { return '`' + std::string(text) + '`'; }
   [[nodiscard]] std::string arg(const ArgRow& row) const override {
     std::string out;
-    cmdline::detail::append_label(out, row);
+    quib::cmdline::detail::append_label(out, row);
     return out;
   }
 };
 
 std::string notes_of(const CommandDoc& doc, const ArgRow& row) {
   std::string out;
-  for (const cmdline::detail::Note& note : row.notes) {
+  for (const quib::cmdline::detail::Note& note : row.notes) {
     if (!out.empty()) out += " | ";
-    out += cmdline::detail::note_text(doc, note, PlainNotes{});
+    out += quib::cmdline::detail::note_text(doc, note, PlainNotes{});
   }
   return out;
 }
@@ -64,7 +64,7 @@ TEST(DocModel, GroupsShowWhatTheyRequireAndForbid) {
   static constexpr std::array<std::string_view, 3> members{"json", "csv", "secret"};
   const auto tree = [](bool multiple, bool required) {
     Command c("export");
-    c.group(cmdline::ArgGroup("Format").members(members).multiple(multiple).required(required))
+    c.group(quib::cmdline::ArgGroup("Format").members(members).multiple(multiple).required(required))
         .arg(Arg("json").long_name("json").value_type(ValueType::Flag))
         .arg(Arg("csv").long_name("csv").value_type(ValueType::Flag))
         .arg(Arg("secret").long_name("secret").value_type(ValueType::Flag).hidden())
@@ -99,16 +99,16 @@ TEST(DocModel, GroupsShowWhatTheyRequireAndForbid) {
     const CommandDoc doc = document(row.command);
     EXPECT_EQ(doc.required_choice, row.choice);
     EXPECT_EQ(notes_of(doc, doc.args[0]), row.json_notes);
-    EXPECT_EQ(cmdline::render_usage(row.command), row.usage);
+    EXPECT_EQ(quib::cmdline::render_usage(row.command), row.usage);
   }
   // A member required on its own makes the choice: none is shown.
   static constexpr std::array<std::string_view, 2> with_required{"json", "out_required"};
   Command made = Command("export")
-                     .group(cmdline::ArgGroup("Format").members(with_required).required())
+                     .group(quib::cmdline::ArgGroup("Format").members(with_required).required())
                      .arg(Arg("json").long_name("json").value_type(ValueType::Flag))
                      .arg(Arg("out_required").long_name("out").required());
   EXPECT_TRUE(document(made).required_choice.empty());
-  EXPECT_EQ(cmdline::render_usage(made), "Usage: export [OPTIONS] --out <OUT_REQUIRED>");
+  EXPECT_EQ(quib::cmdline::render_usage(made), "Usage: export [OPTIONS] --out <OUT_REQUIRED>");
 }
 
 TEST(DocModel, RowsAreTheVisibleArgumentsWithTheirNotes) {
@@ -135,9 +135,9 @@ TEST(DocModel, RowsAreTheVisibleArgumentsWithTheirNotes) {
     const ArgRow& row = doc.args[i];
     EXPECT_EQ(row.arg->id(), rows[i].id);
     std::string label;
-    cmdline::detail::append_label(label, row);
+    quib::cmdline::detail::append_label(label, row);
     EXPECT_EQ(label, rows[i].label);
-    EXPECT_EQ(label, cmdline::detail::arg_label(*row.arg));  // as the parser's messages name it
+    EXPECT_EQ(label, quib::cmdline::detail::arg_label(*row.arg));  // as the parser's messages name it
     EXPECT_EQ(notes_of(doc, row), rows[i].notes);
   }
   // The options in declaration order, then the positionals.
@@ -158,11 +158,11 @@ TEST(DocModel, BuiltinRowsKeepTheNamesNoArgumentTook) {
   c.arg(Arg("host").short_name('h').value_name("HOST")).arg(Arg("version").long_name("version"));
   const CommandDoc doc = document(c);
   ASSERT_EQ(doc.builtins.size(), 2U);
-  EXPECT_EQ(doc.builtins[0].builtin, cmdline::detail::Builtin::Help);
+  EXPECT_EQ(doc.builtins[0].builtin, quib::cmdline::detail::Builtin::Help);
   EXPECT_EQ(doc.builtins[0].short_name, '\0');
   EXPECT_EQ(doc.builtins[0].long_name, "help");
   EXPECT_EQ(doc.builtins[0].help, "Print help");
-  EXPECT_EQ(doc.builtins[1].builtin, cmdline::detail::Builtin::Version);
+  EXPECT_EQ(doc.builtins[1].builtin, quib::cmdline::detail::Builtin::Version);
   EXPECT_EQ(doc.builtins[1].short_name, 'V');
   EXPECT_EQ(doc.builtins[1].long_name, "");
   EXPECT_TRUE(doc.builtins[1].notes.empty());
@@ -193,16 +193,16 @@ TEST(DocModel, TheHelpCommandRowIsWhereTheParserRunsIt) {
     const CommandDoc doc = document(row.tree);
     std::vector<std::string_view> words;
     bool builtin_help = false;
-    for (const cmdline::detail::CommandRow& c : doc.commands) {
+    for (const quib::cmdline::detail::CommandRow& c : doc.commands) {
       words.push_back(c.command == nullptr ? "*help" : c.word);
       builtin_help = builtin_help || c.command == nullptr;
     }
     EXPECT_EQ(words, row.words);
     EXPECT_EQ(doc.command_slot, row.tree.get_subcommands().empty() ? CommandSlot::None : CommandSlot::Optional);
     // The parser agrees: the built-in help answers "help" with the tree's own help.
-    auto parsed = cmdline::parse(row.tree, std::vector<std::string>{"t", "help"});
-    const bool builtin_ran = !parsed.has_value() && parsed.error().kind() == cmdline::ErrorKind::DisplayHelp &&
-                             parsed.error().message() == cmdline::render_help(row.tree, "t", true);
+    auto parsed = quib::cmdline::parse(row.tree, std::vector<std::string>{"t", "help"});
+    const bool builtin_ran = !parsed.has_value() && parsed.error().kind() == quib::cmdline::ErrorKind::DisplayHelp &&
+                             parsed.error().message() == quib::cmdline::render_help(row.tree, "t", true);
     EXPECT_EQ(builtin_ran, builtin_help);
   }
 }

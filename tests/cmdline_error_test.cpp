@@ -1,19 +1,19 @@
 // Error values: kind names, completion against a command, the one-line text form, and
 // the exact rendered text of each kind as the parser produces it.
-#include "cmdline/error.h"
+#include <quib/cmdline/error.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cmdline/parse.h"
+#include <quib/cmdline/parse.h>
 #include "cmdline_test_grammar.h"
 
 namespace {
 
-using cmdline::ErrorKind;
-using cmdline::ParseError;
+using quib::cmdline::ErrorKind;
+using quib::cmdline::ParseError;
 
 TEST(Error, KindNamesAreTheEnumeratorNames) {
   const std::vector<std::pair<ErrorKind, std::string_view>> rows = {
@@ -31,7 +31,7 @@ TEST(Error, KindNamesAreTheEnumeratorNames) {
   };
   for (const auto& [kind, name] : rows) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(cmdline::kind_name(kind), name);
+    EXPECT_EQ(quib::cmdline::kind_name(kind), name);
   }
 }
 
@@ -54,7 +54,7 @@ TEST(Error, CompleteAddsUsageAndHintOnce) {
 
 TEST(Error, CompleteUsesThePathGiven) {
   const auto tree = cmdline_test::make_tool();
-  const cmdline::Command* remote = tree.find_subcommand("remote");
+  const quib::cmdline::Command* remote = tree.find_subcommand("remote");
   ASSERT_NE(remote, nullptr);
   ParseError e(ErrorKind::InvalidSubcommand, "the subcommand 'x' wasn't recognized");
   e.complete(*remote, "tool remote");
@@ -204,18 +204,18 @@ TEST(Error, ParserMessagesAreRenderedExactly) {
     std::vector<std::string> words{"tool"};
     for (const std::string_view w : row.words) words.emplace_back(w);
     SCOPED_TRACE(words.back());
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(cmdline::kind_name(result.error().kind()), cmdline::kind_name(row.kind));
+    EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(row.kind));
     EXPECT_EQ(result.error().message(), std::string(row.text) + tail);
   }
 }
 
 TEST(Error, BareHelpEqualsTheHelpFlagsHelp) {
   const auto tree = cmdline_test::make_tool();
-  auto bare = cmdline::parse(tree, std::vector<std::string>{"tool"});
-  auto flag = cmdline::parse(tree, std::vector<std::string>{"tool", "--help"});
-  auto command = cmdline::parse(tree, std::vector<std::string>{"tool", "help"});
+  auto bare = quib::cmdline::parse(tree, std::vector<std::string>{"tool"});
+  auto flag = quib::cmdline::parse(tree, std::vector<std::string>{"tool", "--help"});
+  auto command = quib::cmdline::parse(tree, std::vector<std::string>{"tool", "help"});
   ASSERT_FALSE(bare.has_value());
   ASSERT_FALSE(flag.has_value());
   ASSERT_FALSE(command.has_value());

@@ -1,6 +1,6 @@
 // Matches: taking values and commands, and the logic errors of a grammar that asks for
 // what it did not declare.
-#include "cmdline/matches.h"
+#include <quib/cmdline/matches.h>
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/parse.h"
+#include <quib/cmdline/parse.h>
 #include "cmdline_test_grammar.h"
 
 namespace {
 
-using cmdline::Matches;
-using cmdline::ValueType;
+using quib::cmdline::Matches;
+using quib::cmdline::ValueType;
 
 std::string logic_error_of(const std::function<void()>& f) {
   try {
@@ -101,7 +101,7 @@ TEST(Matches, MisuseThrowsLogicErrorNamingIdAndTypes) {
 
 TEST(Matches, ParsedMatchesDeclareEveryArgumentAndFillDefaults) {
   const auto tree = cmdline_test::make_tool();
-  auto result = cmdline::parse(tree, std::vector<std::string>{"tool", "pull"});
+  auto result = quib::cmdline::parse(tree, std::vector<std::string>{"tool", "pull"});
   ASSERT_TRUE(result.has_value()) << result.error().text_form();
   EXPECT_EQ(result->subcommand_name(), "sync");
   auto sync = result->take_subcommand();
@@ -109,7 +109,7 @@ TEST(Matches, ParsedMatchesDeclareEveryArgumentAndFillDefaults) {
   EXPECT_EQ(sync->first, "sync");
   EXPECT_EQ(sync->second.take_one<std::filesystem::path>("file"), std::nullopt);
 
-  auto fetch = cmdline::parse(tree, std::vector<std::string>{"tool", "fetch", "u"});
+  auto fetch = quib::cmdline::parse(tree, std::vector<std::string>{"tool", "fetch", "u"});
   ASSERT_TRUE(fetch.has_value());
   auto level = fetch->take_subcommand();
   ASSERT_TRUE(level.has_value());
@@ -125,13 +125,13 @@ TEST(Matches, ParsedMatchesDeclareEveryArgumentAndFillDefaults) {
 }
 
 TEST(Matches, ADefaultItsTypeRefusesIsAGrammarBug) {
-  cmdline::Command bad("bad");
-  bad.arg(cmdline::Arg("n").long_name("n").value_type(ValueType::U32).default_value("many"));
-  const std::string message = logic_error_of([&] { (void)cmdline::parse(bad, std::vector<std::string>{"bad"}); });
+  quib::cmdline::Command bad("bad");
+  bad.arg(quib::cmdline::Arg("n").long_name("n").value_type(ValueType::U32).default_value("many"));
+  const std::string message = logic_error_of([&] { (void)quib::cmdline::parse(bad, std::vector<std::string>{"bad"}); });
   EXPECT_NE(message.find("'n'"), std::string::npos) << message;
   EXPECT_NE(message.find("many"), std::string::npos) << message;
   // given on the command line, the default is never converted
-  auto given = cmdline::parse(bad, std::vector<std::string>{"bad", "--n", "4"});
+  auto given = quib::cmdline::parse(bad, std::vector<std::string>{"bad", "--n", "4"});
   ASSERT_TRUE(given.has_value());
   EXPECT_EQ(given->take_one<std::uint32_t>("n"), 4U);
 }

@@ -1,20 +1,20 @@
 // Reading rules of the engine: what each command line yields, which kind refuses it,
 // the order of faults, and hostile input.
-#include "cmdline/parse.h"
+#include <quib/cmdline/parse.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cmdline/detail/utf8.h"
+#include "cmdline/utf8.h"
 #include "cmdline_test_grammar.h"
 
 namespace {
 
-using cmdline::ErrorKind;
 using cmdline_test::dump;
 using cmdline_test::make_tool;
+using quib::cmdline::ErrorKind;
 
 std::vector<std::string> argv_of(const std::vector<std::string_view>& words) {
   std::vector<std::string> out{"tool"};
@@ -74,7 +74,7 @@ TEST(Parse, AcceptedLinesGiveTheirValues) {
   for (const Accepted& row : rows) {
     const auto words = argv_of(row.words);
     SCOPED_TRACE(joined(words));
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     ASSERT_TRUE(result.has_value()) << result.error().text_form();
     EXPECT_EQ(dump(tree, *result), row.expected);
   }
@@ -177,9 +177,10 @@ TEST(Parse, RefusedLinesGiveTheirKind) {
   for (const Refused& row : rows) {
     const auto words = argv_of(row.words);
     SCOPED_TRACE(joined(words));
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     ASSERT_FALSE(result.has_value()) << dump(tree, *result);
-    EXPECT_EQ(cmdline::kind_name(result.error().kind()), cmdline::kind_name(row.kind)) << result.error().text_form();
+    EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(row.kind))
+        << result.error().text_form();
     EXPECT_TRUE(result.error().is_completed());
   }
 }
@@ -187,17 +188,17 @@ TEST(Parse, RefusedLinesGiveTheirKind) {
 TEST(Parse, EmptyArgumentVectorIsBare) {
   const auto tree = make_tool();
   const std::vector<std::string> nothing;
-  auto result = cmdline::parse(tree, nothing);
+  auto result = quib::cmdline::parse(tree, nothing);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand);
 }
 
 // A grammar whose first command has a conflict and a required argument, so that the
 // order of the checks shows.
-cmdline::Command make_ordered() {
-  using cmdline::Arg;
-  using cmdline::Command;
-  using cmdline::ValueType;
+quib::cmdline::Command make_ordered() {
+  using quib::cmdline::Arg;
+  using quib::cmdline::Command;
+  using quib::cmdline::ValueType;
   static constexpr std::array<std::string_view, 1> b_conflicts{"a"};
   Command root("ord");
   root.arg(Arg("a").long_name("a").value_type(ValueType::Flag))
@@ -235,19 +236,19 @@ TEST(Parse, FirstFaultFromTheLeftThenConflictsThenRequired) {
     std::vector<std::string> words{"ord"};
     for (const std::string_view w : row.words) words.emplace_back(w);
     SCOPED_TRACE(joined(words));
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(cmdline::kind_name(result.error().kind()), cmdline::kind_name(row.kind));
+    EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(row.kind));
     EXPECT_NE(result.error().message().find(row.names), std::string::npos) << result.error().message();
   }
 }
 
 TEST(Parse, SubcommandWordWinsOverAFreePositionalAndTheRestIsPositional) {
   const auto tree = make_ordered();
-  auto chosen = cmdline::parse(tree, std::vector<std::string>{"ord", "w", "sub", "x"});
+  auto chosen = quib::cmdline::parse(tree, std::vector<std::string>{"ord", "w", "sub", "x"});
   ASSERT_TRUE(chosen.has_value()) << chosen.error().text_form();
   EXPECT_EQ(dump(tree, *chosen), " a=false b=false need=w sub x=x");
-  auto positional = cmdline::parse(tree, std::vector<std::string>{"ord", "--", "sub"});
+  auto positional = quib::cmdline::parse(tree, std::vector<std::string>{"ord", "--", "sub"});
   ASSERT_TRUE(positional.has_value()) << positional.error().text_form();
   EXPECT_EQ(dump(tree, *positional), " a=false b=false need=sub");
 }
@@ -277,7 +278,7 @@ TEST(Parse, SuggestionsNameOnlyVisibleCloseWords) {
   for (const Row& row : rows) {
     const auto words = argv_of(row.words);
     SCOPED_TRACE(joined(words));
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     ASSERT_FALSE(result.has_value());
     const std::string& message = result.error().message();
     if (row.tip.empty()) {
@@ -294,7 +295,7 @@ TEST(Parse, TrailingListTakesEveryWordAfterItsFirst) {
   const std::vector<std::string> rest = {"--message", "x",         "-m", "--", "--",  "-h",
                                          "help",      "--version", "-",  "",   "-q=1"};
   words.insert(words.end(), rest.begin(), rest.end());
-  auto result = cmdline::parse(tree, words);
+  auto result = quib::cmdline::parse(tree, words);
   ASSERT_TRUE(result.has_value()) << result.error().text_form();
   auto note = result->take_subcommand();
   ASSERT_TRUE(note.has_value());
@@ -304,11 +305,11 @@ TEST(Parse, TrailingListTakesEveryWordAfterItsFirst) {
   EXPECT_EQ(note->second.take_all<std::string>("words"), expected);
 }
 
-bool all_messages_are_sound(const cmdline::Result<cmdline::Matches>& result) {
+bool all_messages_are_sound(const quib::cmdline::Result<quib::cmdline::Matches>& result) {
   if (result.has_value()) return true;
-  const cmdline::ParseError& e = result.error();
+  const quib::cmdline::ParseError& e = result.error();
   const std::string& m = e.message();
-  if (m.empty() || !cmdline::detail::is_valid_utf8(m) || !e.is_completed()) return false;
+  if (m.empty() || !quib::cmdline::detail::is_valid_utf8(m) || !e.is_completed()) return false;
   if (e.text_form().find('\n') != std::string::npos) return false;
   switch (e.kind()) {
     case ErrorKind::DisplayHelp:
@@ -364,7 +365,7 @@ TEST(Parse, EveryShortLineOfAwkwardWordsGivesMatchesOrASoundError) {
       for (std::size_t c = 0; c < combos; ++c) {
         std::vector<std::string> words = prefix;
         for (std::size_t k = 0, rest = c; k < n; ++k, rest /= pool.size()) words.push_back(pool[rest % pool.size()]);
-        const auto result = cmdline::parse(tree, words);
+        const auto result = quib::cmdline::parse(tree, words);
         (result.has_value() ? accepted : refused)++;
         if (!all_messages_are_sound(result)) {
           ADD_FAILURE() << joined(words) << " -> " << result.error().text_form();
@@ -399,11 +400,11 @@ TEST(Parse, HugeWordsAreHandled) {
   const auto tree = make_tool();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
-    const auto result = cmdline::parse(tree, rows[i].words);
+    const auto result = quib::cmdline::parse(tree, rows[i].words);
     EXPECT_TRUE(all_messages_are_sound(result));
     if (rows[i].kind) {
       ASSERT_FALSE(result.has_value());
-      EXPECT_EQ(cmdline::kind_name(result.error().kind()), cmdline::kind_name(*rows[i].kind));
+      EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(*rows[i].kind));
     } else {
       EXPECT_TRUE(result.has_value()) << result.error().text_form();
     }
@@ -434,11 +435,11 @@ TEST(Parse, HundredThousandWordsAreReadInOnePass) {
     const bool pairs = row.prefix.back() == "-m";
     for (std::size_t i = 0; i < count; ++i) words.push_back(pairs && i % 2 == 1 ? "-m" : row.filler);
     if (pairs) words.emplace_back("v");
-    auto result = cmdline::parse(tree, words);
+    auto result = quib::cmdline::parse(tree, words);
     EXPECT_TRUE(all_messages_are_sound(result));
     if (row.kind) {
       ASSERT_FALSE(result.has_value());
-      EXPECT_EQ(cmdline::kind_name(result.error().kind()), cmdline::kind_name(*row.kind));
+      EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(*row.kind));
       continue;
     }
     ASSERT_TRUE(result.has_value()) << result.error().text_form();

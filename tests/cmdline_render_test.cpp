@@ -1,5 +1,5 @@
 // Help, usage and version text: sections, alignment, wrapping and what stays hidden.
-#include "cmdline/render.h"
+#include <quib/cmdline/render.h>
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/detail/format.h"
-#include "cmdline/detail/utf8.h"
-#include "cmdline/parse.h"
+#include <quib/cmdline/parse.h>
+#include "cmdline/format.h"
+#include "cmdline/utf8.h"
 #include "cmdline_test_grammar.h"
 
 namespace {
 
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
+using quib::cmdline::Arg;
+using quib::cmdline::Command;
+using quib::cmdline::ValueType;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -42,7 +42,7 @@ std::string repeated_words(std::string_view word, std::size_t count) {
 
 TEST(Render, RootHelpListsVisibleCommandsWithHelpLast) {
   const auto tree = cmdline_test::make_tool();
-  EXPECT_EQ(cmdline::render_help(tree),
+  EXPECT_EQ(quib::cmdline::render_help(tree),
             "Move entries between places\n"
             "\n"
             "Usage: tool [COMMAND]\n"
@@ -59,7 +59,7 @@ TEST(Render, RootHelpListsVisibleCommandsWithHelpLast) {
             "Options:\n"
             "  -h, --help     Print help\n"
             "  -V, --version  Print version\n");
-  const std::string help = cmdline::render_help(tree);
+  const std::string help = quib::cmdline::render_help(tree);
   for (const std::string_view absent : {"debug-dump", "pull", "Hidden:"}) {
     EXPECT_EQ(help.find(absent), std::string::npos) << absent;
   }
@@ -118,9 +118,9 @@ TEST(Render, CommandHelpShowsArgumentsOptionsAndDefaults) {
     const Command* c = tree.find_subcommand(row.command);
     ASSERT_NE(c, nullptr);
     const std::string path = "tool " + std::string(row.command);
-    EXPECT_EQ(cmdline::render_help(*c, path), row.expected);
+    EXPECT_EQ(quib::cmdline::render_help(*c, path), row.expected);
     // the help flag of that command gives the same text
-    auto parsed = cmdline::parse(tree, std::vector<std::string>{"tool", std::string(row.command), "-h"});
+    auto parsed = quib::cmdline::parse(tree, std::vector<std::string>{"tool", std::string(row.command), "-h"});
     ASSERT_FALSE(parsed.has_value());
     EXPECT_EQ(parsed.error().message(), row.expected);
   }
@@ -156,9 +156,9 @@ TEST(Render, UsageLines) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.expected);
     ASSERT_NE(row.command, nullptr);
-    EXPECT_EQ(cmdline::render_usage(*row.command, row.path), row.expected);
+    EXPECT_EQ(quib::cmdline::render_usage(*row.command, row.path), row.expected);
   }
-  const std::string help = cmdline::render_help(custom);
+  const std::string help = quib::cmdline::render_help(custom);
   EXPECT_EQ(help.find("secret"), std::string::npos);
   EXPECT_EQ(help.find("GHOST"), std::string::npos);
 }
@@ -170,7 +170,7 @@ TEST(Render, LongHelpBreaksBeforeColumnHundredWithHangingIndent) {
   Command c("wrap");
   c.arg(Arg("level").long_name("level").value_name("LEVEL").help(text));
   const std::string indent(23, ' ');
-  EXPECT_EQ(cmdline::render_help(c),
+  EXPECT_EQ(quib::cmdline::render_help(c),
             "Usage: wrap [OPTIONS]\n"
             "\n"
             "Options:\n"
@@ -188,7 +188,7 @@ TEST(Render, ADefaultAnnotationIsNeverSplit) {
   const std::string text = repeated_words("abcd", 13);
   Command c("wrap");
   c.arg(Arg("level").long_name("level").value_name("LEVEL").help(text).default_value("two words"));
-  const auto lines = lines_of(cmdline::render_help(c));
+  const auto lines = lines_of(quib::cmdline::render_help(c));
   ASSERT_GE(lines.size(), 5U);
   EXPECT_EQ(lines[3], "      --level <LEVEL>  " + text);
   EXPECT_EQ(lines[4], std::string(23, ' ') + "[default: two words]");
@@ -201,7 +201,7 @@ TEST(Render, WrappedTextKeepsEveryWordAndStaysWithinHundredColumns) {
       "reported once at the end, with the reason the last attempt gave, so that nothing is lost silently.";
   Command c("wrap");
   c.about(text).arg(Arg("mode").value_name("MODE").help(text)).arg(Arg("force").long_name("force").help(text));
-  const std::string help = cmdline::render_help(c);
+  const std::string help = quib::cmdline::render_help(c);
   std::string words_back;
   for (const std::string& line : lines_of(help)) {
     SCOPED_TRACE(line);
@@ -227,7 +227,7 @@ TEST(Render, NarrowHelpColumnPutsHelpOnTheNextLine) {
   const std::string text = repeated_words("abcd", 20);  // declarations keep views: it must outlive c
   Command c("n");
   c.arg(Arg("o").long_name(name).value_name("V").help(text));
-  EXPECT_EQ(cmdline::render_help(c),
+  EXPECT_EQ(quib::cmdline::render_help(c),
             "Usage: n [OPTIONS]\n"
             "\n"
             "Options:\n"
@@ -247,7 +247,7 @@ TEST(Render, LongFormUsesLongTexts) {
   Command c("lf");
   c.about("Short about").long_about("Long about\n\nwith a second paragraph");
   c.arg(Arg("x").long_name("x").value_name("X").help("short x").long_help("long x"));
-  EXPECT_EQ(cmdline::render_help(c, {}, false),
+  EXPECT_EQ(quib::cmdline::render_help(c, {}, false),
             "Short about\n"
             "\n"
             "Usage: lf [OPTIONS]\n"
@@ -255,7 +255,7 @@ TEST(Render, LongFormUsesLongTexts) {
             "Options:\n"
             "      --x <X>  short x\n"
             "  -h, --help   Print help (see more with '--help')\n");
-  EXPECT_EQ(cmdline::render_help(c, {}, true),
+  EXPECT_EQ(quib::cmdline::render_help(c, {}, true),
             "Long about\n"
             "\n"
             "with a second paragraph\n"
@@ -265,12 +265,12 @@ TEST(Render, LongFormUsesLongTexts) {
             "Options:\n"
             "      --x <X>  long x\n"
             "  -h, --help   Print help (see a summary with '-h')\n");
-  auto short_flag = cmdline::parse(c, std::vector<std::string>{"lf", "-h"});
-  auto long_flag = cmdline::parse(c, std::vector<std::string>{"lf", "--help"});
+  auto short_flag = quib::cmdline::parse(c, std::vector<std::string>{"lf", "-h"});
+  auto long_flag = quib::cmdline::parse(c, std::vector<std::string>{"lf", "--help"});
   ASSERT_FALSE(short_flag.has_value());
   ASSERT_FALSE(long_flag.has_value());
-  EXPECT_EQ(short_flag.error().message(), cmdline::render_help(c, {}, false));
-  EXPECT_EQ(long_flag.error().message(), cmdline::render_help(c, {}, true));
+  EXPECT_EQ(short_flag.error().message(), quib::cmdline::render_help(c, {}, false));
+  EXPECT_EQ(long_flag.error().message(), quib::cmdline::render_help(c, {}, true));
 }
 
 TEST(Render, OptionEntriesForEachNaming) {
@@ -278,7 +278,7 @@ TEST(Render, OptionEntriesForEachNaming) {
   c.arg(Arg("m").short_name('m'))
       .arg(Arg("both").short_name('b').long_name("both").value_name("B"))
       .arg(Arg("flag").short_name('f').value_type(ValueType::Flag));
-  EXPECT_EQ(cmdline::render_help(c),
+  EXPECT_EQ(quib::cmdline::render_help(c),
             "Usage: o [OPTIONS]\n"
             "\n"
             "Options:\n"
@@ -296,7 +296,7 @@ constexpr std::array<std::string_view, 1> assist_aliases{"help"};
 TEST(Render, TheHelpCommandRowIsTheOneTheParserRuns) {
   Command own("own");
   own.subcommand_required().subcommand(Command("help").about("My own help")).subcommand(Command("go").about("Go"));
-  EXPECT_EQ(cmdline::render_help(own),
+  EXPECT_EQ(quib::cmdline::render_help(own),
             "Usage: own <COMMAND>\n"
             "\n"
             "Commands:\n"
@@ -307,12 +307,12 @@ TEST(Render, TheHelpCommandRowIsTheOneTheParserRuns) {
             "  -h, --help  Print help\n");
   Command hidden("own");
   hidden.subcommand(Command("assist").aliases(assist_aliases).hidden());
-  EXPECT_EQ(cmdline::render_help(hidden),
+  EXPECT_EQ(quib::cmdline::render_help(hidden),
             "Usage: own [COMMAND]\n"
             "\n"
             "Options:\n"
             "  -h, --help  Print help\n");
-  auto missing = cmdline::parse(own, std::vector<std::string>{"own"});
+  auto missing = quib::cmdline::parse(own, std::vector<std::string>{"own"});
   ASSERT_FALSE(missing.has_value());
   EXPECT_TRUE(missing.error().message().starts_with(
       "error: 'own' requires a subcommand but one was not provided\n  [subcommands: help, go]\n"))
@@ -323,7 +323,7 @@ TEST(Render, TheHelpCommandRowIsTheOneTheParserRuns) {
 TEST(Render, AHiddenArgumentsLongHelpPromisesNothing) {
   Command c("c");
   c.arg(Arg("x").long_name("x").value_type(ValueType::Flag).hidden().help("short").long_help("long"));
-  EXPECT_EQ(cmdline::render_help(c),
+  EXPECT_EQ(quib::cmdline::render_help(c),
             "Usage: c\n"
             "\n"
             "Options:\n"
@@ -338,15 +338,15 @@ TEST(Render, TextsThatAreNotUtf8ComeOutReplaced) {
   c.arg(Arg("word").value_name("W\xc3").help("bad \xed\xa0\x80 help"));
   const std::string r = "\xef\xbf\xbd";
   const std::vector<std::pair<std::string_view, std::string>> outputs = {
-      {"help", cmdline::render_help(c)},
-      {"long help", cmdline::render_help(c, {}, true)},
-      {"usage", cmdline::render_usage(c)},
-      {"version", cmdline::render_version(c)},
-      {"error", cmdline::detail::render_error("boom", {}, c, {}, {})},
+      {"help", quib::cmdline::render_help(c)},
+      {"long help", quib::cmdline::render_help(c, {}, true)},
+      {"usage", quib::cmdline::render_usage(c)},
+      {"version", quib::cmdline::render_version(c)},
+      {"error", quib::cmdline::detail::render_error("boom", {}, c, {}, {})},
   };
   for (const auto& [what, text] : outputs) {
     SCOPED_TRACE(what);
-    EXPECT_TRUE(cmdline::detail::is_valid_utf8(text)) << text;
+    EXPECT_TRUE(quib::cmdline::detail::is_valid_utf8(text)) << text;
   }
   EXPECT_NE(outputs[0].second.find("Bad " + r + " about"), std::string::npos) << outputs[0].second;
   EXPECT_NE(outputs[0].second.find("bad " + r + r + r + " help"), std::string::npos) << outputs[0].second;
@@ -356,7 +356,7 @@ TEST(Render, TextsThatAreNotUtf8ComeOutReplaced) {
 
 TEST(Render, VersionReport) {
   const auto tree = cmdline_test::make_tool();
-  EXPECT_EQ(cmdline::render_version(tree), "tool 2.4.1\n");
+  EXPECT_EQ(quib::cmdline::render_version(tree), "tool 2.4.1\n");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Styled and narrowed rendering: the styles only add escape sequences to the plain text,
 // they mark what they should, and a narrower width wraps every help within it.
-#include "cmdline/style.h"
+#include <quib/cmdline/style.h>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cmdline/detail/utf8.h"
-#include "cmdline/parse.h"
-#include "cmdline/render.h"
+#include <quib/cli/grammar.h>
+#include <quib/cmdline/parse.h>
+#include <quib/cmdline/render.h>
+#include "cmdline/utf8.h"
 #include "cmdline_test_grammar.h"
 #include "terminal_text.h"
 
@@ -21,8 +21,8 @@ namespace {
 using terminal_text::widest_line;
 using terminal_text::without_escapes;
 
-using cmdline::Command;
-using cmdline::RenderOptions;
+using quib::cmdline::Command;
+using quib::cmdline::RenderOptions;
 
 constexpr RenderOptions styled{.styled = true};
 
@@ -34,19 +34,19 @@ void collect(const Command& command, const std::string& path,
 }
 
 TEST(Style, StyledHelpOfEveryQuibCommandIsThePlainHelpWithEscapes) {
-  const Command root = cli::root_command();
+  const Command root = quib::cli::root_command();
   std::vector<std::pair<const Command*, std::string>> commands;
   collect(root, "quib", commands);
   ASSERT_GT(commands.size(), 40U);
   for (const auto& [command, path] : commands) {
     for (const bool long_form : {false, true}) {
       SCOPED_TRACE(path + (long_form ? " --help" : " -h"));
-      const std::string plain = cmdline::render_help(*command, path, long_form);
-      const std::string shown = cmdline::render_help(*command, path, long_form, styled);
+      const std::string plain = quib::cmdline::render_help(*command, path, long_form);
+      const std::string shown = quib::cmdline::render_help(*command, path, long_form, styled);
       EXPECT_NE(shown, plain);
       EXPECT_EQ(without_escapes(shown), plain);
       // A width of 100 or more is the plain text's own.
-      EXPECT_EQ(cmdline::render_help(*command, path, long_form, {.width = 250}), plain);
+      EXPECT_EQ(quib::cmdline::render_help(*command, path, long_form, {.width = 250}), plain);
     }
   }
 }
@@ -67,8 +67,8 @@ TEST(Style, StyledRefusalsAreThePlainOnesWithEscapes) {
     std::string joined;
     for (const std::string& word : line) joined += word + " ";
     SCOPED_TRACE(joined);
-    const auto plain = cli::parse_args(line);
-    const auto shown = cli::parse_args(line, styled);
+    const auto plain = quib::cli::parse_args(line);
+    const auto shown = quib::cli::parse_args(line, styled);
     ASSERT_FALSE(plain.has_value());
     ASSERT_FALSE(shown.has_value());
     EXPECT_EQ(shown.error().kind(), plain.error().kind());
@@ -80,7 +80,7 @@ TEST(Style, StyledRefusalsAreThePlainOnesWithEscapes) {
 TEST(Style, MarksHeadingsNamesErrorsAndTips) {
   const Command tree = cmdline_test::make_tool();
   const std::vector<std::string> remote{"tool", "remote", "-h"};
-  const auto help = cmdline::parse(tree, remote, styled);
+  const auto help = quib::cmdline::parse(tree, remote, styled);
   ASSERT_FALSE(help.has_value());
   EXPECT_EQ(help.error().message(),
             "Manage remotes\n"
@@ -96,7 +96,7 @@ TEST(Style, MarksHeadingsNamesErrorsAndTips) {
             "  \x1b[1m-h\x1b[0m, \x1b[1m--help\x1b[0m  Print help\n");
 
   const std::vector<std::string> typo{"tool", "fetch", "u", "--retrys", "2"};
-  const auto error = cmdline::parse(tree, typo, styled);
+  const auto error = quib::cmdline::parse(tree, typo, styled);
   ASSERT_FALSE(error.has_value());
   EXPECT_EQ(error.error().message(),
             "\x1b[1;31merror:\x1b[0m unexpected argument '--retrys' found\n"
@@ -109,21 +109,22 @@ TEST(Style, MarksHeadingsNamesErrorsAndTips) {
 }
 
 TEST(Style, NarrowerHelpWrapsEveryLineWithinItsWidth) {
-  const Command root = cli::root_command();
+  const Command root = quib::cli::root_command();
   std::vector<std::pair<const Command*, std::string>> commands;
   collect(root, "quib", commands);
   for (const std::size_t width : {40U, 60U, 80U, 99U}) {
     for (const auto& [command, path] : commands) {
       SCOPED_TRACE(path + " at " + std::to_string(width) + " columns");
-      const std::string narrow = cmdline::render_help(*command, path, true, {.width = width});
+      const std::string narrow = quib::cmdline::render_help(*command, path, true, {.width = width});
       EXPECT_LE(widest_line(narrow), width) << narrow;
       // Styles change no break.
-      EXPECT_EQ(without_escapes(cmdline::render_help(*command, path, true, {.styled = true, .width = width})), narrow);
+      EXPECT_EQ(without_escapes(quib::cmdline::render_help(*command, path, true, {.styled = true, .width = width})),
+                narrow);
     }
   }
   // The same words as at 100 columns, only broken elsewhere.
-  EXPECT_EQ(terminal_text::words_of(cmdline::render_help(root, {}, true, {.width = 50})),
-            terminal_text::words_of(cmdline::render_help(root, {}, true)));
+  EXPECT_EQ(terminal_text::words_of(quib::cmdline::render_help(root, {}, true, {.width = 50})),
+            terminal_text::words_of(quib::cmdline::render_help(root, {}, true)));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/matches.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/matches.h>
 
 namespace cmdline_test {
 
@@ -20,12 +20,12 @@ inline constexpr std::array<std::string_view, 6> fetch_members{"url", "dest", "r
 
 /// tool: fetch, note, list, sync (alias pull), export, remote {add, remove (aliases rm,
 /// delete), prune (hidden)}, debug-dump (hidden). Versioned, help when bare.
-inline cmdline::Command make_tool() {
-  using cmdline::Action;
-  using cmdline::Arg;
-  using cmdline::ArgGroup;
-  using cmdline::Command;
-  using cmdline::ValueType;
+inline quib::cmdline::Command make_tool() {
+  using quib::cmdline::Action;
+  using quib::cmdline::Arg;
+  using quib::cmdline::ArgGroup;
+  using quib::cmdline::Command;
+  using quib::cmdline::ValueType;
   Command root("tool");
   root.reserve(0, 7);
   root.group(ArgGroup("Tool").multiple());
@@ -123,7 +123,7 @@ std::string show(const T& v) {
 }
 
 template <class T>
-void dump_values(std::string& out, cmdline::Matches& m, std::string_view id) {
+void dump_values(std::string& out, quib::cmdline::Matches& m, std::string_view id) {
   auto values = m.take_all<T>(id);
   if (!values) return;
   out += ' ';
@@ -139,29 +139,29 @@ void dump_values(std::string& out, cmdline::Matches& m, std::string_view id) {
 
 /// Takes every value of every level of `m` (read against `command`) into one line:
 /// "note id=7 message=a|b", levels separated by a space, absent values left out.
-inline std::string dump(const cmdline::Command& command, cmdline::Matches& m) {
+inline std::string dump(const quib::cmdline::Command& command, quib::cmdline::Matches& m) {
   std::string out;
-  for (const cmdline::Arg& a : command.get_args()) {
+  for (const quib::cmdline::Arg& a : command.get_args()) {
     switch (a.get_value_type()) {
-      case cmdline::ValueType::Text:
+      case quib::cmdline::ValueType::Text:
         detail::dump_values<std::string>(out, m, a.id());
         break;
-      case cmdline::ValueType::U64:
+      case quib::cmdline::ValueType::U64:
         detail::dump_values<std::uint64_t>(out, m, a.id());
         break;
-      case cmdline::ValueType::U32:
+      case quib::cmdline::ValueType::U32:
         detail::dump_values<std::uint32_t>(out, m, a.id());
         break;
-      case cmdline::ValueType::Path:
+      case quib::cmdline::ValueType::Path:
         detail::dump_values<std::filesystem::path>(out, m, a.id());
         break;
-      case cmdline::ValueType::Flag:
+      case quib::cmdline::ValueType::Flag:
         detail::dump_values<bool>(out, m, a.id());
         break;
     }
   }
   if (auto sub = m.take_subcommand()) {
-    const cmdline::Command* chosen = command.find_subcommand(sub->first);
+    const quib::cmdline::Command* chosen = command.find_subcommand(sub->first);
     out += ' ';
     out += sub->first;
     if (chosen != nullptr) out += dump(*chosen, sub->second);

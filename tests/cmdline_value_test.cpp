@@ -1,6 +1,6 @@
 // Words to values: strict UTF-8, the lossy copy used for quoting, and the conversions
 // of each value type.
-#include "cmdline/value.h"
+#include <quib/cmdline/value.h>
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/detail/convert.h"
-#include "cmdline/detail/utf8.h"
+#include "cmdline/convert.h"
+#include "cmdline/utf8.h"
 
 namespace {
 
-using cmdline::ValueType;
-using cmdline::detail::ConvertFault;
+using quib::cmdline::ValueType;
+using quib::cmdline::detail::ConvertFault;
 
 TEST(Utf8, StrictValidation) {
   struct Row {
@@ -52,7 +52,7 @@ TEST(Utf8, StrictValidation) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.bytes));
-    EXPECT_EQ(cmdline::detail::is_valid_utf8(row.bytes), row.valid);
+    EXPECT_EQ(quib::cmdline::detail::is_valid_utf8(row.bytes), row.valid);
   }
 }
 
@@ -73,9 +73,9 @@ TEST(Utf8, LossyCopyReplacesEachMaximalBadPart) {
   for (const auto& [in, out] : rows) {
     SCOPED_TRACE(testing::PrintToString(in));
     std::string got = "<";
-    cmdline::detail::append_lossy(got, in);
+    quib::cmdline::detail::append_lossy(got, in);
     EXPECT_EQ(got, "<" + out);
-    EXPECT_TRUE(cmdline::detail::is_valid_utf8(got));
+    EXPECT_TRUE(quib::cmdline::detail::is_valid_utf8(got));
   }
 }
 
@@ -100,7 +100,7 @@ TEST(Utf8, DecodesCodePointsAndReplacesLikeTheLossyCopy) {
     std::vector<char32_t> got;
     std::string lossy;
     for (std::size_t at = 0; at < row.bytes.size();) {
-      const auto c = cmdline::detail::utf8_decode(row.bytes, at);
+      const auto c = quib::cmdline::detail::utf8_decode(row.bytes, at);
       ASSERT_GT(c.length, 0U);
       EXPECT_EQ(c.valid, c.code_point != 0xFFFD);
       got.push_back(c.code_point);
@@ -108,7 +108,7 @@ TEST(Utf8, DecodesCodePointsAndReplacesLikeTheLossyCopy) {
     }
     EXPECT_EQ(got, row.code_points);
     // The decoder and the lossy copy agree on where each replacement goes.
-    cmdline::detail::append_lossy(lossy, row.bytes);
+    quib::cmdline::detail::append_lossy(lossy, row.bytes);
     std::size_t replacements = 0;
     for (auto at = lossy.find("\xef\xbf\xbd"); at != std::string::npos; at = lossy.find("\xef\xbf\xbd", at + 3)) {
       ++replacements;
@@ -118,11 +118,11 @@ TEST(Utf8, DecodesCodePointsAndReplacesLikeTheLossyCopy) {
 }
 
 TEST(Value, TypeNames) {
-  EXPECT_EQ(cmdline::type_name(ValueType::Text), "text");
-  EXPECT_EQ(cmdline::type_name(ValueType::U64), "u64");
-  EXPECT_EQ(cmdline::type_name(ValueType::U32), "u32");
-  EXPECT_EQ(cmdline::type_name(ValueType::Path), "path");
-  EXPECT_EQ(cmdline::type_name(ValueType::Flag), "flag");
+  EXPECT_EQ(quib::cmdline::type_name(ValueType::Text), "text");
+  EXPECT_EQ(quib::cmdline::type_name(ValueType::U64), "u64");
+  EXPECT_EQ(quib::cmdline::type_name(ValueType::U32), "u32");
+  EXPECT_EQ(quib::cmdline::type_name(ValueType::Path), "path");
+  EXPECT_EQ(quib::cmdline::type_name(ValueType::Flag), "flag");
 }
 
 TEST(Value, Conversions) {
@@ -130,7 +130,7 @@ TEST(Value, Conversions) {
     ValueType type;
     std::string word;
     ConvertFault fault;
-    cmdline::Value value;  ///< compared only when accepted
+    quib::cmdline::Value value;  ///< compared only when accepted
   };
   constexpr auto u64_max = std::numeric_limits<std::uint64_t>::max();
   constexpr auto u32_max = std::numeric_limits<std::uint32_t>::max();
@@ -161,8 +161,8 @@ TEST(Value, Conversions) {
       {ValueType::Flag, "", ConvertFault::None, true},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(cmdline::type_name(row.type)) + " " + testing::PrintToString(row.word));
-    const auto c = cmdline::detail::convert(row.type, row.word);
+    SCOPED_TRACE(std::string(quib::cmdline::type_name(row.type)) + " " + testing::PrintToString(row.word));
+    const auto c = quib::cmdline::detail::convert(row.type, row.word);
     EXPECT_EQ(static_cast<int>(c.fault), static_cast<int>(row.fault));
     if (row.fault == ConvertFault::None) {
       EXPECT_EQ(c.value.index(), static_cast<std::size_t>(row.type));
@@ -172,7 +172,7 @@ TEST(Value, Conversions) {
 }
 
 TEST(Value, FaultsMapToKindsAndReasons) {
-  using cmdline::ErrorKind;
+  using quib::cmdline::ErrorKind;
   const std::vector<std::tuple<ConvertFault, ErrorKind, std::string_view>> rows = {
       {ConvertFault::InvalidUtf8, ErrorKind::InvalidUtf8, ""},
       {ConvertFault::EmptyValue, ErrorKind::InvalidValue, ""},
@@ -182,8 +182,8 @@ TEST(Value, FaultsMapToKindsAndReasons) {
   };
   for (const auto& [fault, kind, reason] : rows) {
     SCOPED_TRACE(static_cast<int>(fault));
-    EXPECT_EQ(cmdline::kind_name(cmdline::detail::fault_kind(fault)), cmdline::kind_name(kind));
-    EXPECT_EQ(cmdline::detail::fault_reason(fault), reason);
+    EXPECT_EQ(quib::cmdline::kind_name(quib::cmdline::detail::fault_kind(fault)), quib::cmdline::kind_name(kind));
+    EXPECT_EQ(quib::cmdline::detail::fault_reason(fault), reason);
   }
 }
 

@@ -14,7 +14,7 @@ target_include_directories(completion_odd PRIVATE ${CMAKE_CURRENT_LIST_DIR}/comp
 target_link_libraries(completion_odd PRIVATE quib::cmdline)
 quib_add_test(completion_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/completion_test.cpp
-  LIBS quib::cmdline_gen)
+  LIBS quib::gen)
 target_include_directories(completion_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 add_dependencies(completion_test quib_gen_outputs completion_odd quib_example quib-parse quib-gen)
 target_compile_definitions(completion_test PRIVATE

@@ -23,16 +23,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/gen/completion.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/completion_script.h>
 #include "completion/odd_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using cmdline::Arg;
-using cmdline::Command;
-using cmdline::ValueType;
+using quib::cmdline::Arg;
+using quib::cmdline::Command;
+using quib::cmdline::ValueType;
 
 using odd::awkward_about;
 using odd::awkward_help;
@@ -333,11 +333,11 @@ class Completion : public ::testing::Test {
 
     for (const char* name : {"odd", "gone", "junk"}) {
       const Command tree(name);
-      write_file(s.odd_share / "bash-completion" / "completions" / name, cmdline::gen::bash_completion(tree));
+      write_file(s.odd_share / "bash-completion" / "completions" / name, quib::cmdline::bash_completion(tree));
       write_file(s.odd_share / "zsh" / "site-functions" / ("_" + std::string(name)),
-                 cmdline::gen::zsh_completion(tree));
+                 quib::cmdline::zsh_completion(tree));
       write_file(s.odd_share / "fish" / "vendor_completions.d" / (std::string(name) + ".fish"),
-                 cmdline::gen::fish_completion(tree));
+                 quib::cmdline::fish_completion(tree));
     }
     // The programs answer for themselves; `gone` fails after a well-formed reply, `junk`
     // answers in a format of another release.

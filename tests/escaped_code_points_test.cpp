@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "cli/detail/escaped_code_points.h"
+#include "cli/escaped_code_points.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(EscapedCodePoints, AgreeWithIcuOnEveryCodePointAboveAscii) {
   std::ostringstream first;
   for (std::uint32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
     const bool want = icu_says_escaped(static_cast<UChar32>(cp));
-    const bool got = cli::detail::is_escaped_code_point(cp);
+    const bool got = quib::cli::detail::is_escaped_code_point(cp);
     if (got != want && disagreements++ < 10) {
       first << std::hex << " U+" << cp << (want ? " (ICU: escaped)" : " (ICU: shown)");
     }

@@ -12,19 +12,19 @@
 #include <thread>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cli/text_form.h"
-#include "cmdline/command.h"
-#include "cmdline/declaration_checks.h"
-#include "cmdline/matches.h"
+#include <quib/cli/grammar.h>
+#include <quib/cli/text_form.h>
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/matches.h>
 #include "grammar_test_support.h"
 
 namespace {
 
-using cmdline::ErrorKind;
-using cmdline::Matches;
-using cmdline::ValueType;
 using grammar_test::parse;
+using quib::cmdline::ErrorKind;
+using quib::cmdline::Matches;
+using quib::cmdline::ValueType;
 using Words = std::vector<std::string>;
 
 // Every top-level and live command word, in declaration order, and the hidden ones.
@@ -83,29 +83,30 @@ constexpr std::array<std::string_view, 13> hidden_word_list = {
 
 Words words(std::span<const std::string_view> list) { return {list.begin(), list.end()}; }
 
-Words words_of_commands(const cmdline::Command& command) {
+Words words_of_commands(const quib::cmdline::Command& command) {
   Words words;
-  for (const cmdline::Command& sub : command.get_subcommands()) words.emplace_back(sub.name());
+  for (const quib::cmdline::Command& sub : command.get_subcommands()) words.emplace_back(sub.name());
   return words;
 }
 
 // One line per command and argument with every declared property, so that two trees
 // can be compared as text.
-void dump(std::ostream& out, const cmdline::Command& command, int depth) {
+void dump(std::ostream& out, const quib::cmdline::Command& command, int depth) {
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   out << indent << command.name() << " about=" << command.get_about() << " long_about=" << command.get_long_about()
       << " version=" << command.get_version() << " hidden=" << command.is_hidden()
       << " required=" << command.is_subcommand_required() << " bare=" << command.is_help_when_bare() << " aliases=";
   for (std::string_view alias : command.get_aliases()) out << alias << ',';
-  if (const cmdline::ArgGroup* group = command.get_group()) {
+  if (const quib::cmdline::ArgGroup* group = command.get_group()) {
     out << " group=" << group->id() << " multiple=" << group->is_multiple()
         << " group_required=" << group->is_required() << " members=";
     for (std::string_view member : group->get_members()) out << member << ',';
   }
   out << '\n';
-  for (const cmdline::Arg& arg : command.get_args()) {
+  for (const quib::cmdline::Arg& arg : command.get_args()) {
     out << indent << "  arg " << arg.id() << " value_name=" << arg.get_value_name() << " long=" << arg.get_long_name()
-        << " short=" << static_cast<int>(arg.get_short_name()) << " type=" << cmdline::type_name(arg.get_value_type())
+        << " short=" << static_cast<int>(arg.get_short_name())
+        << " type=" << quib::cmdline::type_name(arg.get_value_type())
         << " action=" << static_cast<int>(arg.get_action()) << " required=" << arg.is_required()
         << " default=" << (arg.has_default() ? arg.get_default() : "-") << " multiple=" << arg.takes_multiple_values()
         << " trailing=" << arg.is_trailing() << " hidden=" << arg.is_hidden() << " help=" << arg.get_help()
@@ -113,19 +114,19 @@ void dump(std::ostream& out, const cmdline::Command& command, int depth) {
     for (std::string_view id : arg.get_conflicts()) out << id << ',';
     out << '\n';
   }
-  for (const cmdline::Command& sub : command.get_subcommands()) dump(out, sub, depth + 1);
+  for (const quib::cmdline::Command& sub : command.get_subcommands()) dump(out, sub, depth + 1);
 }
 
-std::string dumped(const cmdline::Command& command) {
+std::string dumped(const quib::cmdline::Command& command) {
   std::ostringstream out;
   dump(out, command, 0);
   return out.str();
 }
 
 // Calls `f` on every command of the tree below `command`, with the words leading to it.
-void for_each_command(const cmdline::Command& command, const std::string& path,
-                      const std::function<void(const cmdline::Command&, const std::string&)>& f) {
-  for (const cmdline::Command& sub : command.get_subcommands()) {
+void for_each_command(const quib::cmdline::Command& command, const std::string& path,
+                      const std::function<void(const quib::cmdline::Command&, const std::string&)>& f) {
+  for (const quib::cmdline::Command& sub : command.get_subcommands()) {
     const std::string sub_path = path + " " + std::string(sub.name());
     f(sub, sub_path);
     for_each_command(sub, sub_path, f);
@@ -133,7 +134,7 @@ void for_each_command(const cmdline::Command& command, const std::string& path,
 }
 
 TEST(RootCommand, HoldsTheProgramsOwnSettings) {
-  const cmdline::Command root = cli::root_command();
+  const quib::cmdline::Command root = quib::cli::root_command();
   EXPECT_EQ(root.name(), "quib");
   EXPECT_EQ(root.get_about(), "Carrier quib messaging for Claude Code");
   EXPECT_EQ(root.get_long_about(), "");
@@ -148,9 +149,9 @@ TEST(RootCommand, HoldsTheProgramsOwnSettings) {
 }
 
 TEST(RootCommand, DeclaresEveryCommandInOrder) {
-  const cmdline::Command root = cli::root_command();
+  const quib::cmdline::Command root = quib::cli::root_command();
   EXPECT_EQ(words_of_commands(root), words(top_level_word_list));
-  const cmdline::Command* live = root.find_subcommand("live");
+  const quib::cmdline::Command* live = root.find_subcommand("live");
   ASSERT_NE(live, nullptr);
   EXPECT_EQ(words_of_commands(*live), words(live_word_list));
   EXPECT_TRUE(live->is_subcommand_required());
@@ -161,7 +162,7 @@ TEST(RootCommand, DeclaresEveryCommandInOrder) {
   EXPECT_TRUE(live->get_group()->get_members().empty());
 
   Words hidden;
-  for (const cmdline::Command& sub : root.get_subcommands()) {
+  for (const quib::cmdline::Command& sub : root.get_subcommands()) {
     if (sub.is_hidden()) hidden.emplace_back(sub.name());
     const Words aliases(sub.get_aliases().begin(), sub.get_aliases().end());
     const Words expected_aliases = sub.name() == "send"   ? Words{"deliver"}
@@ -170,7 +171,7 @@ TEST(RootCommand, DeclaresEveryCommandInOrder) {
     EXPECT_EQ(aliases, expected_aliases) << sub.name();
   }
   EXPECT_EQ(hidden, words(hidden_word_list));
-  for (const cmdline::Command& sub : live->get_subcommands()) {
+  for (const quib::cmdline::Command& sub : live->get_subcommands()) {
     EXPECT_FALSE(sub.is_hidden()) << sub.name();
     EXPECT_TRUE(sub.get_aliases().empty()) << sub.name();
   }
@@ -178,7 +179,7 @@ TEST(RootCommand, DeclaresEveryCommandInOrder) {
 
 TEST(RootCommand, HasNoDeclarationFaults) {
   std::vector<std::string> faults;
-  for (const cmdline::DeclarationFault& fault : cmdline::declaration_faults(cli::root_command()))
+  for (const quib::cmdline::DeclarationFault& fault : quib::cmdline::declaration_faults(quib::cli::root_command()))
     faults.push_back(fault.text());
   EXPECT_EQ(faults, std::vector<std::string>{});
 }
@@ -186,12 +187,12 @@ TEST(RootCommand, HasNoDeclarationFaults) {
 // Each command with arguments (or commands of its own) has one group, named after it,
 // listing exactly its argument ids in order and constraining nothing.
 TEST(RootCommand, GroupsListTheirCommandsArguments) {
-  const cmdline::Command root = cli::root_command();
-  for_each_command(root, "quib", [](const cmdline::Command& command, const std::string& path) {
+  const quib::cmdline::Command root = quib::cli::root_command();
+  for_each_command(root, "quib", [](const quib::cmdline::Command& command, const std::string& path) {
     SCOPED_TRACE(path);
     Words ids;
-    for (const cmdline::Arg& arg : command.get_args()) ids.emplace_back(arg.id());
-    const cmdline::ArgGroup* group = command.get_group();
+    for (const quib::cmdline::Arg& arg : command.get_args()) ids.emplace_back(arg.id());
+    const quib::cmdline::ArgGroup* group = command.get_group();
     if (ids.empty() && command.get_subcommands().empty()) {
       EXPECT_EQ(group, nullptr);
       return;
@@ -213,16 +214,16 @@ TEST(RootCommand, GroupsListTheirCommandsArguments) {
 }
 
 TEST(RootCommand, EveryBuildIsNewAndEqual) {
-  const cmdline::Command first = cli::root_command();
-  const cmdline::Command second = cli::root_command();
+  const quib::cmdline::Command first = quib::cli::root_command();
+  const quib::cmdline::Command second = quib::cli::root_command();
   EXPECT_NE(first.get_subcommands().data(), second.get_subcommands().data());
   EXPECT_EQ(dumped(first), dumped(second));
 }
 
 TEST(HasCommand, IsTrueForExactlyTheTopLevelWords) {
-  for (const std::string_view word : top_level_word_list) EXPECT_TRUE(cli::has_command(word)) << word;
+  for (const std::string_view word : top_level_word_list) EXPECT_TRUE(quib::cli::has_command(word)) << word;
   const Words not_commands = {"Setup", "deliver", "ask", "help", "start", "", "setup ", "sen", "_psyche", "LIVE"};
-  for (const std::string& word : not_commands) EXPECT_FALSE(cli::has_command(word)) << '"' << word << '"';
+  for (const std::string& word : not_commands) EXPECT_FALSE(quib::cli::has_command(word)) << '"' << word << '"';
 }
 
 // Hand-built matches: the values a parse would leave, declared with the grammar's types.
@@ -231,7 +232,7 @@ Matches with_command(std::string_view word, Matches own) {
   matches.set_subcommand(word, std::move(own));
   return matches;
 }
-Matches with_values(std::initializer_list<std::pair<std::string_view, cmdline::Value>> values,
+Matches with_values(std::initializer_list<std::pair<std::string_view, quib::cmdline::Value>> values,
                     std::initializer_list<std::pair<std::string_view, ValueType>> empty = {}) {
   Matches matches;
   for (const auto& [id, value] : values) {
@@ -244,17 +245,17 @@ Matches with_values(std::initializer_list<std::pair<std::string_view, cmdline::V
 
 TEST(FromMatches, WithoutAChosenCommand) {
   Matches none;
-  const auto cli = cli::from_matches<cli::Cli>(none);
+  const auto cli = quib::cli::from_matches<quib::cli::Cli>(none);
   ASSERT_TRUE(cli) << cli.error().text_form();
   EXPECT_FALSE(cli->command.has_value());
 
-  const auto commands = cli::from_matches<cli::Commands>(none);
+  const auto commands = quib::cli::from_matches<quib::cli::Commands>(none);
   ASSERT_FALSE(commands);
   EXPECT_EQ(commands.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(commands.error().message(), "a subcommand is required but one was not provided");
   EXPECT_FALSE(commands.error().is_completed());
 
-  const auto live = cli::from_matches<cli::LiveCommands>(none);
+  const auto live = quib::cli::from_matches<quib::cli::LiveCommands>(none);
   ASSERT_FALSE(live);
   EXPECT_EQ(live.error().kind(), ErrorKind::MissingSubcommand);
   EXPECT_EQ(live.error().message(), "a subcommand is required but one was not provided");
@@ -264,7 +265,7 @@ TEST(FromMatches, BuildsRecordsFromHandBuiltMatches) {
   struct Row {
     std::string name;
     std::function<Matches()> matches;
-    cli::Commands expected;
+    quib::cli::Commands expected;
   };
   const std::vector<Row> rows = {
       {"optional fields and a list left empty",
@@ -273,7 +274,7 @@ TEST(FromMatches, BuildsRecordsFromHandBuiltMatches) {
                              with_values({{"self_id", std::string("S")}, {"time_spec", std::string("1m")}},
                                          {{"message_file", ValueType::Path}, {"message", ValueType::Text}}));
        },
-       cli::NewAlarm{.self_id = "S", .time_spec = "1m"}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "1m"}},
       {"a list in the order given",
        [] {
          return with_command("new-alarm", with_values({{"self_id", std::string("S")},
@@ -282,7 +283,7 @@ TEST(FromMatches, BuildsRecordsFromHandBuiltMatches) {
                                                        {"message", std::string("b")},
                                                        {"message", std::string("a")}}));
        },
-       cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message_file = "f", .message = Words{"b", "a"}}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message_file = "f", .message = Words{"b", "a"}}},
       {"integers of both widths",
        [] {
          return with_command("_psyche-wrapper", with_values({{"self_id", std::string("S")},
@@ -290,18 +291,18 @@ TEST(FromMatches, BuildsRecordsFromHandBuiltMatches) {
                                                              {"gen", std::uint32_t{9}},
                                                              {"session_name", std::string("N")}}));
        },
-       cli::PsycheWrapper{.self_id = "S", .period = 7, .gen = 9, .session_name = "N"}},
+       quib::cli::PsycheWrapper{.self_id = "S", .period = 7, .gen = 9, .session_name = "N"}},
       {"a live command inside live",
        [] {
          return with_command(
              "live", with_command("start", with_values({{"id", std::string("w")}}, {{"period", ValueType::U64}})));
        },
-       cli::Live{cli::live::Start{.id = "w"}}},
+       quib::cli::Live{quib::cli::live::Start{.id = "w"}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Matches matches = row.matches();
-    auto result = cli::from_matches<cli::Commands>(matches);
+    auto result = quib::cli::from_matches<quib::cli::Commands>(matches);
     ASSERT_TRUE(result) << result.error().text_form();
     EXPECT_TRUE(grammar_test::same_record(*result, row.expected));
   }
@@ -362,19 +363,19 @@ TEST(FromMatches, RefusesMatchesThatNoCommandFits) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Matches matches = row.matches();
-    const bool is_command_word = cli::has_command(matches.subcommand_name().value_or(""));
-    const auto result = cli::from_matches<cli::Commands>(matches);
+    const bool is_command_word = quib::cli::has_command(matches.subcommand_name().value_or(""));
+    const auto result = quib::cli::from_matches<quib::cli::Commands>(matches);
     if (result) {
-      ADD_FAILURE() << "built " << cli::text_form(*result);
+      ADD_FAILURE() << "built " << quib::cli::text_form(*result);
       continue;
     }
-    EXPECT_EQ(cmdline::kind_name(result.error().kind()), cmdline::kind_name(row.kind));
+    EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(row.kind));
     EXPECT_EQ(result.error().message(), row.message);
     EXPECT_FALSE(result.error().is_completed());
     if (is_command_word) {
       // Cli hands on the error of Commands unchanged.
       Matches again = row.matches();
-      const auto cli = cli::from_matches<cli::Cli>(again);
+      const auto cli = quib::cli::from_matches<quib::cli::Cli>(again);
       ASSERT_FALSE(cli);
       EXPECT_EQ(cli.error().kind(), result.error().kind());
       EXPECT_EQ(cli.error().message(), result.error().message());
@@ -384,14 +385,14 @@ TEST(FromMatches, RefusesMatchesThatNoCommandFits) {
 
 TEST(FromMatches, CliLeavesAWordThatIsNoCommandAlone) {
   Matches matches = with_command("nonesuch", {});
-  const auto cli = cli::from_matches<cli::Cli>(matches);
+  const auto cli = quib::cli::from_matches<quib::cli::Cli>(matches);
   ASSERT_TRUE(cli) << cli.error().text_form();
   EXPECT_FALSE(cli->command.has_value());
 }
 
 TEST(FromMatches, AValueOfAnotherTypeIsAGrammarBug) {
   Matches matches = with_command("setup", with_values({{"id", std::uint64_t{1}}}));
-  EXPECT_THROW(static_cast<void>(cli::from_matches<cli::Commands>(matches)), std::logic_error);
+  EXPECT_THROW(static_cast<void>(quib::cli::from_matches<quib::cli::Commands>(matches)), std::logic_error);
 }
 
 // The command words of a help text's "Commands:" section; a line that continues the
@@ -446,7 +447,7 @@ TEST(Help, ListsTheVisibleCommandsInOrder) {
     SCOPED_TRACE(grammar_test::shown(row.words));
     const auto result = parse(row.words);
     ASSERT_FALSE(result);
-    EXPECT_EQ(cmdline::kind_name(result.error().kind()), cmdline::kind_name(row.kind));
+    EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(row.kind));
     EXPECT_EQ(listed_commands(result.error().message()), row.listing) << result.error().message();
   }
 }
@@ -482,7 +483,7 @@ TEST(Help, HiddenCommandsHaveTheirOwnHelp) {
     SCOPED_TRACE(grammar_test::shown(row.words));
     const auto result = parse(row.words);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().kind(), ErrorKind::DisplayHelp) << cmdline::kind_name(result.error().kind());
+    EXPECT_EQ(result.error().kind(), ErrorKind::DisplayHelp) << quib::cmdline::kind_name(result.error().kind());
     const std::string& help = result.error().message();
     EXPECT_TRUE(help.starts_with(std::string(row.about) + "\n")) << help;
     EXPECT_NE(help.find(row.word), std::string::npos) << help;
@@ -550,8 +551,8 @@ TEST(ParseArgs, TakesAProgramsArgv) {
   for (const auto& line : lines) {
     SCOPED_TRACE(testing::PrintToString(line));
     const std::vector<std::string> texts(line.begin(), line.end());
-    const auto from_texts = cli::parse_args(texts);
-    const auto from_argv = cli::parse_args(static_cast<int>(line.size()), line.data());
+    const auto from_texts = quib::cli::parse_args(texts);
+    const auto from_argv = quib::cli::parse_args(static_cast<int>(line.size()), line.data());
     ASSERT_EQ(from_argv.has_value(), from_texts.has_value());
     if (from_texts) {
       EXPECT_EQ(*from_argv, *from_texts);
@@ -565,15 +566,16 @@ TEST(ParseArgs, TakesAProgramsArgv) {
 // every parse must give its own record.
 TEST(ParseArgs, RunsSideBySide) {
   const std::vector<grammar_test::RecordRow> rows = {
-      {{"setup", "A"}, cli::Setup{.id = "A", .mode = "listen"}},
-      {{"poll", "B", "--timeout", "9"}, cli::Poll{.id = "B", .mode = "listen", .timeout = 9}},
-      {{"ask", "T", "F"}, cli::Ring{.target = "T", .from = "F"}},
-      {{"live", "start", "w", "--period", "3"}, cli::Live{cli::live::Start{.id = "w", .period = 3}}},
+      {{"setup", "A"}, quib::cli::Setup{.id = "A", .mode = "listen"}},
+      {{"poll", "B", "--timeout", "9"}, quib::cli::Poll{.id = "B", .mode = "listen", .timeout = 9}},
+      {{"ask", "T", "F"}, quib::cli::Ring{.target = "T", .from = "F"}},
+      {{"live", "start", "w", "--period", "3"}, quib::cli::Live{quib::cli::live::Start{.id = "w", .period = 3}}},
       {{"new-alarm", "S", "1m", "a", "b"},
-       cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message = Words{"a", "b"}}},
-      {{"live", "context-save", "s", "x"}, cli::Live{cli::live::ContextSave{.self_id = "s", .summary = Words{"x"}}}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message = Words{"a", "b"}}},
+      {{"live", "context-save", "s", "x"},
+       quib::cli::Live{quib::cli::live::ContextSave{.self_id = "s", .summary = Words{"x"}}}},
       {{"_echo-commune", "--force", "U", "S", "P"},
-       cli::EchoCommune{.force = true, .session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
+       quib::cli::EchoCommune{.force = true, .session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
   };
   constexpr std::size_t threads = 4;
   constexpr std::size_t parses = 500;
@@ -589,7 +591,7 @@ TEST(ParseArgs, RunsSideBySide) {
         if (!result || result->command != row.expected) {
           if (failures[t]++ == 0) {
             first_failure[t] = grammar_test::shown(row.words) + " gave " +
-                               (result ? (result->command ? cli::text_form(*result->command) : "no command")
+                               (result ? (result->command ? quib::cli::text_form(*result->command) : "no command")
                                        : result.error().text_form());
           }
         }

@@ -5,74 +5,74 @@
 
 namespace {
 
-using cmdline::ErrorKind;
 using grammar_test::RecordRow;
 using grammar_test::RefusalRow;
+using quib::cmdline::ErrorKind;
 
 using Words = std::vector<std::string>;
 
 TEST(LiveCommands, ParseIntoTheirRecords) {
-  namespace live = cli::live;
+  namespace live = quib::cli::live;
   const std::vector<RecordRow> rows = {
-      {{"live", "start", "waffle"}, cli::Live{live::Start{.id = "waffle"}}},
-      {{"live", "start", "waffle", "--period", "600"}, cli::Live{live::Start{.id = "waffle", .period = 600}}},
-      {{"live", "start", "--period", "0", "waffle"}, cli::Live{live::Start{.id = "waffle", .period = 0}}},
+      {{"live", "start", "waffle"}, quib::cli::Live{live::Start{.id = "waffle"}}},
+      {{"live", "start", "waffle", "--period", "600"}, quib::cli::Live{live::Start{.id = "waffle", .period = 600}}},
+      {{"live", "start", "--period", "0", "waffle"}, quib::cli::Live{live::Start{.id = "waffle", .period = 0}}},
       {{"live", "start", "waffle", "--period", "18446744073709551615"},
-       cli::Live{live::Start{.id = "waffle", .period = 18446744073709551615U}}},
+       quib::cli::Live{live::Start{.id = "waffle", .period = 18446744073709551615U}}},
 
-      {{"live", "stop"}, cli::Live{live::Stop{}}},
-      {{"live", "stop", "myid"}, cli::Live{live::Stop{.id = "myid"}}},
-      {{"live", "stop", "--all", "myid"}, cli::Live{live::Stop{.id = "myid", .all = true}}},
+      {{"live", "stop"}, quib::cli::Live{live::Stop{}}},
+      {{"live", "stop", "myid"}, quib::cli::Live{live::Stop{.id = "myid"}}},
+      {{"live", "stop", "--all", "myid"}, quib::cli::Live{live::Stop{.id = "myid", .all = true}}},
 
-      {{"live", "list"}, cli::Live{live::List{}}},
+      {{"live", "list"}, quib::cli::Live{live::List{}}},
       {{"live", "list", "--all", "--here", "--verbose"},
-       cli::Live{live::List{.all = true, .here = true, .verbose = true}}},
-      {{"live", "list", "--offline", "--verbose"}, cli::Live{live::List{.offline = true, .verbose = true}}},
+       quib::cli::Live{live::List{.all = true, .here = true, .verbose = true}}},
+      {{"live", "list", "--offline", "--verbose"}, quib::cli::Live{live::List{.offline = true, .verbose = true}}},
 
-      {{"live", "commune"}, cli::Live{live::Commune{}}},
-      {{"live", "commune", "selfid"}, cli::Live{live::Commune{.self_id = "selfid"}}},
+      {{"live", "commune"}, quib::cli::Live{live::Commune{}}},
+      {{"live", "commune", "selfid"}, quib::cli::Live{live::Commune{.self_id = "selfid"}}},
 
-      {{"live", "pulse-wait", "120"}, cli::Live{live::PulseWait{.seconds = 120}}},
-      {{"live", "pulse-wait", "0"}, cli::Live{live::PulseWait{.seconds = 0}}},
+      {{"live", "pulse-wait", "120"}, quib::cli::Live{live::PulseWait{.seconds = 120}}},
+      {{"live", "pulse-wait", "0"}, quib::cli::Live{live::PulseWait{.seconds = 0}}},
 
-      {{"live", "list-psyches"}, cli::Live{live::ListPsyches{}}},
+      {{"live", "list-psyches"}, quib::cli::Live{live::ListPsyches{}}},
 
-      {{"live", "context-save", "selfid"}, cli::Live{live::ContextSave{.self_id = "selfid"}}},
+      {{"live", "context-save", "selfid"}, quib::cli::Live{live::ContextSave{.self_id = "selfid"}}},
       {{"live", "context-save", "selfid", "one", "--two", "three"},
-       cli::Live{live::ContextSave{.self_id = "selfid", .summary = Words{"one", "--two", "three"}}}},
+       quib::cli::Live{live::ContextSave{.self_id = "selfid", .summary = Words{"one", "--two", "three"}}}},
       {{"live", "context-save", "selfid", "done", "-h", "--help"},
-       cli::Live{live::ContextSave{.self_id = "selfid", .summary = Words{"done", "-h", "--help"}}}},
+       quib::cli::Live{live::ContextSave{.self_id = "selfid", .summary = Words{"done", "-h", "--help"}}}},
 
-      {{"live", "psyche-download"}, cli::Live{live::PsycheDownload{}}},
-      {{"live", "psyche-download", "selfid"}, cli::Live{live::PsycheDownload{.self_id = "selfid"}}},
-      {{"live", "clear-psyche"}, cli::Live{live::ClearPsyche{}}},
-      {{"live", "clear-psyche", "selfid"}, cli::Live{live::ClearPsyche{.self_id = "selfid"}}},
+      {{"live", "psyche-download"}, quib::cli::Live{live::PsycheDownload{}}},
+      {{"live", "psyche-download", "selfid"}, quib::cli::Live{live::PsycheDownload{.self_id = "selfid"}}},
+      {{"live", "clear-psyche"}, quib::cli::Live{live::ClearPsyche{}}},
+      {{"live", "clear-psyche", "selfid"}, quib::cli::Live{live::ClearPsyche{.self_id = "selfid"}}},
 
       {{"live", "suppress-drift", "selfid", "proj"},
-       cli::Live{live::SuppressDrift{.self_id = "selfid", .project = "proj"}}},
+       quib::cli::Live{live::SuppressDrift{.self_id = "selfid", .project = "proj"}}},
 
-      {{"live", "revive", "myid"}, cli::Live{live::Revive{.id = "myid"}}},
-      {{"live", "revive", "myid", "--period", "30"}, cli::Live{live::Revive{.id = "myid", .period = 30}}},
+      {{"live", "revive", "myid"}, quib::cli::Live{live::Revive{.id = "myid"}}},
+      {{"live", "revive", "myid", "--period", "30"}, quib::cli::Live{live::Revive{.id = "myid", .period = 30}}},
 
-      {{"live", "boot-spine", "spine"}, cli::Live{live::BootSpine{.id = "spine"}}},
+      {{"live", "boot-spine", "spine"}, quib::cli::Live{live::BootSpine{.id = "spine"}}},
 
-      {{"live", "signoff", "myid"}, cli::Live{live::Signoff{.id = "myid"}}},
+      {{"live", "signoff", "myid"}, quib::cli::Live{live::Signoff{.id = "myid"}}},
       {{"live", "signoff", "myid", "yes", "-m", "bye"},
-       cli::Live{live::Signoff{.id = "myid", .has_psyche = "yes", .message = "bye"}}},
+       quib::cli::Live{live::Signoff{.id = "myid", .has_psyche = "yes", .message = "bye"}}},
       {{"live", "signoff", "myid", "yes", "--message", "bye"},
-       cli::Live{live::Signoff{.id = "myid", .has_psyche = "yes", .message = "bye"}}},
-      {{"live", "signoff", "-m", "done", "myid"}, cli::Live{live::Signoff{.id = "myid", .message = "done"}}},
+       quib::cli::Live{live::Signoff{.id = "myid", .has_psyche = "yes", .message = "bye"}}},
+      {{"live", "signoff", "-m", "done", "myid"}, quib::cli::Live{live::Signoff{.id = "myid", .message = "done"}}},
 
-      {{"live", "amend-signoff", "selfid"}, cli::Live{live::AmendSignoff{.self_id = "selfid"}}},
+      {{"live", "amend-signoff", "selfid"}, quib::cli::Live{live::AmendSignoff{.self_id = "selfid"}}},
       {{"live", "amend-signoff", "selfid", "done", "-x"},
-       cli::Live{live::AmendSignoff{.self_id = "selfid", .message = Words{"done", "-x"}}}},
+       quib::cli::Live{live::AmendSignoff{.self_id = "selfid", .message = Words{"done", "-x"}}}},
 
-      {{"live", "fork", "old", "new"}, cli::Live{live::Fork{.src = "old", .new_id = "new"}}},
+      {{"live", "fork", "old", "new"}, quib::cli::Live{live::Fork{.src = "old", .new_id = "new"}}},
       {{"live", "fork", "old", "new", "--period", "5"},
-       cli::Live{live::Fork{.src = "old", .new_id = "new", .period = 5}}},
+       quib::cli::Live{live::Fork{.src = "old", .new_id = "new", .period = 5}}},
 
-      {{"live", "pick-spec"}, cli::Live{live::PickSpec{}}},
-      {{"live", "pick-spec", "--resolve", "name"}, cli::Live{live::PickSpec{.resolve = "name"}}},
+      {{"live", "pick-spec"}, quib::cli::Live{live::PickSpec{}}},
+      {{"live", "pick-spec", "--resolve", "name"}, quib::cli::Live{live::PickSpec{.resolve = "name"}}},
   };
   grammar_test::expect_records(rows);
 }

@@ -6,77 +6,79 @@
 
 namespace {
 
-using cmdline::ErrorKind;
 using grammar_test::RecordRow;
 using grammar_test::RefusalRow;
+using quib::cmdline::ErrorKind;
 
 using grammar_test::u64_max;
 
 TEST(MessagingCommands, ParseIntoTheirRecords) {
   const std::vector<RecordRow> rows = {
-      {{"setup", "A"}, cli::Setup{.id = "A", .mode = "listen"}},
-      {{"setup", "A", "wait"}, cli::Setup{.id = "A", .mode = "wait"}},
-      {{"setup", ""}, cli::Setup{.id = "", .mode = "listen"}},
-      {{"setup", "A", ""}, cli::Setup{.id = "A", .mode = ""}},
+      {{"setup", "A"}, quib::cli::Setup{.id = "A", .mode = "listen"}},
+      {{"setup", "A", "wait"}, quib::cli::Setup{.id = "A", .mode = "wait"}},
+      {{"setup", ""}, quib::cli::Setup{.id = "", .mode = "listen"}},
+      {{"setup", "A", ""}, quib::cli::Setup{.id = "A", .mode = ""}},
 
-      {{"poll", "A"}, cli::Poll{.id = "A", .mode = "listen", .timeout = 500}},
+      {{"poll", "A"}, quib::cli::Poll{.id = "A", .mode = "listen", .timeout = 500}},
       {{"poll", "A", "listen", "--setup", "--live", "--psyche"},
-       cli::Poll{.id = "A", .mode = "listen", .setup = true, .live = true, .psyche = true, .timeout = 500}},
-      {{"poll", "A", "--session-id", "U"}, cli::Poll{.id = "A", .mode = "listen", .timeout = 500, .session_id = "U"}},
+       quib::cli::Poll{.id = "A", .mode = "listen", .setup = true, .live = true, .psyche = true, .timeout = 500}},
+      {{"poll", "A", "--session-id", "U"},
+       quib::cli::Poll{.id = "A", .mode = "listen", .timeout = 500, .session_id = "U"}},
       {{"poll", "A", "--timeout", "750", "--pulse-interval", "30", "--once"},
-       cli::Poll{.id = "A", .mode = "listen", .timeout = 750, .pulse_interval = 30, .once = true}},
+       quib::cli::Poll{.id = "A", .mode = "listen", .timeout = 750, .pulse_interval = 30, .once = true}},
       // Options before, between and after the positionals fill their own fields.
       {{"poll", "--once", "A", "--timeout", "0", "wait", "--live"},
-       cli::Poll{.id = "A", .mode = "wait", .live = true, .timeout = 0, .once = true}},
+       quib::cli::Poll{.id = "A", .mode = "wait", .live = true, .timeout = 0, .once = true}},
       {{"poll", "A", "--timeout", "18446744073709551615", "--pulse-interval", "18446744073709551615"},
-       cli::Poll{.id = "A", .mode = "listen", .timeout = u64_max, .pulse_interval = u64_max}},
-      {{"poll", "A", "--session-id", ""}, cli::Poll{.id = "A", .mode = "listen", .timeout = 500, .session_id = ""}},
+       quib::cli::Poll{.id = "A", .mode = "listen", .timeout = u64_max, .pulse_interval = u64_max}},
+      {{"poll", "A", "--session-id", ""},
+       quib::cli::Poll{.id = "A", .mode = "listen", .timeout = 500, .session_id = ""}},
 
-      {{"send", "T"}, cli::Send{.target = "T"}},
+      {{"send", "T"}, quib::cli::Send{.target = "T"}},
       {{"send", "T", "F", "--reply-to", "R", "--deferred"},
-       cli::Send{.target = "T", .from = "F", .reply_to = "R", .deferred = true}},
+       quib::cli::Send{.target = "T", .from = "F", .reply_to = "R", .deferred = true}},
       // The word after --reply-to is its value, not the optional positional.
-      {{"send", "T", "--reply-to", "R"}, cli::Send{.target = "T", .reply_to = "R"}},
-      {{"send", "--deferred", "T"}, cli::Send{.target = "T", .deferred = true}},
-      {{"send", "true", "false"}, cli::Send{.target = "true", .from = "false"}},
-      {{"deliver", "T", "F"}, cli::Send{.target = "T", .from = "F"}},
-      {{"deliver", "T", "--deferred"}, cli::Send{.target = "T", .deferred = true}},
+      {{"send", "T", "--reply-to", "R"}, quib::cli::Send{.target = "T", .reply_to = "R"}},
+      {{"send", "--deferred", "T"}, quib::cli::Send{.target = "T", .deferred = true}},
+      {{"send", "true", "false"}, quib::cli::Send{.target = "true", .from = "false"}},
+      {{"deliver", "T", "F"}, quib::cli::Send{.target = "T", .from = "F"}},
+      {{"deliver", "T", "--deferred"}, quib::cli::Send{.target = "T", .deferred = true}},
 
-      {{"ring", "T"}, cli::Ring{.target = "T"}},
-      {{"ring", "T", "F"}, cli::Ring{.target = "T", .from = "F"}},
-      {{"ask", "T"}, cli::Ring{.target = "T"}},
-      {{"ask", "T", "F"}, cli::Ring{.target = "T", .from = "F"}},
+      {{"ring", "T"}, quib::cli::Ring{.target = "T"}},
+      {{"ring", "T", "F"}, quib::cli::Ring{.target = "T", .from = "F"}},
+      {{"ask", "T"}, quib::cli::Ring{.target = "T"}},
+      {{"ask", "T", "F"}, quib::cli::Ring{.target = "T", .from = "F"}},
 
-      {{"list"}, cli::List{}},
-      {{"list", "--all"}, cli::List{.all = true}},
-      {{"list", "--offline"}, cli::List{.offline = true}},
-      {{"list", "--offline", "--here", "--verbose"}, cli::List{.offline = true, .here = true, .verbose = true}},
-      {{"list", "--verbose", "--here", "--all"}, cli::List{.all = true, .here = true, .verbose = true}},
+      {{"list"}, quib::cli::List{}},
+      {{"list", "--all"}, quib::cli::List{.all = true}},
+      {{"list", "--offline"}, quib::cli::List{.offline = true}},
+      {{"list", "--offline", "--here", "--verbose"}, quib::cli::List{.offline = true, .here = true, .verbose = true}},
+      {{"list", "--verbose", "--here", "--all"}, quib::cli::List{.all = true, .here = true, .verbose = true}},
 
-      {{"whoami"}, cli::Whoami{}},
+      {{"whoami"}, quib::cli::Whoami{}},
 
-      {{"stop"}, cli::Stop{}},
-      {{"stop", "--all"}, cli::Stop{.all = true}},
-      {{"stop", "A", "--all"}, cli::Stop{.id = "A", .all = true}},
-      {{"stop", "--all", "A"}, cli::Stop{.id = "A", .all = true}},
+      {{"stop"}, quib::cli::Stop{}},
+      {{"stop", "--all"}, quib::cli::Stop{.all = true}},
+      {{"stop", "A", "--all"}, quib::cli::Stop{.id = "A", .all = true}},
+      {{"stop", "--all", "A"}, quib::cli::Stop{.id = "A", .all = true}},
 
-      {{"cleanup-session"}, cli::CleanupSession{}},
-      {{"cleanup-session", "S"}, cli::CleanupSession{.session_id = "S"}},
-      {{"reboot"}, cli::Reboot{}},
-      {{"reboot", "A"}, cli::Reboot{.id = "A"}},
-      {{"session-resume"}, cli::SessionResume{}},
+      {{"cleanup-session"}, quib::cli::CleanupSession{}},
+      {{"cleanup-session", "S"}, quib::cli::CleanupSession{.session_id = "S"}},
+      {{"reboot"}, quib::cli::Reboot{}},
+      {{"reboot", "A"}, quib::cli::Reboot{.id = "A"}},
+      {{"session-resume"}, quib::cli::SessionResume{}},
 
       // Hidden commands parse like visible ones; has_psyche is text, not a flag.
-      {{"signoff", "A"}, cli::Signoff{.id = "A"}},
-      {{"signoff", "A", "B"}, cli::Signoff{.id = "A", .has_psyche = "B"}},
-      {{"stash", "A"}, cli::Stash{.id = "A"}},
-      {{"stash", "A", "true"}, cli::Stash{.id = "A", .has_psyche = "true"}},
-      {{"stash", "A", "has_psyche"}, cli::Stash{.id = "A", .has_psyche = "has_psyche"}},
-      {{"reply", "S"}, cli::Reply{.sender = "S"}},
-      {{"reply", "S", "M"}, cli::Reply{.sender = "S", .my_id = "M"}},
+      {{"signoff", "A"}, quib::cli::Signoff{.id = "A"}},
+      {{"signoff", "A", "B"}, quib::cli::Signoff{.id = "A", .has_psyche = "B"}},
+      {{"stash", "A"}, quib::cli::Stash{.id = "A"}},
+      {{"stash", "A", "true"}, quib::cli::Stash{.id = "A", .has_psyche = "true"}},
+      {{"stash", "A", "has_psyche"}, quib::cli::Stash{.id = "A", .has_psyche = "has_psyche"}},
+      {{"reply", "S"}, quib::cli::Reply{.sender = "S"}},
+      {{"reply", "S", "M"}, quib::cli::Reply{.sender = "S", .my_id = "M"}},
 
       // Any valid Unicode is text, unchanged.
-      {{"send", "caf\u00e9", "\u65e5\u672c"}, cli::Send{.target = "caf\u00e9", .from = "\u65e5\u672c"}},
+      {{"send", "caf\u00e9", "\u65e5\u672c"}, quib::cli::Send{.target = "caf\u00e9", .from = "\u65e5\u672c"}},
   };
   grammar_test::expect_records(rows);
 }

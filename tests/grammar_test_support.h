@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
-#include "cmdline/error.h"
+#include <quib/cli/commands.h>
+#include <quib/cmdline/error.h>
 
 namespace grammar_test {
 
@@ -21,10 +21,10 @@ inline constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max
 inline constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
 
 /// Parses "quib" followed by `words`.
-cmdline::Result<cli::Cli> parse(const std::vector<std::string>& words);
+quib::cmdline::Result<quib::cli::Cli> parse(const std::vector<std::string>& words);
 
 /// Records compared with ==; a difference is shown through their text forms.
-testing::AssertionResult same_record(const cli::Commands& got, const cli::Commands& want);
+testing::AssertionResult same_record(const quib::cli::Commands& got, const quib::cli::Commands& want);
 
 /// The words of a command line as one line, quoted so that empty and odd words show.
 std::string shown(const std::vector<std::string>& words);
@@ -32,13 +32,13 @@ std::string shown(const std::vector<std::string>& words);
 /// A command line and the record it parses into.
 struct RecordRow {
   std::vector<std::string> words;
-  cli::Commands expected;
+  quib::cli::Commands expected;
 };
 
 /// A command line and the kind of error that refuses it.
 struct RefusalRow {
   std::vector<std::string> words;
-  cmdline::ErrorKind expected;
+  quib::cmdline::ErrorKind expected;
 };
 
 /// Each row parses into exactly its record, and its canonical words (`to_args`) parse

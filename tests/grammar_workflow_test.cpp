@@ -7,60 +7,62 @@
 
 namespace {
 
-using cmdline::ErrorKind;
 using grammar_test::RecordRow;
 using grammar_test::RefusalRow;
+using quib::cmdline::ErrorKind;
 
 using Words = std::vector<std::string>;
 
 TEST(WorkflowCommands, ParseIntoTheirRecords) {
   const std::vector<RecordRow> rows = {
-      {{"gsd-setup"}, cli::GsdSetup{}},
-      {{"plugin-session-start"}, cli::PluginSessionStart{}},
-      {{"hook-subagent-start"}, cli::HookSubagentStart{}},
-      {{"hook-subagent-stop"}, cli::HookSubagentStop{}},
-      {{"hook-check"}, cli::HookCheck{}},
-      {{"hook-idle"}, cli::HookIdle{}},
-      {{"hook-prompt"}, cli::HookPrompt{}},
+      {{"gsd-setup"}, quib::cli::GsdSetup{}},
+      {{"plugin-session-start"}, quib::cli::PluginSessionStart{}},
+      {{"hook-subagent-start"}, quib::cli::HookSubagentStart{}},
+      {{"hook-subagent-stop"}, quib::cli::HookSubagentStop{}},
+      {{"hook-check"}, quib::cli::HookCheck{}},
+      {{"hook-idle"}, quib::cli::HookIdle{}},
+      {{"hook-prompt"}, quib::cli::HookPrompt{}},
 
-      {{"doctor"}, cli::Doctor{}},
-      {{"doctor", "--fix"}, cli::Doctor{.fix = true}},
+      {{"doctor"}, quib::cli::Doctor{}},
+      {{"doctor", "--fix"}, quib::cli::Doctor{.fix = true}},
 
-      {{"new-alarm", "S", "10m"}, cli::NewAlarm{.self_id = "S", .time_spec = "10m"}},
+      {{"new-alarm", "S", "10m"}, quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m"}},
       {{"new-alarm", "S", "10m", "wake", "up", "now"},
-       cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message = Words{"wake", "up", "now"}}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message = Words{"wake", "up", "now"}}},
       {{"new-alarm", "S", "10m", "--message-file", "body.txt", "hello"},
-       cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message_file = "body.txt", .message = Words{"hello"}}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message_file = "body.txt", .message = Words{"hello"}}},
       {{"new-alarm", "--message-file", "body.txt", "S", "10m"},
-       cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message_file = "body.txt"}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message_file = "body.txt"}},
       // After the first message word every word is a message word, options included.
       {{"new-alarm", "S", "10m", "hello", "--message-file", "body.txt"},
-       cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message = Words{"hello", "--message-file", "body.txt"}}},
+       quib::cli::NewAlarm{
+           .self_id = "S", .time_spec = "10m", .message = Words{"hello", "--message-file", "body.txt"}}},
       {{"new-alarm", "S", "10m", "wake", "-x", "--fix", ""},
-       cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message = Words{"wake", "-x", "--fix", ""}}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message = Words{"wake", "-x", "--fix", ""}}},
       // A path need not be valid Unicode; its bytes are kept as given.
       {{"new-alarm", "S", "10m", "--message-file", "\xff.txt"},
-       cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message_file = std::filesystem::path("\xff.txt")}},
-      {{"new-alarm", "S", "not a time"}, cli::NewAlarm{.self_id = "S", .time_spec = "not a time"}},
+       quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message_file = std::filesystem::path("\xff.txt")}},
+      {{"new-alarm", "S", "not a time"}, quib::cli::NewAlarm{.self_id = "S", .time_spec = "not a time"}},
 
-      {{"version-remind", "1.10.9"}, cli::VersionRemind{.old = "1.10.9"}},
-      {{"version-remind", "anything at all"}, cli::VersionRemind{.old = "anything at all"}},
+      {{"version-remind", "1.10.9"}, quib::cli::VersionRemind{.old = "1.10.9"}},
+      {{"version-remind", "anything at all"}, quib::cli::VersionRemind{.old = "anything at all"}},
 
-      {{"list-working"}, cli::ListWorking{}},
-      {{"list-working", "S"}, cli::ListWorking{.self_id = "S"}},
+      {{"list-working"}, quib::cli::ListWorking{}},
+      {{"list-working", "S"}, quib::cli::ListWorking{.self_id = "S"}},
 
       {{"_psyche-wrapper", "S", "300", "4294967295", "N"},
-       cli::PsycheWrapper{.self_id = "S", .period = 300, .gen = 4294967295U, .session_name = "N"}},
+       quib::cli::PsycheWrapper{.self_id = "S", .period = 300, .gen = 4294967295U, .session_name = "N"}},
       {{"_psyche-wrapper", "S", "18446744073709551615", "0", "N"},
-       cli::PsycheWrapper{.self_id = "S", .period = 18446744073709551615U, .gen = 0, .session_name = "N"}},
-      {{"_spine-wrapper", "A", "B"}, cli::SpineWrapper{.spine_id = "A", .touch_id = "B"}},
-      {{"_touch-wrapper", "A", "B"}, cli::TouchWrapper{.spine_id = "A", .touch_id = "B"}},
+       quib::cli::PsycheWrapper{.self_id = "S", .period = 18446744073709551615U, .gen = 0, .session_name = "N"}},
+      {{"_spine-wrapper", "A", "B"}, quib::cli::SpineWrapper{.spine_id = "A", .touch_id = "B"}},
+      {{"_touch-wrapper", "A", "B"}, quib::cli::TouchWrapper{.spine_id = "A", .touch_id = "B"}},
 
-      {{"_echo-commune", "U", "S", "P"}, cli::EchoCommune{.session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
+      {{"_echo-commune", "U", "S", "P"}, quib::cli::EchoCommune{.session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
       {{"_echo-commune", "--forward-to-self", "U", "S", "P", "--force"},
-       cli::EchoCommune{.force = true, .forward_to_self = true, .session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
+       quib::cli::EchoCommune{
+           .force = true, .forward_to_self = true, .session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
       {{"_echo-commune", "U", "--force", "S", "P"},
-       cli::EchoCommune{.force = true, .session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
+       quib::cli::EchoCommune{.force = true, .session_uuid = "U", .self_id = "S", .psyche_id = "P"}},
   };
   grammar_test::expect_records(rows);
 }

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <quib/cli/commands.h>
+#include <quib/cli/text_form.h>
+#include <quib/cmdline/error.h>
 #include "answer.h"
-#include "cli/commands.h"
-#include "cli/text_form.h"
-#include "cmdline/error.h"
 #include "json_form.h"
 
 namespace {
@@ -27,39 +27,44 @@ constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
 TEST(JsonFormTest, CommandsAreObjectsInFieldOrder) {
   struct Row {
     std::string_view name;
-    cli::Commands value;
+    quib::cli::Commands value;
     std::string json;
   };
   const std::vector<Row> rows = {
-      {"no fields", cli::Whoami{}, R"({"variant":"Whoami"})"},
-      {"texts", cli::Setup{.id = "testid", .mode = "listen"}, R"({"variant":"Setup","id":"testid","mode":"listen"})"},
-      {"optional text and flag", cli::Send{.target = "t", .from = "f", .reply_to = std::nullopt, .deferred = true},
+      {"no fields", quib::cli::Whoami{}, R"({"variant":"Whoami"})"},
+      {"texts", quib::cli::Setup{.id = "testid", .mode = "listen"},
+       R"({"variant":"Setup","id":"testid","mode":"listen"})"},
+      {"optional text and flag",
+       quib::cli::Send{.target = "t", .from = "f", .reply_to = std::nullopt, .deferred = true},
        R"({"variant":"Send","target":"t","from":"f","reply_to":null,"deferred":true})"},
       {"integers and absent optional integer",
-       cli::Poll{.id = "myid", .mode = "listen", .timeout = 500, .pulse_interval = std::nullopt},
+       quib::cli::Poll{.id = "myid", .mode = "listen", .timeout = 500, .pulse_interval = std::nullopt},
        R"({"variant":"Poll","id":"myid","mode":"listen","setup":false,"live":false,"psyche":false,)"
        R"("timeout":500,"session_id":null,"pulse_interval":null,"once":false})"},
-      {"largest integers", cli::PsycheWrapper{.self_id = "s", .period = u64_max, .gen = u32_max, .session_name = ""},
+      {"largest integers",
+       quib::cli::PsycheWrapper{.self_id = "s", .period = u64_max, .gen = u32_max, .session_name = ""},
        R"({"variant":"PsycheWrapper","self_id":"s","period":18446744073709551615,"gen":4294967295,)"
        R"("session_name":""})"},
-      {"zero", cli::PsycheWrapper{.self_id = "s", .period = 0, .gen = 0, .session_name = "x"},
+      {"zero", quib::cli::PsycheWrapper{.self_id = "s", .period = 0, .gen = 0, .session_name = "x"},
        R"({"variant":"PsycheWrapper","self_id":"s","period":0,"gen":0,"session_name":"x"})"},
       {"path and list",
-       cli::NewAlarm{.self_id = "s", .time_spec = "600", .message_file = "/tmp/m", .message = {"extra", "work"}},
+       quib::cli::NewAlarm{.self_id = "s", .time_spec = "600", .message_file = "/tmp/m", .message = {"extra", "work"}},
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"600","message_file":"/tmp/m","message":["extra","work"]})"},
-      {"absent path and empty list", cli::NewAlarm{.self_id = "s", .time_spec = "1"},
+      {"absent path and empty list", quib::cli::NewAlarm{.self_id = "s", .time_spec = "1"},
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":null,"message":[]})"},
       {"path with bytes that are not UTF-8, one U+FFFD per maximal ill-formed subpart",
-       cli::NewAlarm{.self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xFF\xC3(b\xE2\x82")},
+       quib::cli::NewAlarm{
+           .self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xFF\xC3(b\xE2\x82")},
        "{\"variant\":\"NewAlarm\",\"self_id\":\"s\",\"time_spec\":\"1\",\"message_file\":\"a\uFFFD\uFFFD("
        "b\uFFFD\","
        "\"message\":[]}"},
-      {"live command nested", cli::Live{.command = cli::live::Start{.id = "waffle", .period = 600}},
+      {"live command nested", quib::cli::Live{.command = quib::cli::live::Start{.id = "waffle", .period = 600}},
        R"({"variant":"Live","command":{"variant":"Start","id":"waffle","period":600}})"},
-      {"live command without fields", cli::Live{.command = cli::live::ListPsyches{}},
+      {"live command without fields", quib::cli::Live{.command = quib::cli::live::ListPsyches{}},
        R"({"variant":"Live","command":{"variant":"ListPsyches"}})"},
       {"live variant sharing a name, with its own field",
-       cli::Live{.command = cli::live::Signoff{.id = "myid", .has_psyche = std::nullopt, .message = "done"}},
+       quib::cli::Live{.command =
+                           quib::cli::live::Signoff{.id = "myid", .has_psyche = std::nullopt, .message = "done"}},
        R"({"variant":"Live","command":{"variant":"Signoff","id":"myid","has_psyche":null,"message":"done"}})"},
   };
   for (const auto& row : rows) {
@@ -131,51 +136,52 @@ TEST(JsonFormTest, EachMaximalIllFormedSubpartBecomesOneReplacement) {
 TEST(JsonFormTest, AnswersCarryRecordOrRefusal) {
   struct Row {
     std::string_view name;
-    cmdline::Result<cli::Cli> result;
+    quib::cmdline::Result<quib::cli::Cli> result;
     std::string json;
     std::string text;
     int status;
   };
   const std::vector<Row> rows = {
-      {"record", cli::Cli{.command = cli::Ring{.target = "t\"q", .from = std::nullopt}},
+      {"record", quib::cli::Cli{.command = quib::cli::Ring{.target = "t\"q", .from = std::nullopt}},
        R"({"ok":true,"text":"Ring { target: \"t\\\"q\", from: None }","record":{"variant":"Ring","target":"t\"q","from":null},"args":["ring","t\"q"],)"
        R"("outcome":"record","status":0,"hidden":false,"deprecated":false})",
        R"(Ring { target: "t\"q", from: None })", 0},
       {"a command kept for older callers carries quib's warning",
-       cli::Cli{.command = cli::Stash{.id = "a", .has_psyche = std::nullopt}},
+       quib::cli::Cli{.command = quib::cli::Stash{.id = "a", .has_psyche = std::nullopt}},
        R"({"ok":true,"text":"Stash { id: \"a\", has_psyche: None }","record":{"variant":"Stash","id":"a","has_psyche":null},"args":["stash","a"],"warning":"'quib stash' is deprecated; use 'quib live signoff' instead",)"
        R"("outcome":"record","status":0,"hidden":true,"deprecated":true})",
        "Stash { id: \"a\", has_psyche: None }\nnote: 'quib stash' is a hidden command, left out of help; 'quib stash' "
        "is "
        "deprecated; use 'quib live signoff' instead",
        0},
-      {"record without a command: it has no words", cli::Cli{},
+      {"record without a command: it has no words", quib::cli::Cli{},
        R"({"ok":true,"text":"","record":null,"args":null,"outcome":"record","status":0,"hidden":false,"deprecated":false})",
        "", 0},
-      {"help", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayHelp, "Usage: quib\n"),
+      {"help", quib::cmdline::ParseError::rendered(quib::cmdline::ErrorKind::DisplayHelp, "Usage: quib\n"),
        R"({"ok":false,"kind":"DisplayHelp","message":"Usage: quib\n","outcome":"report","status":0)"
        R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
        R"(DisplayHelp: Usage: quib)", 0},
-      {"version", cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayVersion, "quib 1.10.23\n"),
+      {"version", quib::cmdline::ParseError::rendered(quib::cmdline::ErrorKind::DisplayVersion, "quib 1.10.23\n"),
        R"({"ok":false,"kind":"DisplayVersion","message":"quib 1.10.23\n","outcome":"report","status":0)"
        R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
        "DisplayVersion: quib 1.10.23", 0},
       {"help when bare is a refusal",
-       cmdline::ParseError::rendered(cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, "help"),
+       quib::cmdline::ParseError::rendered(quib::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, "help"),
        R"({"ok":false,"kind":"DisplayHelpOnMissingArgumentOrSubcommand","message":"help","outcome":"refusal","status":2)"
        R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
        "DisplayHelpOnMissingArgumentOrSubcommand: help", 2},
-      {"other refusal", cmdline::ParseError::rendered(cmdline::ErrorKind::InvalidSubcommand, "error: 'x'\n\tmore"),
+      {"other refusal",
+       quib::cmdline::ParseError::rendered(quib::cmdline::ErrorKind::InvalidSubcommand, "error: 'x'\n\tmore"),
        R"({"ok":false,"kind":"InvalidSubcommand","message":"error: 'x'\n\tmore","outcome":"refusal","status":2)"
        R"(,"command":null,"word":null,"word_index":null,"arguments":[],"suggestion":null})",
        R"(InvalidSubcommand: error: 'x'\n\tmore)", 2},
       {"a refusal's facts",
-       cmdline::ParseError::rendered(cmdline::ErrorKind::ArgumentConflict, "m",
-                                     {.command = "quib send",
-                                      .word = "--reply-to=\"",
-                                      .word_index = 3,
-                                      .arguments = {"--reply-to <REPLY_TO>", "<TARGET>"},
-                                      .suggestion = "-- x"}),
+       quib::cmdline::ParseError::rendered(quib::cmdline::ErrorKind::ArgumentConflict, "m",
+                                           {.command = "quib send",
+                                            .word = "--reply-to=\"",
+                                            .word_index = 3,
+                                            .arguments = {"--reply-to <REPLY_TO>", "<TARGET>"},
+                                            .suggestion = "-- x"}),
        R"({"ok":false,"kind":"ArgumentConflict","message":"m","outcome":"refusal","status":2,"command":"quib send",)"
        R"("word":"--reply-to=\"","word_index":3,"arguments":["--reply-to <REPLY_TO>","<TARGET>"],"suggestion":"-- x"})",
        "ArgumentConflict: m", 2},
@@ -194,11 +200,12 @@ TEST(JsonFormTest, AnswersCarryRecordOrRefusal) {
 }
 
 TEST(JsonFormTest, TextInJsonAnswerIsTheTextForm) {
-  const cli::Cli record{.command = cli::Live{.command = cli::live::ContextSave{.self_id = "s\n", .summary = {}}}};
+  const quib::cli::Cli record{
+      .command = quib::cli::Live{.command = quib::cli::live::ContextSave{.self_id = "s\n", .summary = {}}}};
   std::string json;
   inspect::write_json_answer(json, record);
   const auto back = ordered_json::parse(json);
-  EXPECT_EQ(back.at("text").get<std::string>(), cli::text_form(*record.command));
+  EXPECT_EQ(back.at("text").get<std::string>(), quib::cli::text_form(*record.command));
 }
 
 TEST(JsonFormTest, BadInputAnswers) {

@@ -9,34 +9,34 @@
 #include <variant>
 #include <vector>
 
-#include "cli/facts.h"
-#include "cli/grammar.h"
-#include "cli/main.h"
-#include "cmdline/command.h"
-#include "cmdline/program.h"
+#include <quib/cli/facts.h>
+#include <quib/cli/grammar.h>
+#include <quib/cli/main.h>
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/program.h>
 
 namespace {
 
-using cmdline::ErrorKind;
+using quib::cmdline::ErrorKind;
 using Words = std::vector<std::string>;
 
 /// One record of every command, each with its members' defaults: the top-level commands,
 /// then those of the `live` group.
-std::vector<cli::Commands> one_of_each() {
-  std::vector<cli::Commands> out;
+std::vector<quib::cli::Commands> one_of_each() {
+  std::vector<quib::cli::Commands> out;
   [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) { (out.emplace_back(std::in_place_index<I>), ...); }
-  (std::make_index_sequence<std::variant_size_v<cli::Commands::Variant>>{});
+  (std::make_index_sequence<std::variant_size_v<quib::cli::Commands::Variant>>{});
   [&]<std::size_t... I>(std::index_sequence<I...> /*unused*/) {
-    (out.emplace_back(cli::Live{cli::LiveCommands(std::in_place_index<I>)}), ...);
+    (out.emplace_back(quib::cli::Live{quib::cli::LiveCommands(std::in_place_index<I>)}), ...);
   }
-  (std::make_index_sequence<std::variant_size_v<cli::LiveCommands::Variant>>{});
+  (std::make_index_sequence<std::variant_size_v<quib::cli::LiveCommands::Variant>>{});
   return out;
 }
 
 /// The command of `tree` that `words` select, one word after another; nullptr when one
 /// selects none.
-const cmdline::Command* find_command(const cmdline::Command& tree, std::string_view words) {
-  const cmdline::Command* command = &tree;
+const quib::cmdline::Command* find_command(const quib::cmdline::Command& tree, std::string_view words) {
+  const quib::cmdline::Command* command = &tree;
   while (!words.empty() && command != nullptr) {
     const std::size_t space = words.find(' ');
     command = command->find_subcommand(words.substr(0, space));
@@ -46,13 +46,13 @@ const cmdline::Command* find_command(const cmdline::Command& tree, std::string_v
 }
 
 TEST(CommandFacts, EveryCommandsFactsAreThoseOfTheCommandItsWordsSelect) {
-  const cmdline::Command root = cli::root_command();
-  const std::vector<cli::Commands> records = one_of_each();
+  const quib::cmdline::Command root = quib::cli::root_command();
+  const std::vector<quib::cli::Commands> records = one_of_each();
   ASSERT_EQ(records.size(), 29U + 16U);
-  for (const cli::Commands& record : records) {
-    const cli::CommandFacts facts = cli::facts_of(record);
+  for (const quib::cli::Commands& record : records) {
+    const quib::cli::CommandFacts facts = quib::cli::facts_of(record);
     SCOPED_TRACE(facts.words);
-    const cmdline::Command* command = find_command(root, facts.words);
+    const quib::cmdline::Command* command = find_command(root, facts.words);
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(facts.about, command->get_about());
     EXPECT_EQ(facts.hidden, command->is_hidden());
@@ -60,13 +60,15 @@ TEST(CommandFacts, EveryCommandsFactsAreThoseOfTheCommandItsWordsSelect) {
     EXPECT_EQ(facts.replacement, command->get_replacement());
   }
   // By type and by record, the same facts; a `live` record's are those of its own command.
-  EXPECT_EQ(cli::facts_of<cli::live::Signoff>().words, "live signoff");
-  EXPECT_EQ(cli::facts_of(cli::live::Signoff{}), cli::facts_of<cli::live::Signoff>());
-  EXPECT_EQ(cli::facts_of<cli::Live>().words, "live");
-  EXPECT_EQ(cli::facts_of(cli::Commands(cli::Live{cli::LiveCommands(cli::live::Fork{})})).words, "live fork");
-  EXPECT_EQ(cli::facts_of<cli::Setup>().about, "Register a perch (listener inbox)");
-  EXPECT_TRUE(cli::facts_of<cli::HookCheck>().hidden);
-  EXPECT_FALSE(cli::facts_of<cli::HookCheck>().deprecated);
+  EXPECT_EQ(quib::cli::facts_of<quib::cli::live::Signoff>().words, "live signoff");
+  EXPECT_EQ(quib::cli::facts_of(quib::cli::live::Signoff{}), quib::cli::facts_of<quib::cli::live::Signoff>());
+  EXPECT_EQ(quib::cli::facts_of<quib::cli::Live>().words, "live");
+  EXPECT_EQ(
+      quib::cli::facts_of(quib::cli::Commands(quib::cli::Live{quib::cli::LiveCommands(quib::cli::live::Fork{})})).words,
+      "live fork");
+  EXPECT_EQ(quib::cli::facts_of<quib::cli::Setup>().about, "Register a perch (listener inbox)");
+  EXPECT_TRUE(quib::cli::facts_of<quib::cli::HookCheck>().hidden);
+  EXPECT_FALSE(quib::cli::facts_of<quib::cli::HookCheck>().deprecated);
 }
 
 TEST(CommandFacts, TheCommandsKeptForOlderCallersAreMarkedWithWhatToUseNow) {
@@ -82,9 +84,9 @@ TEST(CommandFacts, TheCommandsKeptForOlderCallersAreMarkedWithWhatToUseNow) {
       {"version-remind", ""},
   };
   std::vector<Row> marked;
-  const cmdline::Command root = cli::root_command();
-  for (const cli::Commands& record : one_of_each()) {
-    const cli::CommandFacts facts = cli::facts_of(record);
+  const quib::cmdline::Command root = quib::cli::root_command();
+  for (const quib::cli::Commands& record : one_of_each()) {
+    const quib::cli::CommandFacts facts = quib::cli::facts_of(record);
     SCOPED_TRACE(facts.words);
     // The about text says so in its own words exactly where the mark is.
     const bool says_deprecated = facts.about.starts_with("Deprecated:") || facts.about.starts_with("DEPRECATED");
@@ -96,13 +98,13 @@ TEST(CommandFacts, TheCommandsKeptForOlderCallersAreMarkedWithWhatToUseNow) {
     // of that command's own.
     const std::string_view replacement = facts.replacement;
     const std::size_t option = replacement.find(" --");
-    const cmdline::Command* command = find_command(root, replacement.substr(0, option));
+    const quib::cmdline::Command* command = find_command(root, replacement.substr(0, option));
     ASSERT_NE(command, nullptr) << replacement;
     EXPECT_FALSE(command->is_deprecated()) << replacement;
     if (option != std::string_view::npos) {
       const std::string_view name = replacement.substr(option + 3);
       bool found = false;
-      for (const cmdline::Arg& arg : command->get_args()) found = found || arg.get_long_name() == name;
+      for (const quib::cmdline::Arg& arg : command->get_args()) found = found || arg.get_long_name() == name;
       EXPECT_TRUE(found) << replacement;
     }
   }
@@ -115,22 +117,23 @@ TEST(CommandFacts, TheCommandsKeptForOlderCallersAreMarkedWithWhatToUseNow) {
 
 TEST(Deprecation, OneWarningLineForADeprecatedCommandAndNothingOtherwise) {
   struct Row {
-    cli::Commands record;
+    quib::cli::Commands record;
     std::string warning;
   };
   const std::vector<Row> rows{
-      {cli::Signoff{"x", {}}, "warning: 'quib signoff' is deprecated; use 'quib live signoff' instead\n"},
-      {cli::Stash{"x", {}}, "warning: 'quib stash' is deprecated; use 'quib live signoff' instead\n"},
-      {cli::Reply{"bob", {}}, "warning: 'quib reply' is deprecated; use 'quib send --reply-to' instead\n"},
-      {cli::VersionRemind{"1.10.9"}, "warning: 'quib version-remind' is deprecated and kept only for older callers\n"},
-      {cli::Setup{"perch", "listen"}, ""},
-      {cli::Live{cli::LiveCommands(cli::live::Signoff{})}, ""},
+      {quib::cli::Signoff{"x", {}}, "warning: 'quib signoff' is deprecated; use 'quib live signoff' instead\n"},
+      {quib::cli::Stash{"x", {}}, "warning: 'quib stash' is deprecated; use 'quib live signoff' instead\n"},
+      {quib::cli::Reply{"bob", {}}, "warning: 'quib reply' is deprecated; use 'quib send --reply-to' instead\n"},
+      {quib::cli::VersionRemind{"1.10.9"},
+       "warning: 'quib version-remind' is deprecated and kept only for older callers\n"},
+      {quib::cli::Setup{"perch", "listen"}, ""},
+      {quib::cli::Live{quib::cli::LiveCommands(quib::cli::live::Signoff{})}, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.warning);
-    EXPECT_EQ(cli::deprecation_warning(row.record), row.warning);
+    EXPECT_EQ(quib::cli::deprecation_warning(row.record), row.warning);
   }
-  const std::string styled = cli::deprecation_warning(cli::Reply{}, {.styled = true});
+  const std::string styled = quib::cli::deprecation_warning(quib::cli::Reply{}, {.styled = true});
   EXPECT_TRUE(styled.starts_with("\x1b[1;33mwarning:\x1b[0m 'quib reply' is deprecated")) << styled;
 }
 
@@ -148,20 +151,20 @@ TEST(Program, ReportsAndErrorsAreDecidedOnce) {
       {ErrorKind::ValueValidation, false},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(cmdline::kind_name(row.kind));
-    EXPECT_EQ(cmdline::is_report(row.kind), row.report);
-    EXPECT_EQ(cmdline::exit_status(row.kind), row.report ? 0 : 2);
+    SCOPED_TRACE(quib::cmdline::kind_name(row.kind));
+    EXPECT_EQ(quib::cmdline::is_report(row.kind), row.report);
+    EXPECT_EQ(quib::cmdline::exit_status(row.kind), row.report ? 0 : 2);
   }
 }
 
 TEST(Program, EachRefusalIsRenderedForTheStreamItGoesTo) {
   // Standard output a terminal of 60 columns, standard error a pipe; and the other way round.
-  const cmdline::StreamOptions out_terminal{{.styled = true, .width = 60}, {}};
-  const cmdline::StreamOptions err_terminal{{}, {.styled = true, .width = 60}};
+  const quib::cmdline::StreamOptions out_terminal{{.styled = true, .width = 60}, {}};
+  const quib::cmdline::StreamOptions err_terminal{{}, {.styled = true, .width = 60}};
   struct Row {
     Words args;
-    cmdline::StreamOptions streams;
-    cmdline::RenderOptions rendered;
+    quib::cmdline::StreamOptions streams;
+    quib::cmdline::RenderOptions rendered;
   };
   const std::vector<Row> rows{
       {{"quib", "--help"}, out_terminal, out_terminal.out},
@@ -174,54 +177,54 @@ TEST(Program, EachRefusalIsRenderedForTheStreamItGoesTo) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
-    const auto result = cli::parse_for_streams(row.args, row.streams);
+    const auto result = quib::cli::parse_for_streams(row.args, row.streams);
     ASSERT_FALSE(result.has_value());
-    const auto alone = cli::parse_args(row.args, row.rendered);
+    const auto alone = quib::cli::parse_args(row.args, row.rendered);
     ASSERT_FALSE(alone.has_value());
     EXPECT_EQ(result.error().kind(), alone.error().kind());
     EXPECT_EQ(result.error().message(), alone.error().message());
   }
-  const auto record = cli::parse_for_streams(Words{"quib", "setup", "perch"}, out_terminal);
+  const auto record = quib::cli::parse_for_streams(Words{"quib", "setup", "perch"}, out_terminal);
   ASSERT_TRUE(record.has_value());
-  EXPECT_EQ(record->command, cli::Commands(cli::Setup{"perch", "listen"}));
+  EXPECT_EQ(record->command, quib::cli::Commands(quib::cli::Setup{"perch", "listen"}));
 }
 
 TEST(Program, VersionIsTheProgramsOwnWhenItGivesOne) {
   for (const std::string_view flag : {"-V", "--version"}) {
     SCOPED_TRACE(flag);
     const Words args{"quib", std::string(flag)};
-    const auto own = cli::parse_for_streams(args, {}, "2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")");
+    const auto own = quib::cli::parse_for_streams(args, {}, "2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")");
     ASSERT_FALSE(own.has_value());
     EXPECT_EQ(own.error().kind(), ErrorKind::DisplayVersion);
     EXPECT_EQ(own.error().message(), "quib 2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")\n");
-    const auto grammar = cli::parse_for_streams(args, {});
+    const auto grammar = quib::cli::parse_for_streams(args, {});
     ASSERT_FALSE(grammar.has_value());
     EXPECT_EQ(grammar.error().message(), "quib " QUIB_PROJECT_VERSION "\n");
   }
   // The version shows in help's options only where one is declared, as before.
-  const auto help = cli::parse_for_streams(Words{"quib", "--help"}, {}, "9.9.9");
+  const auto help = quib::cli::parse_for_streams(Words{"quib", "--help"}, {}, "9.9.9");
   ASSERT_FALSE(help.has_value());
-  EXPECT_EQ(help.error().message(), cli::parse_args(Words{"quib", "--help"}).error().message());
+  EXPECT_EQ(help.error().message(), quib::cli::parse_args(Words{"quib", "--help"}).error().message());
 }
 
 TEST(Program, AnErrorAfterTheParseReadsLikeTheParsersOwn) {
   struct Row {
-    cli::Commands record;
+    quib::cli::Commands record;
     Words refused_line;  // a line the parser itself refuses for the same command
   };
   const std::vector<Row> rows{
-      {cli::Setup{"Bad Id", "listen"}, {"quib", "setup"}},
-      {cli::Live{cli::LiveCommands(cli::live::Signoff{"x", {}, {}})}, {"quib", "live", "signoff"}},
-      {cli::Signoff{"x", {}}, {"quib", "signoff"}},
+      {quib::cli::Setup{"Bad Id", "listen"}, {"quib", "setup"}},
+      {quib::cli::Live{quib::cli::LiveCommands(quib::cli::live::Signoff{"x", {}, {}})}, {"quib", "live", "signoff"}},
+      {quib::cli::Signoff{"x", {}}, {"quib", "signoff"}},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(cli::facts_of(row.record).words);
+    SCOPED_TRACE(quib::cli::facts_of(row.record).words);
     for (const bool styled : {false, true}) {
-      const cmdline::RenderOptions options{.styled = styled, .width = 100};
-      const cmdline::ParseError error = cli::refuse(row.record, "invalid perch id 'Bad Id'", options);
+      const quib::cmdline::RenderOptions options{.styled = styled, .width = 100};
+      const quib::cmdline::ParseError error = quib::cli::refuse(row.record, "invalid perch id 'Bad Id'", options);
       EXPECT_EQ(error.kind(), ErrorKind::ValueValidation);
       EXPECT_TRUE(error.is_completed());
-      const auto parser = cli::parse_args(row.refused_line, options);
+      const auto parser = quib::cli::parse_args(row.refused_line, options);
       ASSERT_FALSE(parser.has_value());
       // Past the message's own line, the usage line and the hint are the parser's.
       const std::string& ours = error.message();
@@ -235,8 +238,8 @@ TEST(Program, AnErrorAfterTheParseReadsLikeTheParsersOwn) {
     }
   }
   // By a handler's own record, and with another kind.
-  const cmdline::ParseError by_record =
-      cli::refuse(cli::live::Start{"waffle", {}}, "no such agent", {}, ErrorKind::InvalidValue);
+  const quib::cmdline::ParseError by_record =
+      quib::cli::refuse(quib::cli::live::Start{"waffle", {}}, "no such agent", {}, ErrorKind::InvalidValue);
   EXPECT_EQ(by_record.kind(), ErrorKind::InvalidValue);
   EXPECT_EQ(by_record.message(),
             "error: no such agent\n\nUsage: quib live start [OPTIONS] <ID>\n\nFor more information, try '--help'.\n");

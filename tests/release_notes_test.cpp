@@ -13,7 +13,7 @@
 
 namespace {
 
-using cmdline::release::NotesFormat;
+using quib::release::NotesFormat;
 using Json = nlohmann::ordered_json;
 
 using snapshot_edit::add_proxy;
@@ -23,8 +23,7 @@ using snapshot_edit::option;
 using snapshot_edit::remove_limit;
 
 std::string notes(const Json& before, const Json& after, std::string_view date, NotesFormat format) {
-  return cmdline::release::release_notes(cmdline::release::from_json(before), cmdline::release::from_json(after), date,
-                                         format);
+  return quib::release::release_notes(quib::release::from_json(before), quib::release::from_json(after), date, format);
 }
 
 TEST(ReleaseNotes, GroupTheChangesInTheChecksWords) {

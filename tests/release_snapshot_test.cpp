@@ -13,18 +13,18 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cmdline/command.h"
+#include <quib/cli/grammar.h>
+#include <quib/cmdline/command.h>
 #include "cmdline_test_grammar.h"
 #include "snapshot_edit.h"
 
 namespace {
 
-using cmdline::Action;
-using cmdline::Arg;
-using cmdline::ArgGroup;
-using cmdline::Command;
-using cmdline::ValueType;
+using quib::cmdline::Action;
+using quib::cmdline::Arg;
+using quib::cmdline::ArgGroup;
+using quib::cmdline::Command;
+using quib::cmdline::ValueType;
 using Json = nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, 1> go_aliases{"g"};
@@ -53,7 +53,7 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
                                .multiple_values()
                                .trailing()
                                .long_help("The rest of the words")));
-  EXPECT_EQ(cmdline::release::to_text(cmdline::release::snapshot_of(root)), R"({
+  EXPECT_EQ(quib::release::to_text(quib::release::snapshot_of(root)), R"({
   "snapshot_format": 1,
   "root": {
     "word": "t",
@@ -140,10 +140,10 @@ TEST(Snapshot, WritesEveryPropertyInAFixedOrder) {
 }
 
 TEST(Snapshot, HoldsTheWholeQuibTreeWithHiddenCommandsAndAliasesMarked) {
-  const Json snap = snapshot_edit::snapshot(cli::root_command());
+  const Json snap = snapshot_edit::snapshot(quib::cli::root_command());
   const Json& root = snap["root"];
   EXPECT_EQ(root["word"], "quib");
-  EXPECT_EQ(root["version"], cli::root_command().get_version());
+  EXPECT_EQ(root["version"], quib::cli::root_command().get_version());
   ASSERT_EQ(root["subcommands"].size(), 29U);
 
   std::set<std::string> hidden;
@@ -183,25 +183,25 @@ TEST(Snapshot, RecordsAValueSourceOnlyWhereOneIsDeclared) {
   // Only the arguments naming an existing perch or agent take the `perch` source; no
   // other argument gains a key, so a grammar without sources keeps its snapshot.
   std::set<std::string> sources;
-  collect_sources(snapshot_edit::snapshot(cli::root_command())["root"], "", sources);
+  collect_sources(snapshot_edit::snapshot(quib::cli::root_command())["root"], "", sources);
   EXPECT_EQ(sources, (std::set<std::string>{"send target", "ring target", "stop id", "reboot id", "live stop id",
                                             "live revive id", "live fork src"}));
 }
 
 TEST(Snapshot, IsTheSameForEveryBuildOfTheTreeAndComparesEqualToItself) {
-  const std::string first = cmdline::release::to_text(cmdline::release::snapshot_of(cli::root_command()));
-  EXPECT_EQ(first, cmdline::release::to_text(cmdline::release::snapshot_of(cli::root_command())));
+  const std::string first = quib::release::to_text(quib::release::snapshot_of(quib::cli::root_command()));
+  EXPECT_EQ(first, quib::release::to_text(quib::release::snapshot_of(quib::cli::root_command())));
   const Json snap = Json::parse(first);
   EXPECT_TRUE(snapshot_edit::compare_snapshots(snap, snap).empty());
 }
 
 TEST(Snapshot, ReadsBackAsTheModelItWasWrittenFrom) {
-  for (const Command& root : {cli::root_command(), cmdline_test::make_tool()}) {
+  for (const Command& root : {quib::cli::root_command(), cmdline_test::make_tool()}) {
     SCOPED_TRACE(root.name());
-    const cmdline::release::Snapshot model = cmdline::release::snapshot_of(root);
-    const Json json = Json::parse(cmdline::release::to_text(model));
-    EXPECT_EQ(json, cmdline::release::to_json(model));
-    EXPECT_EQ(cmdline::release::from_json(json), model);
+    const quib::release::Snapshot model = quib::release::snapshot_of(root);
+    const Json json = Json::parse(quib::release::to_text(model));
+    EXPECT_EQ(json, quib::release::to_json(model));
+    EXPECT_EQ(quib::release::from_json(json), model);
   }
 }
 
@@ -224,7 +224,7 @@ TEST(Snapshot, ReadingRefusesWhatNoTreeDeclares) {
     Json bad = good;
     row.spoil(bad);
     try {
-      static_cast<void>(cmdline::release::from_json(bad));
+      static_cast<void>(quib::release::from_json(bad));
       ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& error) {
       EXPECT_NE(std::string(error.what()).find(row.says), std::string::npos) << error.what();

@@ -19,12 +19,12 @@
 
 namespace {
 
-using cmdline::release::Change;
-using cmdline::release::Hold;
-using cmdline::release::Kind;
-using cmdline::release::parse_version;
-using cmdline::release::Step;
-using cmdline::release::Version;
+using quib::release::Change;
+using quib::release::Hold;
+using quib::release::Kind;
+using quib::release::parse_version;
+using quib::release::Step;
+using quib::release::Version;
 using Json = nlohmann::ordered_json;
 
 using snapshot_edit::add_proxy;
@@ -53,11 +53,11 @@ TEST(Release, ReadsOnlyPlainVersions) {
   }
   EXPECT_LT(v("1.10.23"), v("1.11.0"));
   EXPECT_LT(v("1.9.99"), v("1.10.0"));  // numbers, not text
-  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("2.0.0")), Step::Major);
-  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.11.0")), Step::Minor);
-  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.10.24")), Step::Patch);
-  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.10.23")), std::nullopt);
-  EXPECT_EQ(cmdline::release::step_between(v("1.10.23"), v("1.9.30")), std::nullopt);
+  EXPECT_EQ(quib::release::step_between(v("1.10.23"), v("2.0.0")), Step::Major);
+  EXPECT_EQ(quib::release::step_between(v("1.10.23"), v("1.11.0")), Step::Minor);
+  EXPECT_EQ(quib::release::step_between(v("1.10.23"), v("1.10.24")), Step::Patch);
+  EXPECT_EQ(quib::release::step_between(v("1.10.23"), v("1.10.23")), std::nullopt);
+  EXPECT_EQ(quib::release::step_between(v("1.10.23"), v("1.9.30")), std::nullopt);
 }
 
 TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
@@ -114,7 +114,7 @@ TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
     ASSERT_EQ(changes.size(), 1U);
     EXPECT_EQ(changes[0].step, row.step);
     EXPECT_EQ(changes[0].kind, row.kind);
-    EXPECT_EQ(changes[0].compat == cmdline::release::Compat::Breaking, row.step == Step::Major);
+    EXPECT_EQ(changes[0].compat == quib::release::Compat::Breaking, row.step == Step::Major);
   }
 }
 
@@ -151,8 +151,8 @@ TEST(Release, HoldsTheGrammarToTheLastRelease) {
     SCOPED_TRACE(row.name);
     Json after = before;
     row.change(after);
-    const auto refusal = cmdline::release::release_refusal(v("2.4.1"), v(row.version),
-                                                           snapshot_edit::compare_snapshots(before, after), row.hold);
+    const auto refusal = quib::release::release_refusal(v("2.4.1"), v(row.version),
+                                                        snapshot_edit::compare_snapshots(before, after), row.hold);
     if (row.refusal.empty()) {
       EXPECT_EQ(refusal, std::nullopt) << *refusal;
     } else {
@@ -168,8 +168,8 @@ TEST(Release, RefusalListsTheBreakingChangesAndTheWaysOut) {
   remove_limit(after);
   add_proxy(after);
   command(after, {"remote", "remove"})["aliases"].erase(0);
-  EXPECT_EQ(cmdline::release::release_refusal(v("2.4.1"), v("2.5.0"), snapshot_edit::compare_snapshots(before, after),
-                                              Hold::Development),
+  EXPECT_EQ(quib::release::release_refusal(v("2.4.1"), v("2.5.0"), snapshot_edit::compare_snapshots(before, after),
+                                           Hold::Development),
             "The grammar breaks callers of release 2.4.1:\n"
             "  breaking   major  tool fetch --limit: argument removed\n"
             "  breaking   major  tool remote remove: alias \"rm\" removed\n"

@@ -20,14 +20,13 @@ namespace snapshot_edit {
 using Json = nlohmann::ordered_json;
 
 /// The JSON snapshot of the tree `root`, to be edited.
-inline Json snapshot(const cmdline::Command& root) {
-  return cmdline::release::to_json(cmdline::release::snapshot_of(root));
+inline Json snapshot(const quib::cmdline::Command& root) {
+  return quib::release::to_json(quib::release::snapshot_of(root));
 }
 
 /// Every difference from `before` to `after`, both read as the release tools read a file.
-inline std::vector<cmdline::release::Change> compare_snapshots(const Json& before, const Json& after) {
-  return cmdline::release::compare(cmdline::release::from_json(before, "older"),
-                                   cmdline::release::from_json(after, "newer"));
+inline std::vector<quib::release::Change> compare_snapshots(const Json& before, const Json& after) {
+  return quib::release::compare(quib::release::from_json(before, "older"), quib::release::from_json(after, "newer"));
 }
 
 /// The command reached from the root by `words`; throws when there is none.

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/commands.h"
-#include "cli/live_commands.h"
+#include <quib/cli/commands.h>
+#include <quib/cli/live_commands.h>
+#include <quib/cmdline/error.h>
 #include "cli_parse/checks.h"
-#include "cmdline/error.h"
 
 namespace suite {
 namespace {
@@ -28,10 +28,10 @@ std::optional<std::string> failure_of(Body body) {
 }
 
 /// `send target`, as a parse would give it.
-cli::Send send_to_target() { return {.target = "target", .from = std::nullopt, .reply_to = std::nullopt}; }
+quib::cli::Send send_to_target() { return {.target = "target", .from = std::nullopt, .reply_to = std::nullopt}; }
 
 /// `poll myid`, as a parse would give it.
-cli::Poll poll_myid() {
+quib::cli::Poll poll_myid() {
   return {.id = "myid", .mode = "listen", .timeout = 500, .session_id = std::nullopt, .pulse_interval = std::nullopt};
 }
 
@@ -44,76 +44,87 @@ struct Mismatch {
 
 TEST(SuiteChecks, EachMismatchEndsTheCaseWithItsMessage) {
   const auto rows = std::to_array<Mismatch>({
-      {"text", [] { expect_eq(cli::Setup{.id = "testid", .mode = "wait"}.mode, "listen"); },
+      {"text", [] { expect_eq(quib::cli::Setup{.id = "testid", .mode = "wait"}.mode, "listen"); },
        "assertion `left == right` failed\n  left: \"wait\"\n right: \"listen\""},
       {"optional text present, none expected",
-       [] { expect_eq(cli::Send{.target = "target", .from = "from", .reply_to = std::nullopt}.from, std::nullopt); },
+       [] {
+         expect_eq(quib::cli::Send{.target = "target", .from = "from", .reply_to = std::nullopt}.from, std::nullopt);
+       },
        "assertion `left == right` failed\n  left: Some(\"from\")\n right: None"},
-      {"optional text absent", [] { expect_eq(cli::Ring{.target = "target", .from = std::nullopt}.from, "from"); },
+      {"optional text absent",
+       [] { expect_eq(quib::cli::Ring{.target = "target", .from = std::nullopt}.from, "from"); },
        "assertion `left == right` failed\n  left: None\n right: Some(\"from\")"},
       {"number",
        [] {
-         cli::Poll poll = poll_myid();
+         quib::cli::Poll poll = poll_myid();
          poll.timeout = 501;
          expect_eq(poll.timeout, 500);
        },
        "assertion `left == right` failed\n  left: 501\n right: 500"},
-      {"optional number", [] { expect_eq(cli::live::Start{.id = "waffle", .period = std::nullopt}.period, 600); },
+      {"optional number", [] { expect_eq(quib::cli::live::Start{.id = "waffle", .period = std::nullopt}.period, 600); },
        "assertion `left == right` failed\n  left: None\n right: Some(600)"},
       {"list",
        [] {
-         const cli::live::AmendSignoff amend{.self_id = "kelpo", .message = {"extra work done"}};
+         const quib::cli::live::AmendSignoff amend{.self_id = "kelpo", .message = {"extra work done"}};
          expect_eq(amend.message, {"extra", "work", "done"});
        },
        "assertion `left == right` failed\n  left: [\"extra work done\"]\n right: [\"extra\", \"work\", \"done\"]"},
-      {"flag expected set", [] { expect_set(send_to_target(), &cli::Send::deferred); }, "assertion failed: deferred"},
+      {"flag expected set", [] { expect_set(send_to_target(), &quib::cli::Send::deferred); },
+       "assertion failed: deferred"},
       // psyche is the third flag of Poll: the name must be that flag's, not the first one's.
       {"flag expected clear",
        [] {
-         cli::Poll poll = poll_myid();
+         quib::cli::Poll poll = poll_myid();
          poll.psyche = true;
-         expect_clear(poll, &cli::Poll::psyche);
+         expect_clear(poll, &quib::cli::Poll::psyche);
        },
        "assertion failed: !psyche"},
-      {"form A, another command", [] { expect_variant<cli::Ring>(send_to_target(), "expected Ring, got "); },
+      {"form A, another command", [] { expect_variant<quib::cli::Ring>(send_to_target(), "expected Ring, got "); },
        "expected Ring, got Send { target: \"target\", from: None, reply_to: None, deferred: false }"},
       {"form A, another live command",
-       [] { expect_variant<cli::live::Start>(cli::Live{.command = cli::live::Stop{}}, "expected Live Start, got "); },
+       [] {
+         expect_variant<quib::cli::live::Start>(quib::cli::Live{.command = quib::cli::live::Stop{}},
+                                                "expected Live Start, got ");
+       },
        "expected Live Start, got Live { command: Stop { id: None, all: false } }"},
       {"form A, live command expected, top-level namesake given",
-       [] { expect_variant<cli::live::Stop>(cli::Stop{}, "expected Live Stop, got "); },
+       [] { expect_variant<quib::cli::live::Stop>(quib::cli::Stop{}, "expected Live Stop, got "); },
        "expected Live Stop, got Stop { id: None, all: false }"},
       {"form A, top-level command expected, live namesake given",
-       [] { expect_variant<cli::Stop>(cli::Live{.command = cli::live::Stop{}}, "expected Stop, got "); },
+       [] {
+         expect_variant<quib::cli::Stop>(quib::cli::Live{.command = quib::cli::live::Stop{}}, "expected Stop, got ");
+       },
        "expected Stop, got Live { command: Stop { id: None, all: false } }"},
       {"form B, right command, one flag set",
        [] {
-         expect_pattern(cli::Live{.command = cli::live::List{.verbose = true}},
-                        cli::live::List{.all = false, .offline = false, .here = false, .verbose = false},
+         expect_pattern(quib::cli::Live{.command = quib::cli::live::List{.verbose = true}},
+                        quib::cli::live::List{.all = false, .offline = false, .here = false, .verbose = false},
                         "expected Live List, got ");
        },
        "expected Live List, got Live { command: List { all: false, offline: false, here: false, verbose: true } }"},
       {"form C, another command",
        [] {
-         const cli::Commands command = cli::Whoami{};
-         QUIB_ASSERT(matches(command, cli::GsdSetup{}));
+         const quib::cli::Commands command = quib::cli::Whoami{};
+         QUIB_ASSERT(matches(command, quib::cli::GsdSetup{}));
        },
-       "assertion failed: matches(command, cli::GsdSetup{})"},
+       "assertion failed: matches(command, quib::cli::GsdSetup{})"},
       {"form C, right command, one flag set",
        [] {
-         const cli::Commands command = cli::List{.here = true};
-         QUIB_ASSERT(matches(command, cli::List{.all = false, .offline = false, .here = false, .verbose = false}));
+         const quib::cli::Commands command = quib::cli::List{.here = true};
+         QUIB_ASSERT(
+             matches(command, quib::cli::List{.all = false, .offline = false, .here = false, .verbose = false}));
        },
-       "assertion failed: matches(command, cli::List{.all = false, .offline = false, .here = false, .verbose = "
+       "assertion failed: matches(command, quib::cli::List{.all = false, .offline = false, .here = false, .verbose = "
        "false})"},
-      {"missing command", [] { static_cast<void>(take_command(cli::Cli{})); },
+      {"missing command", [] { static_cast<void>(take_command(quib::cli::Cli{})); },
        "missing command: a value was required where none was present"},
       {"first failed check ends the case",
        [] {
-         const cli::Commands command = cli::Send{.target = "other", .from = std::nullopt, .reply_to = std::nullopt};
-         const auto& send = expect_variant<cli::Send>(command, "expected Send, got ");
+         const quib::cli::Commands command =
+             quib::cli::Send{.target = "other", .from = std::nullopt, .reply_to = std::nullopt};
+         const auto& send = expect_variant<quib::cli::Send>(command, "expected Send, got ");
          expect_eq(send.target, "target");
-         expect_set(send, &cli::Send::deferred);
+         expect_set(send, &quib::cli::Send::deferred);
        },
        "assertion `left == right` failed\n  left: \"other\"\n right: \"target\""},
   });
@@ -124,34 +135,36 @@ TEST(SuiteChecks, EachMismatchEndsTheCaseWithItsMessage) {
 }
 
 TEST(SuiteChecks, ParseErrorEndsTheCaseWithItsTextForm) {
-  const cmdline::ParseError error(cmdline::ErrorKind::InvalidSubcommand, "unrecognized subcommand 'foobar'");
+  const quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidSubcommand,
+                                        "unrecognized subcommand 'foobar'");
   EXPECT_EQ(failure_of([&] { static_cast<void>(take_command(error)); }),
             "the parse result was an error where a record was expected: " + error.text_form());
 }
 
 TEST(SuiteChecks, ChecksThatHoldLetTheCaseGoOn) {
   EXPECT_EQ(failure_of([] {
-              const cli::Commands command =
-                  cli::Live{.command = cli::live::ContextSave{.self_id = "selfid", .summary = {"summary", "text"}}};
-              const auto& save = expect_variant<cli::live::ContextSave>(command, "expected Live ContextSave, got ");
+              const quib::cli::Commands command = quib::cli::Live{
+                  .command = quib::cli::live::ContextSave{.self_id = "selfid", .summary = {"summary", "text"}}};
+              const auto& save =
+                  expect_variant<quib::cli::live::ContextSave>(command, "expected Live ContextSave, got ");
               expect_eq(save.self_id, "selfid");
               expect_eq(save.summary, {"summary", "text"});
               expect_pattern(command, save, "expected Live ContextSave, got ");
-              EXPECT_EQ(take_command(cli::Cli{.command = command}), command);
+              EXPECT_EQ(take_command(quib::cli::Cli{.command = command}), command);
 
-              cli::Poll poll = poll_myid();
+              quib::cli::Poll poll = poll_myid();
               poll.setup = true;
               poll.pulse_interval = 30;
-              expect_set(poll, &cli::Poll::setup);
-              expect_clear(poll, &cli::Poll::live);
+              expect_set(poll, &quib::cli::Poll::setup);
+              expect_clear(poll, &quib::cli::Poll::live);
               expect_eq(poll.session_id, std::nullopt);
               expect_eq(poll.pulse_interval, 30);
-              QUIB_ASSERT(matches(cli::Commands{poll}, poll));
+              QUIB_ASSERT(matches(quib::cli::Commands{poll}, poll));
             }),
             std::nullopt);
 }
 
-void case_with_set_flag() { expect_clear(cli::Doctor{.fix = true}, &cli::Doctor::fix); }
+void case_with_set_flag() { expect_clear(quib::cli::Doctor{.fix = true}, &quib::cli::Doctor::fix); }
 void case_that_passes() {}
 
 TEST(SuiteChecks, RunCaseRecordsOneFatalFailureAtTheFailedCheck) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/detail/utf8.h"
+#include "cmdline/utf8.h"
 
 namespace terminal_text {
 
@@ -33,7 +33,7 @@ inline std::size_t widest_line(std::string_view text) {
   while (at < text.size()) {
     std::size_t nl = text.find('\n', at);
     if (nl == std::string_view::npos) nl = text.size();
-    widest = std::max(widest, cmdline::detail::text_width(text.substr(at, nl - at)));
+    widest = std::max(widest, quib::cmdline::detail::text_width(text.substr(at, nl - at)));
     at = nl + 1;
   }
   return widest;

@@ -1,6 +1,6 @@
 // The one-line text form of records and of every kind of field value, and the escapes
 // inside quoted texts and paths.
-#include "cli/text_form.h"
+#include <quib/cli/text_form.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/commands.h"
+#include <quib/cli/commands.h>
 
 namespace {
 
@@ -30,42 +30,45 @@ void expect_rows(std::span<const Row> rows) {
 }
 
 TEST(TextForm, WritesTheWorkedExamples) {
-  namespace live = cli::live;
+  namespace live = quib::cli::live;
   const std::vector<Row> rows = {
-      {cli::text_form(cli::Commands{cli::Setup{.id = "testid", .mode = "listen"}}),
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Setup{.id = "testid", .mode = "listen"}}),
        R"(Setup { id: "testid", mode: "listen" })"},
-      {cli::text_form(cli::Commands{cli::Send{.target = "target", .from = "from", .deferred = true}}),
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Send{.target = "target", .from = "from", .deferred = true}}),
        R"(Send { target: "target", from: Some("from"), reply_to: None, deferred: true })"},
-      {cli::text_form(cli::Commands{cli::Poll{.id = "myid", .mode = "listen", .timeout = 500, .pulse_interval = 30}}),
+      {quib::cli::text_form(
+           quib::cli::Commands{quib::cli::Poll{.id = "myid", .mode = "listen", .timeout = 500, .pulse_interval = 30}}),
        R"(Poll { id: "myid", mode: "listen", setup: false, live: false, psyche: false, timeout: 500, )"
        R"(session_id: None, pulse_interval: Some(30), once: false })"},
-      {cli::text_form(cli::Commands{
-           cli::NewAlarm{.self_id = "selfid", .time_spec = "600", .message = Words{"extra", "work", "done"}}}),
+      {quib::cli::text_form(quib::cli::Commands{
+           quib::cli::NewAlarm{.self_id = "selfid", .time_spec = "600", .message = Words{"extra", "work", "done"}}}),
        R"(NewAlarm { self_id: "selfid", time_spec: "600", message_file: None, message: ["extra", "work", "done"] })"},
-      {cli::text_form(
-           cli::Commands{cli::PsycheWrapper{.self_id = "selfid", .period = 600, .gen = 3, .session_name = "sess123"}}),
+      {quib::cli::text_form(quib::cli::Commands{
+           quib::cli::PsycheWrapper{.self_id = "selfid", .period = 600, .gen = 3, .session_name = "sess123"}}),
        R"(PsycheWrapper { self_id: "selfid", period: 600, gen: 3, session_name: "sess123" })"},
-      {cli::text_form(cli::Commands{cli::Live{live::ContextSave{.self_id = "selfid"}}}),
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Live{live::ContextSave{.self_id = "selfid"}}}),
        R"(Live { command: ContextSave { self_id: "selfid", summary: [] } })"},
-      {cli::text_form(cli::Commands{cli::Live{live::Signoff{.id = "myid", .message = "done"}}}),
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Live{live::Signoff{.id = "myid", .message = "done"}}}),
        R"(Live { command: Signoff { id: "myid", has_psyche: None, message: Some("done") } })"},
-      {cli::text_form(cli::Commands{cli::Live{live::Start{.id = "waffle", .period = 600}}}),
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Live{live::Start{.id = "waffle", .period = 600}}}),
        R"(Live { command: Start { id: "waffle", period: Some(600) } })"},
-      {cli::text_form(cli::Commands{cli::Ring{.target = "target"}}), R"(Ring { target: "target", from: None })"},
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Ring{.target = "target"}}),
+       R"(Ring { target: "target", from: None })"},
   };
   expect_rows(rows);
 }
 
 TEST(TextForm, WritesAFieldlessCommandAsItsNameAlone) {
   const std::vector<Row> rows = {
-      {cli::text_form(cli::Commands{cli::Whoami{}}), "Whoami"},
-      {cli::text_form(cli::Commands{cli::HookCheck{}}), "HookCheck"},
-      {cli::text_form(cli::LiveCommands{cli::live::ListPsyches{}}), "ListPsyches"},
-      {cli::text_form(cli::Commands{cli::Live{cli::live::ListPsyches{}}}), "Live { command: ListPsyches }"},
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Whoami{}}), "Whoami"},
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::HookCheck{}}), "HookCheck"},
+      {quib::cli::text_form(quib::cli::LiveCommands{quib::cli::live::ListPsyches{}}), "ListPsyches"},
+      {quib::cli::text_form(quib::cli::Commands{quib::cli::Live{quib::cli::live::ListPsyches{}}}),
+       "Live { command: ListPsyches }"},
       // A command on its own, outside its set, is written the same way.
-      {cli::text_form(cli::live::Stop{.all = true}), "Stop { id: None, all: true }"},
-      {cli::text_form(cli::Stop{.all = true}), "Stop { id: None, all: true }"},
-      {cli::text_form(cli::LiveCommands{cli::live::List{.offline = true}}),
+      {quib::cli::text_form(quib::cli::live::Stop{.all = true}), "Stop { id: None, all: true }"},
+      {quib::cli::text_form(quib::cli::Stop{.all = true}), "Stop { id: None, all: true }"},
+      {quib::cli::text_form(quib::cli::LiveCommands{quib::cli::live::List{.offline = true}}),
        "List { all: false, offline: true, here: false, verbose: false }"},
   };
   expect_rows(rows);
@@ -73,28 +76,28 @@ TEST(TextForm, WritesAFieldlessCommandAsItsNameAlone) {
 
 TEST(TextForm, WritesEveryKindOfValue) {
   const std::vector<Row> rows = {
-      {cli::text_form(std::string("testid")), R"("testid")"},
-      {cli::text_form(std::string()), R"("")"},
-      {cli::text_form(std::optional<std::string>("")), R"(Some(""))"},
-      {cli::text_form(std::optional<std::string>("myid")), R"(Some("myid"))"},
-      {cli::text_form(std::optional<std::string>()), "None"},
-      {cli::text_form(true), "true"},
-      {cli::text_form(false), "false"},
-      {cli::text_form(std::uint64_t{0}), "0"},
-      {cli::text_form(std::uint64_t{500}), "500"},
-      {cli::text_form(std::uint64_t{18446744073709551615U}), "18446744073709551615"},
-      {cli::text_form(std::uint32_t{4294967295U}), "4294967295"},
-      {cli::text_form(std::uint32_t{0}), "0"},
-      {cli::text_form(std::optional<std::uint64_t>(30)), "Some(30)"},
-      {cli::text_form(std::optional<std::uint64_t>(0)), "Some(0)"},
-      {cli::text_form(std::optional<std::uint64_t>()), "None"},
-      {cli::text_form(Words{}), "[]"},
-      {cli::text_form(Words{"done"}), R"(["done"])"},
-      {cli::text_form(Words{"extra", "work", "done"}), R"(["extra", "work", "done"])"},
-      {cli::text_form(Words{"", "a\"b"}), R"(["", "a\"b"])"},
-      {cli::text_form(std::optional<std::filesystem::path>("body.txt")), R"(Some("body.txt"))"},
-      {cli::text_form(std::optional<std::filesystem::path>()), "None"},
-      {cli::text_form(std::filesystem::path("dir/a b.txt")), R"("dir/a b.txt")"},
+      {quib::cli::text_form(std::string("testid")), R"("testid")"},
+      {quib::cli::text_form(std::string()), R"("")"},
+      {quib::cli::text_form(std::optional<std::string>("")), R"(Some(""))"},
+      {quib::cli::text_form(std::optional<std::string>("myid")), R"(Some("myid"))"},
+      {quib::cli::text_form(std::optional<std::string>()), "None"},
+      {quib::cli::text_form(true), "true"},
+      {quib::cli::text_form(false), "false"},
+      {quib::cli::text_form(std::uint64_t{0}), "0"},
+      {quib::cli::text_form(std::uint64_t{500}), "500"},
+      {quib::cli::text_form(std::uint64_t{18446744073709551615U}), "18446744073709551615"},
+      {quib::cli::text_form(std::uint32_t{4294967295U}), "4294967295"},
+      {quib::cli::text_form(std::uint32_t{0}), "0"},
+      {quib::cli::text_form(std::optional<std::uint64_t>(30)), "Some(30)"},
+      {quib::cli::text_form(std::optional<std::uint64_t>(0)), "Some(0)"},
+      {quib::cli::text_form(std::optional<std::uint64_t>()), "None"},
+      {quib::cli::text_form(Words{}), "[]"},
+      {quib::cli::text_form(Words{"done"}), R"(["done"])"},
+      {quib::cli::text_form(Words{"extra", "work", "done"}), R"(["extra", "work", "done"])"},
+      {quib::cli::text_form(Words{"", "a\"b"}), R"(["", "a\"b"])"},
+      {quib::cli::text_form(std::optional<std::filesystem::path>("body.txt")), R"(Some("body.txt"))"},
+      {quib::cli::text_form(std::optional<std::filesystem::path>()), "None"},
+      {quib::cli::text_form(std::filesystem::path("dir/a b.txt")), R"("dir/a b.txt")"},
   };
   expect_rows(rows);
 }
@@ -159,10 +162,10 @@ TEST(TextForm, EscapesWhatWouldNotShowAsItself) {
   };
   for (const EscapeRow& row : rows) {
     SCOPED_TRACE(row.want);
-    EXPECT_EQ(cli::text_form(row.text), row.want);
+    EXPECT_EQ(quib::cli::text_form(row.text), row.want);
     // write_quoted is the same writing, appended to what is already there.
     std::string out = ">";
-    cli::write_quoted(out, row.text);
+    quib::cli::write_quoted(out, row.text);
     std::string want = ">";
     want += row.want;
     EXPECT_EQ(out, want);
@@ -173,18 +176,19 @@ TEST(TextForm, EscapesWhatWouldNotShowAsItself) {
 // UTF-8 is written as \x and two upper-case hex digits.
 TEST(TextForm, WritesAPathThatIsNotUtf8ByteByByte) {
   const std::vector<Row> rows = {
-      {cli::text_form(std::filesystem::path("\xff.txt")), R"("\xFF.txt")"},
-      {cli::text_form(std::optional<std::filesystem::path>("dir/\xc3\x28/\xfe")), R"(Some("dir/\xC3(/\xFE"))"},
-      {cli::text_form(std::filesystem::path("caf\u00e9\n\"x\"")), "\"caf\u00e9\\n\\\"x\\\"\""},
-      {cli::text_form(cli::Commands{cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message_file = "\x80"}}),
+      {quib::cli::text_form(std::filesystem::path("\xff.txt")), R"("\xFF.txt")"},
+      {quib::cli::text_form(std::optional<std::filesystem::path>("dir/\xc3\x28/\xfe")), R"(Some("dir/\xC3(/\xFE"))"},
+      {quib::cli::text_form(std::filesystem::path("caf\u00e9\n\"x\"")), "\"caf\u00e9\\n\\\"x\\\"\""},
+      {quib::cli::text_form(
+           quib::cli::Commands{quib::cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message_file = "\x80"}}),
        R"(NewAlarm { self_id: "S", time_spec: "1m", message_file: Some("\x80"), message: [] })"},
   };
   expect_rows(rows);
 }
 
 TEST(TextForm, StaysOnOneLine) {
-  const std::string text = cli::text_form(
-      cli::Commands{cli::NewAlarm{.self_id = "a\nb", .time_spec = "\r\n", .message = Words{"x\u2028y", "\n"}}});
+  const std::string text = quib::cli::text_form(quib::cli::Commands{
+      quib::cli::NewAlarm{.self_id = "a\nb", .time_spec = "\r\n", .message = Words{"x\u2028y", "\n"}}});
   EXPECT_EQ(text.find('\n'), std::string::npos) << text;
   EXPECT_EQ(text.find('\r'), std::string::npos) << text;
   EXPECT_EQ(text.find("\u2028"), std::string::npos) << text;
@@ -192,9 +196,9 @@ TEST(TextForm, StaysOnOneLine) {
 
 TEST(TextForm, AppendsToWhatIsAlreadyWritten) {
   std::string out = "got ";
-  cli::write_text_form(out, cli::Commands{cli::Whoami{}});
+  quib::cli::write_text_form(out, quib::cli::Commands{quib::cli::Whoami{}});
   out += ", ";
-  cli::write_text_form(out, std::optional<std::uint64_t>(7));
+  quib::cli::write_text_form(out, std::optional<std::uint64_t>(7));
   EXPECT_EQ(out, "got Whoami, Some(7)");
 }
 

@@ -1,6 +1,6 @@
 // How the tools choose styles and width for an output stream, from plain inputs: the
 // environment's values, whether the stream is a terminal and its size, and --color.
-#include "cmdline/terminal.h"
+#include <quib/cmdline/terminal.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using cmdline::ColorChoice;
-using cmdline::Surroundings;
+using quib::cmdline::ColorChoice;
+using quib::cmdline::Surroundings;
 
 Surroundings terminal(std::size_t columns) {
   Surroundings s;
@@ -87,18 +87,18 @@ TEST(ToolOutput, StylesAndWidthFollowTheStreamTheEnvironmentAndColor) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const cmdline::RenderOptions options = cmdline::render_options(row.s);
+    const quib::cmdline::RenderOptions options = quib::cmdline::render_options(row.s);
     EXPECT_EQ(options.styled, row.styled);
     EXPECT_EQ(options.width, row.width);
   }
 }
 
 TEST(ToolOutput, ColorWordsAndTheLeadingColorOption) {
-  EXPECT_EQ(cmdline::color_choice("auto"), ColorChoice::Auto);
-  EXPECT_EQ(cmdline::color_choice("always"), ColorChoice::Always);
-  EXPECT_EQ(cmdline::color_choice("never"), ColorChoice::Never);
-  EXPECT_EQ(cmdline::color_choice("Always"), std::nullopt);
-  EXPECT_EQ(cmdline::color_choice(""), std::nullopt);
+  EXPECT_EQ(quib::cmdline::color_choice("auto"), ColorChoice::Auto);
+  EXPECT_EQ(quib::cmdline::color_choice("always"), ColorChoice::Always);
+  EXPECT_EQ(quib::cmdline::color_choice("never"), ColorChoice::Never);
+  EXPECT_EQ(quib::cmdline::color_choice("Always"), std::nullopt);
+  EXPECT_EQ(quib::cmdline::color_choice(""), std::nullopt);
 
   struct Row {
     std::vector<std::string> args;
@@ -120,7 +120,7 @@ TEST(ToolOutput, ColorWordsAndTheLeadingColorOption) {
     std::string line;
     for (const std::string& a : row.args) line += a + " ";
     SCOPED_TRACE(line);
-    const auto word = cmdline::leading_color_word(row.args);
+    const auto word = quib::cmdline::leading_color_word(row.args);
     EXPECT_EQ(word ? std::optional<std::string>(*word) : std::nullopt, row.word);
   }
 }

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cmdline/detail/utf8.h"
+#include <quib/cli/grammar.h>
+#include "cmdline/utf8.h"
 #include "terminal_text.h"
 
 namespace {
@@ -402,7 +402,7 @@ TEST(ToolTerminal, NarrowHelpIsTheEnginesHelpAtTheTerminalsWidth) {
     SCOPED_TRACE(columns);
     const Seen seen = run({std::string(quib_parse), "live", "start", "--help"}, {{"TERM", "xterm"}}, columns);
     const Words quib{"quib", "live", "start", "--help"};
-    const auto help = cli::parse_args(quib, {.width = columns});
+    const auto help = quib::cli::parse_args(quib, {.width = columns});
     ASSERT_FALSE(help.has_value());
     EXPECT_EQ(without_escapes(seen.output), help.error().message());
   }

@@ -21,14 +21,14 @@
 #include <variant>
 #include <vector>
 
-#include "cli/facts.h"
-#include "cli/grammar.h"
-#include "cli/main.h"
-#include "cli/text_form.h"
-#include "cli/to_args.h"
-#include "cmdline/command.h"
-#include "cmdline/complete.h"
-#include "cmdline/program.h"
+#include <quib/cli/facts.h>
+#include <quib/cli/grammar.h>
+#include <quib/cli/main.h>
+#include <quib/cli/text_form.h>
+#include <quib/cli/to_args.h>
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/complete.h>
+#include <quib/cmdline/program.h>
 
 namespace {
 
@@ -38,19 +38,19 @@ constexpr std::string_view version = "0.1.0-example";
 /// The `perch` value source: the perch and agent ids that exist. The real tool reads them
 /// from its own state; this example stands in for that with a file of ids, one a line,
 /// named by QUIB_EXAMPLE_PERCHES. No file, no ids: the shell then offers nothing.
-std::vector<cmdline::Candidate> perches(std::string_view /*current*/, std::span<const std::string> /*before*/) {
-  std::vector<cmdline::Candidate> out;
+std::vector<quib::cmdline::Candidate> perches(std::string_view /*current*/, std::span<const std::string> /*before*/) {
+  std::vector<quib::cmdline::Candidate> out;
   const char* file = std::getenv("QUIB_EXAMPLE_PERCHES");  // NOLINT(concurrency-mt-unsafe)
   if (file == nullptr) return out;
   std::ifstream in(file);
   for (std::string id; std::getline(in, id);) {
-    if (!id.empty()) out.push_back({std::move(id), "perch", cmdline::CandidateKind::Value});
+    if (!id.empty()) out.push_back({std::move(id), "perch", quib::cmdline::CandidateKind::Value});
   }
   return out;
 }
 
 /// Writes one line of what a handler did on standard output; a failed write is status 1.
-int say(const std::string& line) { return cmdline::write_output(line + '\n', cli::program_name); }
+int say(const std::string& line) { return quib::cmdline::write_output(line + '\n', quib::cli::program_name); }
 
 /// A perch id is a file name in the tool's state: letters, digits, `-` and `_`.
 bool is_perch_id(std::string_view id) {
@@ -63,56 +63,57 @@ bool is_perch_id(std::string_view id) {
 // every command no group claims.
 
 /// Perches: setup checks its id after the parse, as only the program knows its rule.
-int run(const cli::Setup& setup) {
+int run(const quib::cli::Setup& setup) {
   if (!is_perch_id(setup.id)) {
     // An error found after the parse, shown as the parser shows its own: the command's
     // usage line and the hint, on standard error, status 2.
-    cmdline::exit(cli::refuse(setup, "invalid perch id '" + setup.id + "': use letters, digits, '-' and '_'"),
-                  cli::program_name);
+    quib::cmdline::exit(
+        quib::cli::refuse(setup, "invalid perch id '" + setup.id + "': use letters, digits, '-' and '_'"),
+        quib::cli::program_name);
   }
   return say("setup: would register perch " + setup.id + " (" + setup.mode + ")");
 }
 
 /// The live group: a command of its own set, visited in turn.
-int run_live(const cli::live::Start& start) {
+int run_live(const quib::cli::live::Start& start) {
   // The real tool starts the Psyche wrapper as a child process; its command line is
   // written by the grammar's way back, so it always parses as the record it came from.
-  const cli::PsycheWrapper child{start.id, start.period.value_or(600), 0, "quib-" + start.id};
-  const auto words = cli::to_args(cli::Commands(child));
+  const quib::cli::PsycheWrapper child{start.id, start.period.value_or(600), 0, "quib-" + start.id};
+  const auto words = quib::cli::to_args(quib::cli::Commands(child));
   std::string line = "live start: would start";
   for (const std::string& word : *words) line += ' ' + word;
   return say(line);
 }
-int run_live(const cli::live::Signoff& signoff) {
+int run_live(const quib::cli::live::Signoff& signoff) {
   return say("live signoff: would sign off " + signoff.id +
              (signoff.message ? " with message '" + *signoff.message + "'" : std::string()));
 }
 template <class T>
 int run_live(const T& command) {
-  return say(std::string(cli::facts_of(command).words) + ": would run " +
-             cli::text_form(cli::Commands(cli::Live{command})));
+  return say(std::string(quib::cli::facts_of(command).words) + ": would run " +
+             quib::cli::text_form(quib::cli::Commands(quib::cli::Live{command})));
 }
-int run(const cli::Live& live) {
+int run(const quib::cli::Live& live) {
   return std::visit([](const auto& command) { return run_live(command); }, live.command);
 }
 
 /// Kept for older callers: parse_or_exit has warned already; they run as what replaced them.
-int run(const cli::Signoff& old) { return run_live(cli::live::Signoff{old.id, old.has_psyche, {}}); }
-int run(const cli::Stash& old) { return run_live(cli::live::Signoff{old.id, old.has_psyche, {}}); }
+int run(const quib::cli::Signoff& old) { return run_live(quib::cli::live::Signoff{old.id, old.has_psyche, {}}); }
+int run(const quib::cli::Stash& old) { return run_live(quib::cli::live::Signoff{old.id, old.has_psyche, {}}); }
 
 /// Every other command: the record the real tool would carry out, in its text form.
 template <class T>
 int run(const T& command) {
-  return say(cli::text_form(cli::Commands(command)));
+  return say(quib::cli::text_form(quib::cli::Commands(command)));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::array<cmdline::NamedSource, 1> sources{{{"perch", perches}}};
-  cmdline::complete_if_requested("quib", argc, argv, cli::root_command, sources);
+  const std::array<quib::cmdline::NamedSource, 1> sources{{{"perch", perches}}};
+  quib::cmdline::complete_if_requested("quib", argc, argv, quib::cli::root_command, sources);
 
   // The record, or the refusal printed where it belongs and the process ended.
-  const cli::Cli cli = cli::parse_or_exit(argc, argv, {.version = version});
+  const quib::cli::Cli cli = quib::cli::parse_or_exit(argc, argv, {.version = version});
   return std::visit([](const auto& command) { return run(command); }, *cli.command);
 }

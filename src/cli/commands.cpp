@@ -1,10 +1,10 @@
 // The members of the two command sets that reach every command: compiled here once
 // instead of in each file that copies, moves, destroys or compares a record.
-#include "cli/commands.h"
+#include <quib/cli/commands.h>
 
-#include "cli/live_commands.h"
+#include <quib/cli/live_commands.h>
 
-namespace cli::detail {
+namespace quib::cli::detail {
 
 template <class V>
 RecordSet<V>::RecordSet() = default;
@@ -26,4 +26,4 @@ bool RecordSet<V>::operator==(const RecordSet& other) const {
 template struct RecordSet<LiveVariant>;
 template struct RecordSet<CommandsVariant>;
 
-}  // namespace cli::detail
+}  // namespace quib::cli::detail

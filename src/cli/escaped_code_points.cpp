@@ -1,11 +1,11 @@
 // The escaped code points as sorted ranges, written at build time by escape_table_gen.
-#include "cli/detail/escaped_code_points.h"
+#include "cli/escaped_code_points.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-namespace cli::detail {
+namespace quib::cli::detail {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool is_escaped_code_point(std::uint32_t code_point) noexcept {
   return range != escaped_ranges.end() && range->first <= code_point;
 }
 
-}  // namespace cli::detail
+}  // namespace quib::cli::detail

@@ -1,12 +1,12 @@
 // The public facts of each command, read from the command descriptions into one table
 // per command set.
-#include "cli/facts.h"
+#include <quib/cli/facts.h>
 
 #include <array>
 
-#include "cli/internal/descriptions.h"
+#include "cli/descriptions.h"
 
-namespace cli {
+namespace quib::cli {
 namespace {
 
 // The words of a command of the live group: the group's word, then its own.
@@ -52,4 +52,4 @@ CommandFacts facts_of(const Commands& command) noexcept {
 
 CommandFacts facts_of(const LiveCommands& command) noexcept { return live_rows.at(command.index()); }
 
-}  // namespace cli
+}  // namespace quib::cli

@@ -1,14 +1,14 @@
 // The field views, built from the command descriptions: the one place outside the
 // grammar's parse and the way back that walks each record's members.
-#include "cli/fields.h"
+#include <quib/cli/fields.h>
 
 #include <type_traits>
 #include <utility>
 #include <variant>
 
-#include "cli/internal/descriptions.h"
+#include "cli/descriptions.h"
 
-namespace cli {
+namespace quib::cli {
 
 namespace {
 
@@ -84,4 +84,4 @@ MutableRecordView fields_of_record(RecordPointer<false, LiveCommands> record) {
 }
 }  // namespace detail
 
-}  // namespace cli
+}  // namespace quib::cli

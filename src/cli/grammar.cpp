@@ -1,6 +1,6 @@
 // The quib command tree, built from the command descriptions, and the extraction that
 // reads the engine's matches back into records by walking the same descriptions.
-#include "cli/grammar.h"
+#include <quib/cli/grammar.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,16 +12,16 @@
 #include <variant>
 #include <vector>
 
-#include "cli/internal/declare.h"
-#include "cli/internal/descriptions.h"
-#include "cli/main.h"
-#include "cmdline/command.h"
-#include "cmdline/matches.h"
-#include "cmdline/parse.h"
-#include "cmdline/program.h"
+#include <quib/cli/main.h>
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/matches.h>
+#include <quib/cmdline/parse.h>
+#include <quib/cmdline/program.h>
+#include "cli/declare.h"
+#include "cli/descriptions.h"
 #include "project_version.h"
 
-namespace cli {
+namespace quib::cli {
 
 namespace {
 
@@ -181,4 +181,4 @@ Result<Cli> parse_args(int argc, const char* const* argv, const cmdline::RenderO
   return parse_args(arguments, options);
 }
 
-}  // namespace cli
+}  // namespace quib::cli

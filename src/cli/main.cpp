@@ -1,18 +1,18 @@
 // The one call of a program's main, the deprecation warning and the refusals found after
 // the parse.
-#include "cli/main.h"
+#include <quib/cli/main.h>
 
 #include <unistd.h>
 
 #include <utility>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cmdline/command.h"
-#include "cmdline/program.h"
-#include "cmdline/terminal.h"
+#include <quib/cli/grammar.h>
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/program.h>
+#include <quib/cmdline/terminal.h>
 
-namespace cli {
+namespace quib::cli {
 
 Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options) {
   const std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
@@ -84,4 +84,4 @@ cmdline::ParseError refuse(const Commands& command, std::string message) {
                               cmdline::ErrorKind::ValueValidation);
 }
 
-}  // namespace cli
+}  // namespace quib::cli

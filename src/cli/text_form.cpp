@@ -1,7 +1,7 @@
 // The quoted-text escapes of the text form and the value writers that are not inline.
 // Which non-ASCII characters are escaped comes from ICU's character properties, through
 // a table built from them; ICU's UTF-8 macros decode, so only its headers are used here.
-#include "cli/text_form.h"
+#include <quib/cli/text_form.h>
 
 #include <unicode/utf8.h>
 
@@ -13,9 +13,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "cli/detail/escaped_code_points.h"
+#include "cli/escaped_code_points.h"
 
-namespace cli {
+namespace quib::cli {
 
 namespace {
 
@@ -144,4 +144,4 @@ void TextForm<std::filesystem::path>::write(std::string& out, const std::filesys
   write_quoted(out, v.native());
 }
 
-}  // namespace cli
+}  // namespace quib::cli

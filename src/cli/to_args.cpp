@@ -1,6 +1,6 @@
 // Writing a record back as words: each command's fields walked through their
 // descriptions, each value written as the word its value type reads back as itself.
-#include "cli/to_args.h"
+#include <quib/cli/to_args.h>
 
 #include <array>
 #include <cstddef>
@@ -13,11 +13,11 @@
 #include <utility>
 #include <variant>
 
-#include "cli/internal/declare.h"
-#include "cli/internal/descriptions.h"
-#include "cmdline/detail/utf8.h"
+#include "cli/declare.h"
+#include "cli/descriptions.h"
+#include "cmdline/utf8.h"
 
-namespace cli {
+namespace quib::cli {
 
 namespace {
 
@@ -286,4 +286,4 @@ cmdline::Result<std::vector<std::string>> to_args(const Cli& record) {
   return to_args(*record.command);
 }
 
-}  // namespace cli
+}  // namespace quib::cli

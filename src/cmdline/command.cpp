@@ -1,10 +1,10 @@
 // Look-ups on declared commands: short linear scans, as a command has few arguments
 // and commands and is built afresh for every parse.
-#include "cmdline/command.h"
+#include <quib/cmdline/command.h>
 
 #include <algorithm>
 
-namespace cmdline {
+namespace quib::cmdline {
 
 const Arg* Command::find_arg(std::string_view id) const noexcept {
   const auto args = get_args();
@@ -21,4 +21,4 @@ const Command* Command::find_subcommand(std::string_view word) const noexcept {
   return nullptr;
 }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

@@ -1,20 +1,20 @@
 // Completion answered by the parser: the cursor's place comes from the parser's own
 // reading (detail::read_to_cursor); this file only decides what to offer there and
 // writes the reply a script reads.
-#include "cmdline/complete.h"
+#include <quib/cmdline/complete.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
-#include "cmdline/detail/convert.h"
-#include "cmdline/detail/cursor.h"
-#include "cmdline/detail/format.h"
-#include "cmdline/internal/doc_model.h"
-#include "cmdline/internal/menu_text.h"
+#include "cmdline/convert.h"
+#include "cmdline/cursor.h"
+#include "cmdline/doc_model.h"
+#include "cmdline/format.h"
+#include "cmdline/menu_text.h"
 
-namespace cmdline {
+namespace quib::cmdline {
 namespace {
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
@@ -282,4 +282,4 @@ void complete_if_requested(std::string_view program, int argc, const char* const
   std::exit(0);  // NOLINT(concurrency-mt-unsafe)
 }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

@@ -1,14 +1,14 @@
 // The declaration checks: each rule reads the declarations as the parser does (the first
 // command that answers to a word is chosen; a list takes every word left).
-#include "cmdline/declaration_checks.h"
+#include <quib/cmdline/declaration_checks.h>
 
 #include <algorithm>
 #include <string_view>
 
-#include "cmdline/detail/convert.h"
-#include "cmdline/value.h"
+#include <quib/cmdline/value.h>
+#include "cmdline/convert.h"
 
-namespace cmdline {
+namespace quib::cmdline {
 namespace {
 
 /// "'id'": how a fault names an argument, a command or a word.
@@ -144,4 +144,4 @@ std::vector<DeclarationFault> declaration_faults(const Command& root) {
   return faults;
 }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

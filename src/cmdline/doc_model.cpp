@@ -1,14 +1,14 @@
 // The documentation model: which arguments, options and commands a reader is shown and
 // what is said of each, decided here once for help, usage, the pages and the reference.
-#include "cmdline/internal/doc_model.h"
+#include "cmdline/doc_model.h"
 
 #include <algorithm>
 #include <cctype>
 #include <span>
 
-#include "cmdline/detail/format.h"
+#include "cmdline/format.h"
 
-namespace cmdline::detail {
+namespace quib::cmdline::detail {
 namespace {
 
 bool contains(std::span<const std::string_view> ids, std::string_view id) noexcept {
@@ -243,4 +243,4 @@ std::string note_text(const CommandDoc& doc, const Note& note, const NoteMarkup&
   return out;
 }
 
-}  // namespace cmdline::detail
+}  // namespace quib::cmdline::detail

@@ -1,10 +1,10 @@
 // Error kinds by name, completion of plain errors and the one-line text form.
-#include "cmdline/error.h"
+#include <quib/cmdline/error.h>
 
-#include "cmdline/command.h"
-#include "cmdline/detail/format.h"
+#include <quib/cmdline/command.h>
+#include "cmdline/format.h"
 
-namespace cmdline {
+namespace quib::cmdline {
 
 std::string_view kind_name(ErrorKind kind) noexcept {
   switch (kind) {
@@ -74,4 +74,4 @@ std::string ParseError::text_form() const {
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

@@ -1,12 +1,12 @@
 // Matches of one command level: declared slots, values in command-line order, and the
 // chosen command.
-#include "cmdline/matches.h"
+#include <quib/cmdline/matches.h>
 
 #include <limits>
 #include <stdexcept>
 #include <string>
 
-namespace cmdline {
+namespace quib::cmdline {
 
 std::optional<std::string_view> Matches::subcommand_name() const noexcept {
   if (!sub_) return std::nullopt;
@@ -71,4 +71,4 @@ std::uint16_t Matches::find_slot(std::string_view id, ValueType asked) const {
                          " is not declared at this command level");
 }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

@@ -1,9 +1,9 @@
 // The short form of an about or help text for a one-line menu.
-#include "cmdline/internal/menu_text.h"
+#include "cmdline/menu_text.h"
 
-#include "cmdline/detail/utf8.h"
+#include "cmdline/utf8.h"
 
-namespace cmdline::detail {
+namespace quib::cmdline::detail {
 namespace {
 
 /// Whether the word that ends just before `text[stop]` (a full stop) is an abbreviation
@@ -82,4 +82,4 @@ std::string menu_description(std::string_view text, std::size_t width) {
   return line;
 }
 
-}  // namespace cmdline::detail
+}  // namespace quib::cmdline::detail

@@ -1,5 +1,5 @@
 // Reading an argument vector against a command tree, one command level at a time.
-#include "cmdline/parse.h"
+#include <quib/cmdline/parse.h>
 
 #include <algorithm>
 #include <cctype>
@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cmdline/detail/convert.h"
-#include "cmdline/detail/cursor.h"
-#include "cmdline/detail/format.h"
-#include "cmdline/detail/matches_builder.h"
-#include "cmdline/detail/utf8.h"
-#include "cmdline/render.h"
+#include <quib/cmdline/render.h>
+#include "cmdline/convert.h"
+#include "cmdline/cursor.h"
+#include "cmdline/format.h"
+#include "cmdline/matches_builder.h"
+#include "cmdline/utf8.h"
 
-namespace cmdline {
+namespace quib::cmdline {
 namespace {
 
 using detail::MatchesBuilder;
@@ -655,4 +655,4 @@ Cursor read_to_cursor(const Command& root, std::span<const std::string> words) {
 
 }  // namespace detail
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

@@ -1,5 +1,5 @@
 // Printing a refusal on the stream it belongs to, and the status it exits with.
-#include "cmdline/program.h"
+#include <quib/cmdline/program.h>
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace cmdline {
+namespace quib::cmdline {
 namespace {
 
 /// Writes the pieces of a one-line reason; a failure to write it is not reported further.
@@ -57,4 +57,4 @@ int print(const ParseError& error, std::string_view program) noexcept {
 
 void exit(const ParseError& error, std::string_view program) noexcept { std::exit(print(error, program)); }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

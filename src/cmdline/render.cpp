@@ -1,5 +1,5 @@
 // Help, usage, version and error text, rendered from the declarations only on demand.
-#include "cmdline/render.h"
+#include <quib/cmdline/render.h>
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include <cctype>
 #include <vector>
 
-#include "cmdline/detail/format.h"
-#include "cmdline/detail/utf8.h"
-#include "cmdline/internal/doc_model.h"
+#include "cmdline/doc_model.h"
+#include "cmdline/format.h"
+#include "cmdline/utf8.h"
 
-namespace cmdline {
+namespace quib::cmdline {
 namespace detail {
 namespace {
 
@@ -381,4 +381,4 @@ std::string render_version(const Command& command, const RenderOptions& options)
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

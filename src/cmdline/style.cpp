@@ -1,9 +1,9 @@
 // The terminal styles: the one table of escape sequences the engine writes.
-#include "cmdline/style.h"
+#include <quib/cmdline/style.h>
 
 #include <array>
 
-namespace cmdline::detail {
+namespace quib::cmdline::detail {
 namespace {
 
 // Select Graphic Rendition sequences, indexed by Style: only bold, underline and the
@@ -30,4 +30,4 @@ void append_styled(std::string& out, std::string_view text, Style style, bool st
   out += style_end;
 }
 
-}  // namespace cmdline::detail
+}  // namespace quib::cmdline::detail

@@ -1,5 +1,5 @@
 // Styles and width for a program's output, from the environment and the terminal.
-#include "cmdline/terminal.h"
+#include <quib/cmdline/terminal.h>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace cmdline {
+namespace quib::cmdline {
 namespace {
 
 /// A variable's value, empty when unset.
@@ -96,4 +96,4 @@ StreamOptions stream_options(ColorChoice choice) {
   return {render_options_for(STDOUT_FILENO, choice), render_options_for(STDERR_FILENO, choice)};
 }
 
-}  // namespace cmdline
+}  // namespace quib::cmdline

@@ -1,12 +1,12 @@
 // Strict UTF-8 validation after the well-formed byte sequences of Unicode (table 3-7).
-#include "cmdline/detail/utf8.h"
+#include "cmdline/utf8.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-namespace cmdline::detail {
+namespace quib::cmdline::detail {
 
 Utf8Step utf8_step(std::string_view bytes, std::size_t at) noexcept {
   const auto lead = static_cast<unsigned char>(bytes[at]);
@@ -106,4 +106,4 @@ std::size_t text_width(std::string_view text) noexcept {
   return width;
 }
 
-}  // namespace cmdline::detail
+}  // namespace quib::cmdline::detail

@@ -1,13 +1,13 @@
 // Value type names and the conversion of words to values.
-#include "cmdline/value.h"
+#include <quib/cmdline/value.h>
 
 #include <limits>
 #include <string>
 
-#include "cmdline/detail/convert.h"
-#include "cmdline/detail/utf8.h"
+#include "cmdline/convert.h"
+#include "cmdline/utf8.h"
 
-namespace cmdline {
+namespace quib::cmdline {
 
 std::string_view type_name(ValueType type) noexcept {
   switch (type) {
@@ -116,4 +116,4 @@ std::string_view fault_reason(ConvertFault fault) noexcept {
 }
 
 }  // namespace detail
-}  // namespace cmdline
+}  // namespace quib::cmdline

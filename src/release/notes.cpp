@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/gen/markdown_text.h"
+#include "gen/markdown_text.h"
 #include "release/compat.h"
 
-namespace cmdline::release {
+namespace quib::release {
 namespace {
 
 namespace md = gen::md;
@@ -119,4 +119,4 @@ std::string release_notes(const Snapshot& before, const Snapshot& after, std::st
   return format == NotesFormat::Markdown ? markdown_notes(changes, since, version, date) : debian_notes(changes, since);
 }
 
-}  // namespace cmdline::release
+}  // namespace quib::release

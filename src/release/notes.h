@@ -9,7 +9,7 @@
 
 #include "release/snapshot.h"
 
-namespace cmdline::release {
+namespace quib::release {
 
 /// Which form release notes are written in.
 enum class NotesFormat : std::uint8_t {
@@ -27,4 +27,4 @@ enum class NotesFormat : std::uint8_t {
 [[nodiscard]] std::string release_notes(const Snapshot& before, const Snapshot& after, std::string_view date,
                                         NotesFormat format);
 
-}  // namespace cmdline::release
+}  // namespace quib::release

@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "cmdline/value.h"
+#include <quib/cmdline/value.h>
 
-namespace cmdline::release {
+namespace quib::release {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -27,7 +27,7 @@ std::optional<std::string> optional_text(std::string_view text) {
 
 std::vector<std::string> texts(std::span<const std::string_view> views) { return {views.begin(), views.end()}; }
 
-SnapArg arg_of(const Arg& arg) {
+SnapArg arg_of(const cmdline::Arg& arg) {
   SnapArg a;
   a.id = arg.id();
   a.form = form_of(!arg.is_positional(), arg.get_action());
@@ -48,7 +48,7 @@ SnapArg arg_of(const Arg& arg) {
   return a;
 }
 
-SnapCommand command_of(const Command& command) {
+SnapCommand command_of(const cmdline::Command& command) {
   SnapCommand c;
   c.word = command.name();
   c.about = command.get_about();
@@ -59,12 +59,12 @@ SnapCommand command_of(const Command& command) {
   for (const std::string_view alias : command.get_aliases()) c.aliases.push_back({std::string(alias), true});
   c.subcommand_required = command.is_subcommand_required();
   c.help_when_bare = command.is_help_when_bare();
-  if (const ArgGroup* group = command.get_group()) {
+  if (const cmdline::ArgGroup* group = command.get_group()) {
     c.group =
         SnapGroup{std::string(group->id()), texts(group->get_members()), group->is_multiple(), group->is_required()};
   }
-  for (const Arg& arg : command.get_args()) c.args.push_back(arg_of(arg));
-  for (const Command& sub : command.get_subcommands()) c.subcommands.push_back(command_of(sub));
+  for (const cmdline::Arg& arg : command.get_args()) c.args.push_back(arg_of(arg));
+  for (const cmdline::Command& sub : command.get_subcommands()) c.subcommands.push_back(command_of(sub));
   return c;
 }
 
@@ -139,8 +139,8 @@ constexpr int format = 1;
 Json json_of(const std::string& v) { return v; }
 Json json_of(bool v) { return v; }
 Json json_of(ArgForm v) { return form_name(v); }
-Json json_of(ValueType v) { return type_name(v); }
-Json json_of(Action v) { return action_name(v); }
+Json json_of(cmdline::ValueType v) { return cmdline::type_name(v); }
+Json json_of(cmdline::Action v) { return action_name(v); }
 template <class T>
 requires std::is_class_v<T> &&(!std::is_same_v<T, std::string>)Json json_of(const T& object);
 
@@ -205,8 +205,9 @@ SnapCommand read_command(const Json& json, const std::string& parent);
 
 // Every value of the enumerations a snapshot names, to read a name back by.
 constexpr std::array forms{ArgForm::Positional, ArgForm::Option, ArgForm::Flag};
-constexpr std::array value_types{ValueType::Text, ValueType::U64, ValueType::U32, ValueType::Path, ValueType::Flag};
-constexpr std::array actions{Action::Store, Action::Append, Action::SetTrue};
+constexpr std::array value_types{cmdline::ValueType::Text, cmdline::ValueType::U64, cmdline::ValueType::U32,
+                                 cmdline::ValueType::Path, cmdline::ValueType::Flag};
+constexpr std::array actions{cmdline::Action::Store, cmdline::Action::Append, cmdline::Action::SetTrue};
 
 /// The value of `all` that `name_of` names as `v` does; refuses any other text.
 template <class Enum, std::size_t N, class NameOf>
@@ -230,10 +231,10 @@ void read_value(const Reader& r, std::string_view key, const Json& v, bool& out)
 void read_value(const Reader& r, std::string_view key, const Json& v, ArgForm& out) {
   out = one_of(r, key, v, forms, form_name);
 }
-void read_value(const Reader& r, std::string_view key, const Json& v, ValueType& out) {
-  out = one_of(r, key, v, value_types, type_name);
+void read_value(const Reader& r, std::string_view key, const Json& v, cmdline::ValueType& out) {
+  out = one_of(r, key, v, value_types, cmdline::type_name);
 }
-void read_value(const Reader& r, std::string_view key, const Json& v, Action& out) {
+void read_value(const Reader& r, std::string_view key, const Json& v, cmdline::Action& out) {
   out = one_of(r, key, v, actions, action_name);
 }
 void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<std::string>& out) {
@@ -290,8 +291,8 @@ SnapArg read_arg(const Json& json, const std::string& place) {
   }
   if (a.short_name && a.short_name->size() != 1) r.fail("short", "is not one character");
   // An argument that sets true takes no value: the engine gives it the flag type.
-  if (a.action == Action::SetTrue && a.type != ValueType::Flag) {
-    r.fail("action", R"(is "set_true", but the type is ")" + std::string(type_name(a.type)) + '"');
+  if (a.action == cmdline::Action::SetTrue && a.type != cmdline::ValueType::Flag) {
+    r.fail("action", R"(is "set_true", but the type is ")" + std::string(cmdline::type_name(a.type)) + '"');
   }
   return a;
 }
@@ -312,9 +313,9 @@ SnapCommand read_command(const Json& json, const std::string& parent) {
 
 }  // namespace
 
-ArgForm form_of(bool named, Action action) noexcept {
+ArgForm form_of(bool named, cmdline::Action action) noexcept {
   if (!named) return ArgForm::Positional;
-  return action == Action::SetTrue ? ArgForm::Flag : ArgForm::Option;
+  return action == cmdline::Action::SetTrue ? ArgForm::Flag : ArgForm::Option;
 }
 
 std::string_view form_name(ArgForm form) noexcept {
@@ -333,19 +334,19 @@ std::string form_with_article(ArgForm form) {
   return (form == ArgForm::Option ? "an " : "a ") + std::string(form_name(form));
 }
 
-std::string_view action_name(Action action) noexcept {
+std::string_view action_name(cmdline::Action action) noexcept {
   switch (action) {
-    case Action::Store:
+    case cmdline::Action::Store:
       return "store";
-    case Action::Append:
+    case cmdline::Action::Append:
       return "append";
-    case Action::SetTrue:
+    case cmdline::Action::SetTrue:
       break;
   }
   return "set_true";
 }
 
-Snapshot snapshot_of(const Command& root) { return {command_of(root)}; }
+Snapshot snapshot_of(const cmdline::Command& root) { return {command_of(root)}; }
 
 DeclaredTree::DeclaredTree(const Snapshot& snapshot) : root_(snapshot.root.word) { declare(snapshot.root, root_); }
 
@@ -353,7 +354,7 @@ std::span<const std::string_view> DeclaredTree::views(const std::vector<std::str
   return lists_.emplace_back(texts.begin(), texts.end());
 }
 
-void DeclaredTree::declare(const SnapCommand& model, Command& command) {
+void DeclaredTree::declare(const SnapCommand& model, cmdline::Command& command) {
   command.about(model.about).long_about(model.long_about).hidden(model.hidden);
   if (model.version) command.version(*model.version);
   if (!model.aliases.empty()) {
@@ -363,7 +364,7 @@ void DeclaredTree::declare(const SnapCommand& model, Command& command) {
   }
   command.subcommand_required(model.subcommand_required).help_when_bare(model.help_when_bare);
   if (model.group) {
-    command.group(ArgGroup(model.group->id)
+    command.group(cmdline::ArgGroup(model.group->id)
                       .members(views(model.group->members))
                       .multiple(model.group->multiple)
                       .required(model.group->required));
@@ -371,7 +372,7 @@ void DeclaredTree::declare(const SnapCommand& model, Command& command) {
   command.reserve(model.args.size(), model.subcommands.size());
   for (const SnapArg& a : model.args) {
     // The type first: a flag's type makes the action SetTrue, which the action then sets.
-    Arg arg(a.id);
+    cmdline::Arg arg(a.id);
     arg.value_type(a.type).action(a.action).value_name(a.value_name).required(a.required).help(a.help);
     arg.long_help(a.long_help).multiple_values(a.multiple_values).trailing(a.trailing).hidden(a.hidden);
     if (a.long_name) arg.long_name(*a.long_name);
@@ -384,8 +385,8 @@ void DeclaredTree::declare(const SnapCommand& model, Command& command) {
   for (const SnapCommand& sub : model.subcommands) declare(sub, command.add_subcommand(sub.word));
 }
 
-std::vector<DeclarationFault> declaration_faults(const Snapshot& snapshot) {
-  return cmdline::declaration_faults(DeclaredTree(snapshot).root());
+std::vector<cmdline::DeclarationFault> declaration_faults(const Snapshot& snapshot) {
+  return declaration_faults(DeclaredTree(snapshot).root());
 }
 
 nlohmann::ordered_json to_json(const Snapshot& snapshot) {
@@ -407,7 +408,7 @@ Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
   const Json& version = r.at("snapshot_format");
   if (!version.is_number_integer() || version.get<int>() != format) r.fail("is of a format this check does not know");
   Snapshot snapshot{read_command(r.at("root"), "")};
-  if (const std::vector<DeclarationFault> faults = declaration_faults(snapshot); !faults.empty()) {
+  if (const std::vector<cmdline::DeclarationFault> faults = declaration_faults(snapshot); !faults.empty()) {
     std::string why = r.place() + " is of a grammar with " +
                       (faults.size() == 1 ? std::string("a declaration fault") : "declaration faults") + ": ";
     for (std::size_t i = 0; i < faults.size(); ++i) why += (i == 0 ? "" : "; ") + faults[i].text();
@@ -416,4 +417,4 @@ Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
   return snapshot;
 }
 
-}  // namespace cmdline::release
+}  // namespace quib::release

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/declaration_checks.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/declaration_checks.h>
 
-namespace cmdline::release {
+namespace quib::release {
 
 /// How an argument takes its words, as a snapshot names it.
 enum class ArgForm : std::uint8_t { Positional, Option, Flag };
@@ -29,8 +29,8 @@ struct SnapArg {
   std::optional<std::string> long_name;   ///< without "--"
   std::optional<std::string> short_name;  ///< one character
   std::string value_name;
-  ValueType type = ValueType::Text;
-  Action action = Action::Store;
+  cmdline::ValueType type = cmdline::ValueType::Text;
+  cmdline::Action action = cmdline::Action::Store;
   bool required = false;
   std::optional<std::string> default_value;
   std::vector<std::string> conflicts;  ///< ids of the arguments it may not be given with
@@ -96,7 +96,7 @@ struct Snapshot {
 
 /// The form of an argument with or without a name (long or short) and with `action`:
 /// positional without a name, a flag when it sets true, an option otherwise.
-[[nodiscard]] ArgForm form_of(bool named, Action action) noexcept;
+[[nodiscard]] ArgForm form_of(bool named, cmdline::Action action) noexcept;
 
 /// "positional", "option" or "flag", as a snapshot writes the form.
 [[nodiscard]] std::string_view form_name(ArgForm form) noexcept;
@@ -106,10 +106,10 @@ struct Snapshot {
 
 /// "store", "append" or "set_true", as a snapshot writes the action (a value type is
 /// written as cmdline::type_name names it).
-[[nodiscard]] std::string_view action_name(Action action) noexcept;
+[[nodiscard]] std::string_view action_name(cmdline::Action action) noexcept;
 
 /// The snapshot of the tree `root`.
-[[nodiscard]] Snapshot snapshot_of(const Command& root);
+[[nodiscard]] Snapshot snapshot_of(const cmdline::Command& root);
 
 /// The command tree a snapshot stands for, declared from the model's texts (which it views:
 /// the snapshot must outlive it). The parser and the declaration checks read it as they
@@ -118,18 +118,18 @@ class DeclaredTree {
  public:
   explicit DeclaredTree(const Snapshot& snapshot);
 
-  [[nodiscard]] const Command& root() const noexcept { return root_; }
+  [[nodiscard]] const cmdline::Command& root() const noexcept { return root_; }
 
  private:
-  void declare(const SnapCommand& model, Command& command);
+  void declare(const SnapCommand& model, cmdline::Command& command);
   std::span<const std::string_view> views(const std::vector<std::string>& texts);
 
   std::deque<std::vector<std::string_view>> lists_;  // conflicts, aliases, members: a deque keeps them in place
-  Command root_;
+  cmdline::Command root_;
 };
 
 /// The declaration faults of the tree `snapshot` stands for.
-[[nodiscard]] std::vector<DeclarationFault> declaration_faults(const Snapshot& snapshot);
+[[nodiscard]] std::vector<cmdline::DeclarationFault> declaration_faults(const Snapshot& snapshot);
 
 /// The snapshot as JSON, its keys in a fixed order.
 [[nodiscard]] nlohmann::ordered_json to_json(const Snapshot& snapshot);
@@ -151,4 +151,4 @@ class RefusedSnapshot : public std::invalid_argument {
 /// its declarations would think, so no comparison with it can be trusted.
 [[nodiscard]] Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which = "");
 
-}  // namespace cmdline::release
+}  // namespace quib::release

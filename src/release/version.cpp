@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-namespace cmdline::release {
+namespace quib::release {
 namespace {
 
 /// The lowest version above `from` that is a step of `step`.
@@ -100,4 +100,4 @@ std::optional<std::string> release_refusal(const Version& released, const Versio
          std::string(step_name(*step)) + " step. Release them as " + raised(released, *needed).text() + " or higher.\n";
 }
 
-}  // namespace cmdline::release
+}  // namespace quib::release

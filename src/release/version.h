@@ -11,7 +11,7 @@
 
 #include "release/compat.h"
 
-namespace cmdline::release {
+namespace quib::release {
 
 /// A release version, MAJOR.MINOR.PATCH.
 struct Version {
@@ -51,4 +51,4 @@ enum class Hold : std::uint8_t {
 [[nodiscard]] std::optional<std::string> release_refusal(const Version& released, const Version& version,
                                                          const std::vector<Change>& changes, Hold hold);
 
-}  // namespace cmdline::release
+}  // namespace quib::release

@@ -9,24 +9,24 @@
 #include <variant>
 #include <vector>
 
-#include "cli/grammar.h"
+#include <quib/cli/grammar.h>
 
 namespace suite {
 
 void fail(const std::string& message, CheckSite where) { throw CaseFailure(message, where); }
 
-cmdline::Result<cli::Cli> parse(std::initializer_list<std::string_view> argv) {
+quib::cmdline::Result<quib::cli::Cli> parse(std::initializer_list<std::string_view> argv) {
   const std::vector<std::string> arguments(argv.begin(), argv.end());
-  return cli::parse_args(arguments);
+  return quib::cli::parse_args(arguments);
 }
 
-cli::Commands take_command(cmdline::Result<cli::Cli> result, CheckSite where) {
+quib::cli::Commands take_command(quib::cmdline::Result<quib::cli::Cli> result, CheckSite where) {
   if (!result) fail("the parse result was an error where a record was expected: " + result.error().text_form(), where);
   if (!result->command) fail("missing command: a value was required where none was present", where);
   return *std::move(result->command);
 }
 
-cli::Commands parse_command(std::initializer_list<std::string_view> argv, CheckSite where) {
+quib::cli::Commands parse_command(std::initializer_list<std::string_view> argv, CheckSite where) {
   return take_command(parse(argv), where);
 }
 
@@ -53,7 +53,7 @@ std::string equality_report(std::string_view left, std::string_view right) {
   return out;
 }
 
-std::string_view flag_name(const cli::RecordView& record, const bool* flag) {
+std::string_view flag_name(const quib::cli::RecordView& record, const bool* flag) {
   for (const auto& field : record.fields) {
     const auto* const* found = std::get_if<const bool*>(&field.value);
     if (found != nullptr && *found == flag) return field.name;
@@ -61,9 +61,9 @@ std::string_view flag_name(const cli::RecordView& record, const bool* flag) {
   throw std::logic_error("flag without a field description in " + std::string(record.name));
 }
 
-std::string variant_mismatch(std::string_view lead, const cli::Commands& command) {
+std::string variant_mismatch(std::string_view lead, const quib::cli::Commands& command) {
   std::string out(lead);
-  cli::write_text_form(out, command);
+  quib::cli::write_text_form(out, command);
   return out;
 }
 

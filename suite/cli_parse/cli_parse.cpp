@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "cli/commands.h"
-#include "cli/live_commands.h"
+#include <quib/cli/commands.h>
+#include <quib/cli/live_commands.h>
 #include "cli_parse/checks.h"
 
 namespace suite {
@@ -17,294 +17,294 @@ namespace {
 
 void parse_setup() {
   const auto command = parse_command({"quib", "setup", "testid"});
-  const auto& setup = expect_variant<cli::Setup>(command, "expected Setup, got ");
+  const auto& setup = expect_variant<quib::cli::Setup>(command, "expected Setup, got ");
   expect_eq(setup.id, "testid");
   expect_eq(setup.mode, "listen");
 }
 
 void parse_setup_with_mode() {
   const auto command = parse_command({"quib", "setup", "testid", "wait"});
-  const auto& setup = expect_variant<cli::Setup>(command, "expected Setup, got ");
+  const auto& setup = expect_variant<quib::cli::Setup>(command, "expected Setup, got ");
   expect_eq(setup.id, "testid");
   expect_eq(setup.mode, "wait");
 }
 
 void parse_poll_minimal() {
   const auto command = parse_command({"quib", "poll", "myid"});
-  const auto& poll = expect_variant<cli::Poll>(command, "expected Poll, got ");
+  const auto& poll = expect_variant<quib::cli::Poll>(command, "expected Poll, got ");
   expect_eq(poll.id, "myid");
   expect_eq(poll.mode, "listen");
-  expect_clear(poll, &cli::Poll::setup);
-  expect_clear(poll, &cli::Poll::live);
-  expect_clear(poll, &cli::Poll::psyche);
+  expect_clear(poll, &quib::cli::Poll::setup);
+  expect_clear(poll, &quib::cli::Poll::live);
+  expect_clear(poll, &quib::cli::Poll::psyche);
   expect_eq(poll.timeout, 500);
 }
 
 void parse_poll_all_flags() {
   const auto command = parse_command({"quib", "poll", "myid", "listen", "--setup", "--live", "--psyche"});
-  const auto& poll = expect_variant<cli::Poll>(command, "expected Poll, got ");
+  const auto& poll = expect_variant<quib::cli::Poll>(command, "expected Poll, got ");
   expect_eq(poll.id, "myid");
   expect_eq(poll.mode, "listen");
-  expect_set(poll, &cli::Poll::setup);
-  expect_set(poll, &cli::Poll::live);
-  expect_set(poll, &cli::Poll::psyche);
+  expect_set(poll, &quib::cli::Poll::setup);
+  expect_set(poll, &quib::cli::Poll::live);
+  expect_set(poll, &quib::cli::Poll::psyche);
   expect_eq(poll.timeout, 500);
 }
 
 void parse_poll_session_id() {
   const auto command = parse_command({"quib", "poll", "myid", "--session-id", "abc-123-uuid"});
-  const auto& poll = expect_variant<cli::Poll>(command, "expected Poll, got ");
+  const auto& poll = expect_variant<quib::cli::Poll>(command, "expected Poll, got ");
   expect_eq(poll.id, "myid");
   expect_eq(poll.session_id, "abc-123-uuid");
 }
 
 void parse_doctor() {
   const auto command = parse_command({"quib", "doctor"});
-  const auto& doctor = expect_variant<cli::Doctor>(command, "expected Doctor, got ");
-  expect_clear(doctor, &cli::Doctor::fix);
+  const auto& doctor = expect_variant<quib::cli::Doctor>(command, "expected Doctor, got ");
+  expect_clear(doctor, &quib::cli::Doctor::fix);
 }
 
 void parse_doctor_fix() {
   const auto command = parse_command({"quib", "doctor", "--fix"});
-  const auto& doctor = expect_variant<cli::Doctor>(command, "expected Doctor, got ");
-  expect_set(doctor, &cli::Doctor::fix);
+  const auto& doctor = expect_variant<quib::cli::Doctor>(command, "expected Doctor, got ");
+  expect_set(doctor, &quib::cli::Doctor::fix);
 }
 
 void parse_send() {
   const auto command = parse_command({"quib", "send", "target", "from"});
-  const auto& send = expect_variant<cli::Send>(command, "expected Send, got ");
+  const auto& send = expect_variant<quib::cli::Send>(command, "expected Send, got ");
   expect_eq(send.target, "target");
   expect_eq(send.from, "from");
   expect_eq(send.reply_to, std::nullopt);
-  expect_clear(send, &cli::Send::deferred);
+  expect_clear(send, &quib::cli::Send::deferred);
 }
 
 void parse_send_without_from() {
   const auto command = parse_command({"quib", "send", "target"});
-  const auto& send = expect_variant<cli::Send>(command, "expected Send, got ");
+  const auto& send = expect_variant<quib::cli::Send>(command, "expected Send, got ");
   expect_eq(send.target, "target");
   expect_eq(send.from, std::nullopt);
   expect_eq(send.reply_to, std::nullopt);
-  expect_clear(send, &cli::Send::deferred);
+  expect_clear(send, &quib::cli::Send::deferred);
 }
 
 void parse_send_with_reply_to() {
   const auto command = parse_command({"quib", "send", "target", "--reply-to", "myid"});
-  const auto& send = expect_variant<cli::Send>(command, "expected Send with --reply-to, got ");
+  const auto& send = expect_variant<quib::cli::Send>(command, "expected Send with --reply-to, got ");
   expect_eq(send.target, "target");
   expect_eq(send.from, std::nullopt);
   expect_eq(send.reply_to, "myid");
-  expect_clear(send, &cli::Send::deferred);
+  expect_clear(send, &quib::cli::Send::deferred);
 }
 
 void parse_send_deferred() {
   const auto command = parse_command({"quib", "send", "target", "from", "--deferred"});
-  const auto& send = expect_variant<cli::Send>(command, "expected Send with --deferred, got ");
+  const auto& send = expect_variant<quib::cli::Send>(command, "expected Send with --deferred, got ");
   expect_eq(send.target, "target");
   expect_eq(send.from, "from");
   expect_eq(send.reply_to, std::nullopt);
-  expect_set(send, &cli::Send::deferred);
+  expect_set(send, &quib::cli::Send::deferred);
 }
 
 void parse_deliver_alias() {
   const auto command = parse_command({"quib", "deliver", "target", "from"});
-  const auto& send = expect_variant<cli::Send>(command, "expected Send (via deliver alias), got ");
+  const auto& send = expect_variant<quib::cli::Send>(command, "expected Send (via deliver alias), got ");
   expect_eq(send.target, "target");
   expect_eq(send.from, "from");
   expect_eq(send.reply_to, std::nullopt);
-  expect_clear(send, &cli::Send::deferred);
+  expect_clear(send, &quib::cli::Send::deferred);
 }
 
 void parse_ring() {
   const auto command = parse_command({"quib", "ring", "target", "from"});
-  const auto& ring = expect_variant<cli::Ring>(command, "expected Ring, got ");
+  const auto& ring = expect_variant<quib::cli::Ring>(command, "expected Ring, got ");
   expect_eq(ring.target, "target");
   expect_eq(ring.from, "from");
 }
 
 void parse_ring_without_from() {
   const auto command = parse_command({"quib", "ring", "target"});
-  const auto& ring = expect_variant<cli::Ring>(command, "expected Ring, got ");
+  const auto& ring = expect_variant<quib::cli::Ring>(command, "expected Ring, got ");
   expect_eq(ring.target, "target");
   expect_eq(ring.from, std::nullopt);
 }
 
 void parse_ask_alias() {
   const auto command = parse_command({"quib", "ask", "target", "from"});
-  const auto& ring = expect_variant<cli::Ring>(command, "expected Ring (via ask alias), got ");
+  const auto& ring = expect_variant<quib::cli::Ring>(command, "expected Ring (via ask alias), got ");
   expect_eq(ring.target, "target");
   expect_eq(ring.from, "from");
 }
 
 void parse_reply_deprecated() {
   const auto command = parse_command({"quib", "reply", "sender", "myid"});
-  const auto& reply = expect_variant<cli::Reply>(command, "expected Reply (deprecated), got ");
+  const auto& reply = expect_variant<quib::cli::Reply>(command, "expected Reply (deprecated), got ");
   expect_eq(reply.sender, "sender");
   expect_eq(reply.my_id, "myid");
 }
 
 void parse_list() {
   const auto command = parse_command({"quib", "list"});
-  QUIB_ASSERT(matches(command, cli::List{.all = false, .offline = false, .here = false, .verbose = false}));
+  QUIB_ASSERT(matches(command, quib::cli::List{.all = false, .offline = false, .here = false, .verbose = false}));
 }
 
 void parse_stop_id() {
   const auto command = parse_command({"quib", "stop", "myid"});
-  const auto& stop = expect_variant<cli::Stop>(command, "expected Stop, got ");
+  const auto& stop = expect_variant<quib::cli::Stop>(command, "expected Stop, got ");
   expect_eq(stop.id, "myid");
-  expect_clear(stop, &cli::Stop::all);
+  expect_clear(stop, &quib::cli::Stop::all);
 }
 
 void parse_stop_all() {
   const auto command = parse_command({"quib", "stop", "--all"});
-  const auto& stop = expect_variant<cli::Stop>(command, "expected Stop, got ");
+  const auto& stop = expect_variant<quib::cli::Stop>(command, "expected Stop, got ");
   expect_eq(stop.id, std::nullopt);
-  expect_set(stop, &cli::Stop::all);
+  expect_set(stop, &quib::cli::Stop::all);
 }
 
 void parse_cleanup_session() {
   const auto command = parse_command({"quib", "cleanup-session"});
-  const auto& cleanup = expect_variant<cli::CleanupSession>(command, "expected CleanupSession, got ");
+  const auto& cleanup = expect_variant<quib::cli::CleanupSession>(command, "expected CleanupSession, got ");
   expect_eq(cleanup.session_id, std::nullopt);
 }
 
 void parse_cleanup_session_with_id() {
   const auto command = parse_command({"quib", "cleanup-session", "sess123"});
-  const auto& cleanup = expect_variant<cli::CleanupSession>(command, "expected CleanupSession, got ");
+  const auto& cleanup = expect_variant<quib::cli::CleanupSession>(command, "expected CleanupSession, got ");
   expect_eq(cleanup.session_id, "sess123");
 }
 
 void parse_gsd_setup() {
   const auto command = parse_command({"quib", "gsd-setup"});
-  QUIB_ASSERT(matches(command, cli::GsdSetup{}));
+  QUIB_ASSERT(matches(command, quib::cli::GsdSetup{}));
 }
 
 void parse_reboot() {
   const auto command = parse_command({"quib", "reboot", "myid"});
-  const auto& reboot = expect_variant<cli::Reboot>(command, "expected Reboot, got ");
+  const auto& reboot = expect_variant<quib::cli::Reboot>(command, "expected Reboot, got ");
   expect_eq(reboot.id, "myid");
 }
 
 void parse_reboot_without_id() {
   const auto command = parse_command({"quib", "reboot"});
-  const auto& reboot = expect_variant<cli::Reboot>(command, "expected Reboot, got ");
+  const auto& reboot = expect_variant<quib::cli::Reboot>(command, "expected Reboot, got ");
   expect_eq(reboot.id, std::nullopt);
 }
 
 void parse_stash() {
   const auto command = parse_command({"quib", "stash", "myid"});
-  const auto& stash = expect_variant<cli::Stash>(command, "expected Stash, got ");
+  const auto& stash = expect_variant<quib::cli::Stash>(command, "expected Stash, got ");
   expect_eq(stash.id, "myid");
   expect_eq(stash.has_psyche, std::nullopt);
 }
 
 void parse_stash_with_psyche() {
   const auto command = parse_command({"quib", "stash", "myid", "has_psyche"});
-  const auto& stash = expect_variant<cli::Stash>(command, "expected Stash, got ");
+  const auto& stash = expect_variant<quib::cli::Stash>(command, "expected Stash, got ");
   expect_eq(stash.id, "myid");
   expect_eq(stash.has_psyche, "has_psyche");
 }
 
 void parse_session_resume() {
   const auto command = parse_command({"quib", "session-resume"});
-  QUIB_ASSERT(matches(command, cli::SessionResume{}));
+  QUIB_ASSERT(matches(command, quib::cli::SessionResume{}));
 }
 
 // The live group: each command is found inside the top-level `Live`.
 
 void parse_live_start() {
   const auto command = parse_command({"quib", "live", "start", "waffle"});
-  const auto& start = expect_variant<cli::live::Start>(command, "expected Live Start, got ");
+  const auto& start = expect_variant<quib::cli::live::Start>(command, "expected Live Start, got ");
   expect_eq(start.id, "waffle");
   expect_eq(start.period, std::nullopt);
 }
 
 void parse_live_start_period() {
   const auto command = parse_command({"quib", "live", "start", "waffle", "--period", "600"});
-  const auto& start = expect_variant<cli::live::Start>(command, "expected Live Start, got ");
+  const auto& start = expect_variant<quib::cli::live::Start>(command, "expected Live Start, got ");
   expect_eq(start.id, "waffle");
   expect_eq(start.period, 600);
 }
 
 void parse_live_stop() {
   const auto command = parse_command({"quib", "live", "stop", "myid"});
-  const auto& stop = expect_variant<cli::live::Stop>(command, "expected Live Stop, got ");
+  const auto& stop = expect_variant<quib::cli::live::Stop>(command, "expected Live Stop, got ");
   expect_eq(stop.id, "myid");
-  expect_clear(stop, &cli::live::Stop::all);
+  expect_clear(stop, &quib::cli::live::Stop::all);
 }
 
 void parse_live_stop_all() {
   const auto command = parse_command({"quib", "live", "stop", "--all"});
-  const auto& stop = expect_variant<cli::live::Stop>(command, "expected Live Stop, got ");
+  const auto& stop = expect_variant<quib::cli::live::Stop>(command, "expected Live Stop, got ");
   expect_eq(stop.id, std::nullopt);
-  expect_set(stop, &cli::live::Stop::all);
+  expect_set(stop, &quib::cli::live::Stop::all);
 }
 
 void parse_live_list() {
   const auto command = parse_command({"quib", "live", "list"});
-  expect_pattern(command, cli::live::List{.all = false, .offline = false, .here = false, .verbose = false},
+  expect_pattern(command, quib::cli::live::List{.all = false, .offline = false, .here = false, .verbose = false},
                  "expected Live List, got ");
 }
 
 void parse_live_commune() {
   const auto command = parse_command({"quib", "live", "commune", "selfid"});
-  const auto& commune = expect_variant<cli::live::Commune>(command, "expected Live Commune, got ");
+  const auto& commune = expect_variant<quib::cli::live::Commune>(command, "expected Live Commune, got ");
   expect_eq(commune.self_id, "selfid");
 }
 
 void parse_live_commune_no_id() {
   const auto command = parse_command({"quib", "live", "commune"});
-  const auto& commune = expect_variant<cli::live::Commune>(command, "expected Live Commune, got ");
+  const auto& commune = expect_variant<quib::cli::live::Commune>(command, "expected Live Commune, got ");
   expect_eq(commune.self_id, std::nullopt);
 }
 
 void parse_live_amend_signoff() {
   const auto command = parse_command({"quib", "live", "amend-signoff", "kelpo", "extra", "work", "done"});
-  const auto& amend = expect_variant<cli::live::AmendSignoff>(command, "expected Live AmendSignoff, got ");
+  const auto& amend = expect_variant<quib::cli::live::AmendSignoff>(command, "expected Live AmendSignoff, got ");
   expect_eq(amend.self_id, "kelpo");
   expect_eq(amend.message, {"extra", "work", "done"});
 }
 
 void parse_live_pulse_wait() {
   const auto command = parse_command({"quib", "live", "pulse-wait", "120"});
-  const auto& pulse_wait = expect_variant<cli::live::PulseWait>(command, "expected Live PulseWait, got ");
+  const auto& pulse_wait = expect_variant<quib::cli::live::PulseWait>(command, "expected Live PulseWait, got ");
   expect_eq(pulse_wait.seconds, 120);
 }
 
 void parse_live_list_psyches() {
   const auto command = parse_command({"quib", "live", "list-psyches"});
-  expect_variant<cli::live::ListPsyches>(command, "expected Live ListPsyches, got ");
+  expect_variant<quib::cli::live::ListPsyches>(command, "expected Live ListPsyches, got ");
 }
 
 void parse_live_context_save() {
   const auto command = parse_command({"quib", "live", "context-save", "selfid", "summary", "text"});
-  const auto& save = expect_variant<cli::live::ContextSave>(command, "expected Live ContextSave, got ");
+  const auto& save = expect_variant<quib::cli::live::ContextSave>(command, "expected Live ContextSave, got ");
   expect_eq(save.self_id, "selfid");
   expect_eq(save.summary, {"summary", "text"});
 }
 
 void parse_live_psyche_download() {
   const auto command = parse_command({"quib", "live", "psyche-download", "selfid"});
-  const auto& download = expect_variant<cli::live::PsycheDownload>(command, "expected Live PsycheDownload, got ");
+  const auto& download = expect_variant<quib::cli::live::PsycheDownload>(command, "expected Live PsycheDownload, got ");
   expect_eq(download.self_id, "selfid");
 }
 
 void parse_live_clear_psyche() {
   const auto command = parse_command({"quib", "live", "clear-psyche", "selfid"});
-  const auto& clear = expect_variant<cli::live::ClearPsyche>(command, "expected Live ClearPsyche, got ");
+  const auto& clear = expect_variant<quib::cli::live::ClearPsyche>(command, "expected Live ClearPsyche, got ");
   expect_eq(clear.self_id, "selfid");
 }
 
 void parse_live_revive() {
   const auto command = parse_command({"quib", "live", "revive", "myid"});
-  const auto& revive = expect_variant<cli::live::Revive>(command, "expected Live Revive, got ");
+  const auto& revive = expect_variant<quib::cli::live::Revive>(command, "expected Live Revive, got ");
   expect_eq(revive.id, "myid");
   expect_eq(revive.period, std::nullopt);
 }
 
 void parse_live_revive_period() {
   const auto command = parse_command({"quib", "live", "revive", "myid", "--period", "300"});
-  const auto& revive = expect_variant<cli::live::Revive>(command, "expected Live Revive, got ");
+  const auto& revive = expect_variant<quib::cli::live::Revive>(command, "expected Live Revive, got ");
   expect_eq(revive.id, "myid");
   expect_eq(revive.period, 300);
 }

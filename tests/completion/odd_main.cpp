@@ -2,11 +2,11 @@
 // nothing else.
 #include <array>
 
-#include "cmdline/complete.h"
+#include <quib/cmdline/complete.h>
 #include "odd_tree.h"
 
 int main(int argc, char** argv) {
-  const std::array<cmdline::NamedSource, 1> sources{{{"awkward", odd::awkward}}};
-  cmdline::complete_if_requested("odd", argc, argv, odd::tree, sources);
+  const std::array<quib::cmdline::NamedSource, 1> sources{{{"awkward", odd::awkward}}};
+  quib::cmdline::complete_if_requested("odd", argc, argv, odd::tree, sources);
   return 0;
 }

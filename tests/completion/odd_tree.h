@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/command.h"
-#include "cmdline/complete.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/complete.h>
 
 namespace odd {
 
@@ -30,10 +30,10 @@ inline const std::vector<std::string>& awkward_values() {
 
 /// The odd tree: a path positional after a text one, a path option, a repeatable option,
 /// and `pick`, whose positional and options take their values from the `awkward` source.
-inline cmdline::Command tree() {
-  using cmdline::Arg;
-  using cmdline::ValueType;
-  cmdline::Command root("odd");
+inline quib::cmdline::Command tree() {
+  using quib::cmdline::Arg;
+  using quib::cmdline::ValueType;
+  quib::cmdline::Command root("odd");
   root.about(awkward_about).reserve(0, 3);
   root.add_subcommand("copy")
       .about(awkward_about)
@@ -44,7 +44,7 @@ inline cmdline::Command tree() {
       .arg(Arg("dry_run").long_name("dry-run").value_type(ValueType::Flag).help("Say what would be done"));
   root.add_subcommand("long")
       .about(long_about)
-      .arg(Arg("tag").long_name("tag").action(cmdline::Action::Append).help("A tag; give it again for more"))
+      .arg(Arg("tag").long_name("tag").action(quib::cmdline::Action::Append).help("A tag; give it again for more"))
       .arg(Arg("name").long_name("name").help("A name"));
   root.add_subcommand("pick")
       .about("Pick awkward values")
@@ -54,9 +54,11 @@ inline cmdline::Command tree() {
 }
 
 /// The `awkward` source.
-inline std::vector<cmdline::Candidate> awkward(std::string_view /*current*/, std::span<const std::string> /*before*/) {
-  std::vector<cmdline::Candidate> out;
-  for (const std::string& v : awkward_values()) out.push_back({v, "an awkward value", cmdline::CandidateKind::Value});
+inline std::vector<quib::cmdline::Candidate> awkward(std::string_view /*current*/,
+                                                     std::span<const std::string> /*before*/) {
+  std::vector<quib::cmdline::Candidate> out;
+  for (const std::string& v : awkward_values())
+    out.push_back({v, "an awkward value", quib::cmdline::CandidateKind::Value});
   return out;
 }
 

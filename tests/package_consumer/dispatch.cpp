@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "cli/grammar.h"
+#include <quib/cli/grammar.h>
 
 namespace {
 
@@ -17,10 +17,10 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-std::string handle(const cli::Commands& command) {
+std::string handle(const quib::cli::Commands& command) {
   return std::visit(Overloaded{
-                        [](const cli::Setup& setup) { return "setup: " + setup.id; },
-                        [](const cli::Live& live) {
+                        [](const quib::cli::Setup& setup) { return "setup: " + setup.id; },
+                        [](const quib::cli::Live& live) {
                           return std::visit([](const auto& own) { return "live: " + std::string(own.name); },
                                             live.command);
                         },
@@ -32,12 +32,12 @@ std::string handle(const cli::Commands& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto result = cli::parse_args(argc, argv);
+  const auto result = quib::cli::parse_args(argc, argv);
   if (!result.has_value()) {
     std::puts(result.error().message().c_str());
     return 2;
   }
-  const cli::Commands command = *result->command;
+  const quib::cli::Commands command = *result->command;
   std::puts(handle(command).c_str());
   return 0;
 }

@@ -4,11 +4,11 @@
 // errors: standard error, status 2).
 #include <cstdio>
 
-#include "cli/main.h"
-#include "cli/text_form.h"
+#include <quib/cli/main.h>
+#include <quib/cli/text_form.h>
 
 int main(int argc, char** argv) {
-  const cli::Cli cli = cli::parse_or_exit(argc, argv);
-  std::puts(cli::text_form(*cli.command).c_str());
+  const quib::cli::Cli cli = quib::cli::parse_or_exit(argc, argv);
+  std::puts(quib::cli::text_form(*cli.command).c_str());
   return 0;
 }

@@ -1,5 +1,5 @@
 // quib-gen: writes what readers and shells see of the quib command line, all of it from
-// the tree the parser itself uses (`cli::root_command()`): completion scripts, manual
+// the tree the parser itself uses (`quib::cli::root_command()`): completion scripts, manual
 // pages, the Markdown reference and the grammar snapshot; compares two snapshots, writes
 // release notes from their difference and holds the grammar to the newest kept release.
 // The completions and pages of the project's own tools come from their own trees
@@ -27,15 +27,15 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cmdline/command.h"
-#include "cmdline/complete.h"
-#include "cmdline/gen/completion.h"
-#include "cmdline/gen/man.h"
-#include "cmdline/gen/markdown.h"
-#include "cmdline/parse.h"
-#include "cmdline/program.h"
-#include "cmdline/terminal.h"
+#include <quib/cli/grammar.h>
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/complete.h>
+#include <quib/cmdline/completion_script.h>
+#include <quib/cmdline/parse.h>
+#include <quib/cmdline/program.h>
+#include <quib/cmdline/terminal.h>
+#include "gen/man.h"
+#include "gen/markdown.h"
 #include "own_command.h"
 #include "page.h"
 #include "releases.h"
@@ -46,8 +46,8 @@ namespace {
 using quib_gen::exit_io;
 using quib_gen::exit_usage;
 
-using cmdline::Arg;
-using cmdline::ValueType;
+using quib::cmdline::Arg;
+using quib::cmdline::ValueType;
 
 constexpr Arg output_arg = Arg("output")
                                .long_name("output")
@@ -93,8 +93,8 @@ constexpr std::array<Arg, 2> release_check_args{
 /// One run of a command of quib-gen: its word, the values given, and how to show a refusal.
 struct Invocation {
   std::string_view word;
-  cmdline::Matches& matches;
-  cmdline::ColorChoice color;
+  quib::cmdline::Matches& matches;
+  quib::cmdline::ColorChoice color;
 };
 
 /// A command of quib-gen: declared and dispatched from this one entry.
@@ -106,25 +106,25 @@ struct Subcommand {
 };
 
 /// A generator that writes one text from a tree.
-using TextOf = std::string (*)(const cmdline::Command&);
+using TextOf = std::string (*)(const quib::cmdline::Command&);
 
-template <int (*write)(const Invocation&, const cmdline::Command&)>
+template <int (*write)(const Invocation&, const quib::cmdline::Command&)>
 int for_program(const Invocation& call);
 template <TextOf text_of>
 int for_quib(const Invocation& call);
 template <TextOf text_of>
-int write_text(const Invocation& call, const cmdline::Command& root);
-int write_pages(const Invocation& call, const cmdline::Command& tree);
+int write_text(const Invocation& call, const quib::cmdline::Command& root);
+int write_pages(const Invocation& call, const quib::cmdline::Command& tree);
 
 constexpr std::array<Subcommand, 9> subcommands{{
     {"bash", "Write the bash completion script", completion_args,
-     for_program<write_text<cmdline::gen::bash_completion>>},
+     for_program<write_text<quib::cmdline::bash_completion>>},
     {"zsh", "Write the zsh completion function", completion_args,
-     for_program<write_text<cmdline::gen::zsh_completion>>},
-    {"fish", "Write the fish completions", completion_args, for_program<write_text<cmdline::gen::fish_completion>>},
+     for_program<write_text<quib::cmdline::zsh_completion>>},
+    {"fish", "Write the fish completions", completion_args, for_program<write_text<quib::cmdline::fish_completion>>},
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
     {"markdown", "Write the command reference in Markdown", release_output_args,
-     for_quib<cmdline::gen::markdown_reference>},
+     for_quib<quib::gen::markdown_reference>},
     {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
     {"compat", "Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs",
      compat_args, [](const Invocation& call) { return quib_gen::run_compat(call.matches); }},
@@ -135,22 +135,22 @@ constexpr std::array<Subcommand, 9> subcommands{{
 }};
 
 /// The generator's own command line.
-cmdline::Command own_command() {
-  cmdline::Command command("quib-gen");
+quib::cmdline::Command own_command() {
+  quib::cmdline::Command command("quib-gen");
   command.about("Write quib's completions, manual pages, reference and grammar snapshot")
       .version(quib_gen::version)
       .sections(quib_gen::page::sections)
       .subcommand_required()
       .help_when_bare()
       .reserve(1, subcommands.size())
-      .arg(cmdline::color_arg());
+      .arg(quib::cmdline::color_arg());
   for (const Subcommand& sub : subcommands) command.add_subcommand(sub.word).about(sub.about).args(sub.args);
   return command;
 }
 
 /// Writes `text` to `path`, or to standard output when there is none.
 int write_out(const std::optional<std::filesystem::path>& path, const std::string& text) {
-  if (!path) return cmdline::write_output(text, "quib-gen");
+  if (!path) return quib::cmdline::write_output(text, "quib-gen");
   std::ofstream file(*path, std::ios::binary);
   file << text;
   file.close();
@@ -162,14 +162,15 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
 }
 
 /// A refusal of a value the engine took as text, rendered and shown like its own.
-int refuse(std::string message, const cmdline::Command& command, std::string_view path, cmdline::ColorChoice color) {
-  cmdline::ParseError error(cmdline::ErrorKind::InvalidValue, std::move(message));
-  return cmdline::print(error.complete(command, path, cmdline::render_options_for(2, color)), "quib-gen");
+int refuse(std::string message, const quib::cmdline::Command& command, std::string_view path,
+           quib::cmdline::ColorChoice color) {
+  quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, std::move(message));
+  return quib::cmdline::print(error.complete(command, path, quib::cmdline::render_options_for(2, color)), "quib-gen");
 }
 
 /// The tree of a program this project installs, by name; nullopt for another name.
-std::optional<cmdline::Command> program_tree(std::string_view name) {
-  if (name == "quib") return cli::root_command();
+std::optional<quib::cmdline::Command> program_tree(std::string_view name) {
+  if (name == "quib") return quib::cli::root_command();
   if (name == "quib-parse") return inspect::own_command();
   if (name == "quib-gen") return own_command();
   return std::nullopt;
@@ -177,35 +178,35 @@ std::optional<cmdline::Command> program_tree(std::string_view name) {
 
 /// Writes the text `text_of` makes of `root` to `--output`, or to standard output.
 template <TextOf text_of>
-int write_text(const Invocation& call, const cmdline::Command& root) {
+int write_text(const Invocation& call, const quib::cmdline::Command& root) {
   return write_out(call.matches.take_one<std::filesystem::path>("output"), text_of(root));
 }
 
 /// Writes the manual pages of `tree` into the folder given, made first if need be.
-int write_pages(const Invocation& call, const cmdline::Command& tree) {
+int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   const auto dir = *call.matches.take_one<std::filesystem::path>("dir");
   const std::string date = call.matches.take_one<std::string>("date").value_or("");
   const std::string source = std::string(tree.name()) + " " + std::string(tree.get_version());
-  const cmdline::gen::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
+  const quib::gen::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
     std::cerr << "quib-gen: cannot create " << dir.string() << ": " << error.message() << '\n';
     return exit_io;
   }
-  for (const cmdline::gen::ManPage& page : cmdline::gen::man_pages(tree, options)) {
+  for (const quib::gen::ManPage& page : quib::gen::man_pages(tree, options)) {
     if (const int status = write_out(dir / page.file_name, page.text); status != 0) return status;
   }
   return 0;
 }
 
 /// bash, zsh, fish, man: `write` for the program `--program` names.
-template <int (*write)(const Invocation&, const cmdline::Command&)>
+template <int (*write)(const Invocation&, const quib::cmdline::Command&)>
 int for_program(const Invocation& call) {
   const std::string program = call.matches.take_one<std::string>("program").value_or("quib");
-  const std::optional<cmdline::Command> root = program_tree(program);
+  const std::optional<quib::cmdline::Command> root = program_tree(program);
   if (!root) {
-    const cmdline::Command own = own_command();
+    const quib::cmdline::Command own = own_command();
     return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
                   *own.find_subcommand(call.word), "quib-gen " + std::string(call.word), call.color);
   }
@@ -219,7 +220,7 @@ template <TextOf text_of>
 int for_quib(const Invocation& call) {
   // The version must outlive `root`, which keeps only a view of it.
   const std::optional<std::string> release = call.matches.take_one<std::string>("release");
-  cmdline::Command root = cli::root_command();
+  quib::cmdline::Command root = quib::cli::root_command();
   if (release) {
     if (!quib_gen::checked_version(*release)) return exit_usage;
     root.version(*release);
@@ -231,15 +232,16 @@ int for_quib(const Invocation& call) {
 int run(std::span<const std::string> args) {
   // The choice is needed before the parse, which renders help and errors already; a
   // word that is no choice renders as auto, and is refused below.
-  const cmdline::ColorChoice color =
-      cmdline::color_choice(cmdline::leading_color_word(args).value_or("auto")).value_or(cmdline::ColorChoice::Auto);
-  const auto parse = [args](const cmdline::RenderOptions& options) {
-    return cmdline::parse(own_command(), args, options);
+  const quib::cmdline::ColorChoice color =
+      quib::cmdline::color_choice(quib::cmdline::leading_color_word(args).value_or("auto"))
+          .value_or(quib::cmdline::ColorChoice::Auto);
+  const auto parse = [args](const quib::cmdline::RenderOptions& options) {
+    return quib::cmdline::parse(own_command(), args, options);
   };
-  auto parsed = cmdline::parse_for_streams(parse, cmdline::stream_options(color));
-  if (!parsed) return cmdline::print(parsed.error(), "quib-gen");
-  if (const std::string word = *parsed->take_one<std::string>("color"); !cmdline::color_choice(word)) {
-    return refuse(cmdline::bad_color_message(word), own_command(), {}, color);
+  auto parsed = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
+  if (!parsed) return quib::cmdline::print(parsed.error(), "quib-gen");
+  if (const std::string word = *parsed->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
+    return refuse(quib::cmdline::bad_color_message(word), own_command(), {}, color);
   }
   // The parse chose one of the declared commands, each of which is an entry of the table.
   auto [word, matches] = *parsed->take_subcommand();
@@ -253,7 +255,7 @@ int run(std::span<const std::string> args) {
 
 int main(int argc, char** argv) {
   // QUIB_GEN_COMPLETE set: answer completion for quib-gen's own tree.
-  cmdline::complete_if_requested("quib-gen", argc, argv, own_command);
+  quib::cmdline::complete_if_requested("quib-gen", argc, argv, own_command);
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back("quib-gen");
   return run(args);

@@ -5,12 +5,12 @@
 
 #include <array>
 
-#include "cmdline/command.h"
-#include "cmdline/terminal.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/terminal.h>
 
 namespace quib_gen::page {
 
-inline constexpr std::array<cmdline::SectionEntry, 4> examples{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 4> examples{{
     {"quib-gen zsh | head -n 1",
      "Write quib's zsh completion function; its first line names the command:", "#compdef quib\n"},
     {"quib-gen man --program quib-parse --date 2026-12-14 pages && ls pages",
@@ -23,24 +23,24 @@ inline constexpr std::array<cmdline::SectionEntry, 4> examples{{
      "A snapshot that cannot be read gives status 1:", "1\n"},
 }};
 
-inline constexpr std::array<cmdline::SectionEntry, 4> exit_statuses{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 4> exit_statuses{{
     {"0", "Done; for compat, no breaking difference.", {}},
     {"1", "A file cannot be read or written, the pages' folder cannot be made, or a file is no snapshot.", {}},
     {"2", "A refused command line, a bare one included.", {}},
     {"3", "compat finds a breaking difference, or release-check refuses the version.", {}},
 }};
 
-inline constexpr std::array<cmdline::SectionEntry, 1> see_also{{{"quib-parse(1)", {}, {}}}};
+inline constexpr std::array<quib::cmdline::SectionEntry, 1> see_also{{{"quib-parse(1)", {}, {}}}};
 
-inline constexpr std::array<cmdline::Section, 4> sections{{
-    {cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
-    {cmdline::SectionKind::Environment,
+inline constexpr std::array<quib::cmdline::Section, 4> sections{{
+    {quib::cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
+    {quib::cmdline::SectionKind::Environment,
      {},
      "How help and errors look on a terminal; --color decides over all of these. What quib-gen writes (scripts, "
      "pages, the reference, snapshots) is never styled.",
-     cmdline::terminal_environment},
-    {cmdline::SectionKind::Examples, {}, {}, examples},
-    {cmdline::SectionKind::SeeAlso, {}, {}, see_also},
+     quib::cmdline::terminal_environment},
+    {quib::cmdline::SectionKind::Examples, {}, {}, examples},
+    {quib::cmdline::SectionKind::SeeAlso, {}, {}, see_also},
 }};
 
 }  // namespace quib_gen::page

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/grammar.h"
-#include "cmdline/declaration_checks.h"
-#include "cmdline/program.h"
+#include <quib/cli/grammar.h>
+#include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/program.h>
 #include "release/compat.h"
 #include "release/notes.h"
 #include "release/version.h"
@@ -21,7 +21,7 @@
 namespace quib_gen {
 namespace {
 
-namespace release = cmdline::release;
+namespace release = quib::release;
 using release::Change;
 using release::Snapshot;
 using Json = nlohmann::ordered_json;
@@ -80,15 +80,15 @@ std::optional<Snapshot> read_snapshot(const std::filesystem::path& path, std::st
   }
 }
 
-bool sound(const cmdline::Command& tree) {
-  const std::vector<cmdline::DeclarationFault> faults = cmdline::declaration_faults(tree);
-  for (const cmdline::DeclarationFault& fault : faults) {
+bool sound(const quib::cmdline::Command& tree) {
+  const std::vector<quib::cmdline::DeclarationFault> faults = quib::cmdline::declaration_faults(tree);
+  for (const quib::cmdline::DeclarationFault& fault : faults) {
     std::cerr << "quib-gen: the grammar of " << tree.name() << " has a declaration fault: " << fault.text() << '\n';
   }
   return faults.empty();
 }
 
-std::string snapshot_text(const cmdline::Command& root) { return release::to_text(release::snapshot_of(root)); }
+std::string snapshot_text(const quib::cmdline::Command& root) { return release::to_text(release::snapshot_of(root)); }
 
 bool checked_version(std::string_view text) {
   if (release::parse_version(text)) return true;
@@ -96,7 +96,7 @@ bool checked_version(std::string_view text) {
   return false;
 }
 
-int run_compat(cmdline::Matches& matches) {
+int run_compat(quib::cmdline::Matches& matches) {
   const auto before = read_snapshot(*matches.take_one<std::filesystem::path>("before"), "older");
   if (!before) return exit_io;
   const auto after = read_snapshot(*matches.take_one<std::filesystem::path>("after"), "newer");
@@ -108,11 +108,11 @@ int run_compat(cmdline::Matches& matches) {
     breaking = breaking || change.compat == release::Compat::Breaking;
     report += release::report_line(change) + '\n';
   }
-  if (cmdline::write_output(report, "quib-gen") != 0) return exit_io;
+  if (quib::cmdline::write_output(report, "quib-gen") != 0) return exit_io;
   return breaking ? exit_breaking : 0;
 }
 
-int run_changelog(cmdline::Matches& matches) {
+int run_changelog(quib::cmdline::Matches& matches) {
   const std::string date = matches.take_one<std::string>("date").value_or("");
   const bool debian = matches.take_one<bool>("debian").value_or(false);
   const auto before = read_snapshot(*matches.take_one<std::filesystem::path>("before"), "older");
@@ -121,10 +121,10 @@ int run_changelog(cmdline::Matches& matches) {
   if (!after) return exit_io;
   const std::string notes = release::release_notes(
       *before, *after, date, debian ? release::NotesFormat::Debian : release::NotesFormat::Markdown);
-  return cmdline::write_output(notes, "quib-gen") == 0 ? 0 : exit_io;
+  return quib::cmdline::write_output(notes, "quib-gen") == 0 ? 0 : exit_io;
 }
 
-int run_release_check(cmdline::Matches& matches) {
+int run_release_check(quib::cmdline::Matches& matches) {
   const auto dir = *matches.take_one<std::filesystem::path>("releases");
   const auto release = matches.take_one<std::string>("release");
   // Between releases the grammar is held at the project's version, which this build carries.
@@ -134,7 +134,7 @@ int run_release_check(cmdline::Matches& matches) {
   const auto kept = kept_releases(dir);
   if (!kept) return exit_io;
   if (kept->empty()) {
-    return cmdline::write_output(
+    return quib::cmdline::write_output(
                "quib-gen: no release is kept in " + dir.string() + " yet: nothing to hold the grammar to\n",
                "quib-gen") == 0
                ? 0
@@ -148,7 +148,7 @@ int run_release_check(cmdline::Matches& matches) {
               << (held ? Json(*held) : Json(nullptr)).dump() << ", not " << released.text() << '\n';
     return exit_io;
   }
-  const cmdline::Command tree = cli::root_command();
+  const quib::cmdline::Command tree = quib::cli::root_command();
   if (!sound(tree)) return exit_io;
   // The version itself is what is being judged, not one of the changes.
   Snapshot now = release::snapshot_of(tree);
@@ -164,7 +164,7 @@ int run_release_check(cmdline::Matches& matches) {
   if (const auto step = release::needed_step(changes)) {
     passed += "; the changes since call for a " + std::string(release::step_name(*step)) + " step";
   }
-  return cmdline::write_output(passed + '\n', "quib-gen") == 0 ? 0 : exit_io;
+  return quib::cmdline::write_output(passed + '\n', "quib-gen") == 0 ? 0 : exit_io;
 }
 
 }  // namespace quib_gen

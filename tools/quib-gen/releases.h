@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/command.h"
-#include "cmdline/matches.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/matches.h>
 #include "release/snapshot.h"
 
 namespace quib_gen {
@@ -20,28 +20,28 @@ inline constexpr int exit_breaking = 3;
 
 /// Reads the snapshot file at `path`, named `which` ("older") when refused; nullopt (after
 /// saying why) when it cannot be read, is not JSON or is no grammar snapshot.
-[[nodiscard]] std::optional<cmdline::release::Snapshot> read_snapshot(const std::filesystem::path& path,
-                                                                      std::string_view which);
+[[nodiscard]] std::optional<quib::release::Snapshot> read_snapshot(const std::filesystem::path& path,
+                                                                   std::string_view which);
 
 /// Whether `tree` has no declaration fault; names each one on standard error when it has.
 /// Nothing is written for a tree with a fault: what it accepts is not what its
 /// declarations say.
-[[nodiscard]] bool sound(const cmdline::Command& tree);
+[[nodiscard]] bool sound(const quib::cmdline::Command& tree);
 
 /// The grammar snapshot of `root` as text, as `quib-gen snapshot` writes it.
-[[nodiscard]] std::string snapshot_text(const cmdline::Command& root);
+[[nodiscard]] std::string snapshot_text(const quib::cmdline::Command& root);
 
 /// Whether `text` is a version (MAJOR.MINOR.PATCH); says why not when it is not.
 [[nodiscard]] bool checked_version(std::string_view text);
 
 /// `compat BEFORE AFTER`: each difference with its class and release step.
-int run_compat(cmdline::Matches& matches);
+int run_compat(quib::cmdline::Matches& matches);
 
 /// `changelog BEFORE AFTER [--date DATE] [--debian]`: the release notes of the difference.
-int run_changelog(cmdline::Matches& matches);
+int run_changelog(quib::cmdline::Matches& matches);
 
 /// `release-check RELEASES [--release VERSION]`: this build's grammar against the newest
 /// release kept in RELEASES.
-int run_release_check(cmdline::Matches& matches);
+int run_release_check(quib::cmdline::Matches& matches);
 
 }  // namespace quib_gen

@@ -9,14 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/facts.h"
-#include "cli/grammar.h"
-#include "cli/main.h"
-#include "cli/text_form.h"
-#include "cli/to_args.h"
-#include "cmdline/detail/utf8.h"
-#include "cmdline/error.h"
-#include "cmdline/program.h"
+#include <quib/cli/facts.h>
+#include <quib/cli/grammar.h>
+#include <quib/cli/main.h>
+#include <quib/cli/text_form.h>
+#include <quib/cli/to_args.h>
+#include <quib/cmdline/error.h>
+#include <quib/cmdline/program.h>
+#include "cmdline/utf8.h"
 #include "json_form.h"
 
 namespace inspect {
@@ -92,17 +92,17 @@ class WordCollector {
 
 }  // namespace
 
-int exit_status(const cmdline::Result<cli::Cli>& result) noexcept {
-  return result.has_value() ? cmdline::exit_success : cmdline::exit_status(result.error().kind());
+int exit_status(const quib::cmdline::Result<quib::cli::Cli>& result) noexcept {
+  return result.has_value() ? quib::cmdline::exit_success : quib::cmdline::exit_status(result.error().kind());
 }
 
-void write_record_text(std::string& out, const cli::Cli& record) {
-  if (record.command) cli::write_text_form(out, *record.command);
+void write_record_text(std::string& out, const quib::cli::Cli& record) {
+  if (record.command) quib::cli::write_text_form(out, *record.command);
 }
 
-Outcome outcome_of(const cmdline::Result<cli::Cli>& result) noexcept {
+Outcome outcome_of(const quib::cmdline::Result<quib::cli::Cli>& result) noexcept {
   if (result.has_value()) return Outcome::Record;
-  return cmdline::is_report(result.error().kind()) ? Outcome::Report : Outcome::Refusal;
+  return quib::cmdline::is_report(result.error().kind()) ? Outcome::Report : Outcome::Refusal;
 }
 
 std::string_view outcome_name(Outcome outcome) noexcept {
@@ -154,8 +154,8 @@ void write_string_array(std::string& out, std::span<const std::string> values) {
 
 /// The deprecation warning quib writes, without its label and line break; empty for a
 /// command that is not deprecated.
-std::string deprecation_note(const cli::Commands& command) {
-  std::string warning = cli::deprecation_warning(command);
+std::string deprecation_note(const quib::cli::Commands& command) {
+  std::string warning = quib::cli::deprecation_warning(command);
   if (warning.empty()) return warning;
   constexpr std::string_view label = "warning: ";
   warning.erase(0, label.size());
@@ -163,7 +163,7 @@ std::string deprecation_note(const cli::Commands& command) {
   return warning;
 }
 
-void write_outcome(std::string& out, const cmdline::Result<cli::Cli>& result) {
+void write_outcome(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result) {
   out += R"(,"outcome":")";
   out += outcome_name(outcome_of(result));
   out += R"(","status":)";
@@ -182,7 +182,7 @@ void write_expansion(std::string& out, const LineContext& line) {
 
 }  // namespace
 
-void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line) {
+void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result, const LineContext& line) {
   open_answer(out, line.number);
   if (result.has_value()) {
     std::string text;
@@ -194,7 +194,7 @@ void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result
     out += R"(,"args":)";
     // A record that parse_args returned always has words; null stands for a record that
     // was built by hand and has none.
-    const auto args = cli::to_args(*result);
+    const auto args = quib::cli::to_args(*result);
     if (args) {
       write_string_array(out, std::span<const std::string>(*args).subspan(1));
     } else {
@@ -206,17 +206,17 @@ void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result
       write_json_string(out, deprecated);
     }
     write_outcome(out, result);
-    const bool hidden = result->command && cli::facts_of(*result->command).hidden;
+    const bool hidden = result->command && quib::cli::facts_of(*result->command).hidden;
     out += hidden ? R"(,"hidden":true)" : R"(,"hidden":false)";
     out += deprecated.empty() ? R"(,"deprecated":false)" : R"(,"deprecated":true)";
   } else {
-    const cmdline::ParseError& error = result.error();
+    const quib::cmdline::ParseError& error = result.error();
     out += R"("ok":false,"kind":)";
-    write_json_string(out, cmdline::kind_name(error.kind()));
+    write_json_string(out, quib::cmdline::kind_name(error.kind()));
     out += R"(,"message":)";
     write_json_string(out, error.message());
     write_outcome(out, result);
-    const cmdline::ErrorFacts& facts = error.facts();
+    const quib::cmdline::ErrorFacts& facts = error.facts();
     write_optional_string(out, "command", facts.command);
     // Index 0 is the program's name, which no refusal blames: 0 means no word.
     if (facts.word_index == 0) {
@@ -235,7 +235,7 @@ void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result
   out += '}';
 }
 
-void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line) {
+void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result, const LineContext& line) {
   const std::string prefix = line.number == 0 ? std::string() : std::to_string(line.number) + ": ";
   out += prefix;
   if (result.has_value()) {
@@ -250,10 +250,10 @@ void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result
     note += part;
   };
   if (result.has_value() && result->command) {
-    const cli::CommandFacts facts = cli::facts_of(*result->command);
+    const quib::cli::CommandFacts facts = quib::cli::facts_of(*result->command);
     if (facts.hidden) {
       std::string said = "'";
-      said += cli::program_name;
+      said += quib::cli::program_name;
       said += ' ';
       said += facts.words;
       said += "' is a hidden command, left out of help";
@@ -266,7 +266,7 @@ void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result
     for (std::size_t i = 0; i < line.expanding.size(); ++i) {
       if (i > 0) said += ", ";
       said += '\'';
-      cmdline::detail::append_lossy(said, line.words[line.expanding[i]]);
+      quib::cmdline::detail::append_lossy(said, line.words[line.expanding[i]]);
       said += '\'';
     }
     said += ", read as written";
@@ -275,7 +275,7 @@ void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result
   if (!note.empty()) {
     out += '\n';
     out += prefix;
-    cmdline::append_one_line(out, note);
+    quib::cmdline::append_one_line(out, note);
   }
 }
 
@@ -300,8 +300,8 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
   // The problem may quote the line's bytes, which need not be UTF-8: bad bytes become
   // U+FFFD, and line breaks are escaped as a refusal's one-line form does.
   std::string lossy;
-  cmdline::detail::append_lossy(lossy, problem);
-  cmdline::append_one_line(out, lossy);
+  quib::cmdline::detail::append_lossy(lossy, problem);
+  quib::cmdline::append_one_line(out, lossy);
 }
 
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }

@@ -9,18 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/commands.h"
-#include "cmdline/error.h"
+#include <quib/cli/commands.h>
+#include <quib/cmdline/error.h>
 
 namespace inspect {
 
 /// Exit status of single mode: 0 for a record, a help or a version report; 2 for any
 /// other refusal.
-[[nodiscard]] int exit_status(const cmdline::Result<cli::Cli>& result) noexcept;
+[[nodiscard]] int exit_status(const quib::cmdline::Result<quib::cli::Cli>& result) noexcept;
 
 /// Appends the text form of the parsed command (no line break); nothing when the record
 /// holds no command.
-void write_record_text(std::string& out, const cli::Cli& record);
+void write_record_text(std::string& out, const quib::cli::Cli& record);
 
 /// What a command line came to, as the status of a single run says it: a record (0), a
 /// report the user asked for, help or version (0), a refusal (2); or, for a batch line,
@@ -28,7 +28,7 @@ void write_record_text(std::string& out, const cli::Cli& record);
 enum class Outcome : std::uint8_t { Record, Report, Refusal, Unreadable };
 
 /// The outcome of a parse.
-[[nodiscard]] Outcome outcome_of(const cmdline::Result<cli::Cli>& result) noexcept;
+[[nodiscard]] Outcome outcome_of(const quib::cmdline::Result<quib::cli::Cli>& result) noexcept;
 
 /// The outcome's name in JSON answers: "record", "report", "refusal", "unreadable".
 [[nodiscard]] std::string_view outcome_name(Outcome outcome) noexcept;
@@ -44,21 +44,23 @@ struct LineContext {
 };
 
 /// Appends one JSON object (no line break): `{"ok":true,"text":...,"record":...,"args":[...]}`
-/// for a record (`args`: its canonical words after the program name, from `cli::to_args`;
+/// for a record (`args`: its canonical words after the program name, from `quib::cli::to_args`;
 /// a command kept for older callers adds `"warning":...`, the warning quib writes, without
 /// its `warning: ` label and line break), `{"ok":false,"kind":...,"message":...}` for a
 /// refusal. Then `outcome` and `status` (the exit status of a single run); a record adds
-/// `hidden` and `deprecated`, a refusal the facts of `cmdline::ErrorFacts` (`command`,
+/// `hidden` and `deprecated`, a refusal the facts of `quib::cmdline::ErrorFacts` (`command`,
 /// `word`, `word_index`, `arguments`, `suggestion`; null where it has none). A batch
 /// line puts its `line` first, and a shell line adds `expansion`, the words a shell would
 /// expand.
-void write_json_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line = {});
+void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result,
+                       const LineContext& line = {});
 
 /// Appends the text answer for a batch without `--json` (no final line break): the
 /// record's text form or the refusal's one-line text form, after `N: ` (the line's
 /// number). A hidden or deprecated command, or words a shell would expand, add one note
 /// line, `N: note: ...`.
-void write_text_answer(std::string& out, const cmdline::Result<cli::Cli>& result, const LineContext& line = {});
+void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result,
+                       const LineContext& line = {});
 
 /// The kind reported for a batch line that could not be read into words.
 inline constexpr std::string_view bad_input_kind = "BadInput";

@@ -4,19 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include <quib/cli/facts.h>
+#include <quib/cli/grammar.h>
 #include "answer.h"
-#include "cli/facts.h"
-#include "cli/grammar.h"
 
 namespace inspect {
 
 namespace {
 
 /// Counts what an answered parse was.
-void count(BatchCounts& counts, const cmdline::Result<cli::Cli>& result) {
+void count(BatchCounts& counts, const quib::cmdline::Result<quib::cli::Cli>& result) {
   if (outcome_of(result) == Outcome::Refusal) ++counts.refused;
   if (result.has_value() && result->command) {
-    const cli::CommandFacts facts = cli::facts_of(*result->command);
+    const quib::cli::CommandFacts facts = quib::cli::facts_of(*result->command);
     if (facts.hidden) ++counts.hidden;
     if (facts.deprecated) ++counts.deprecated;
   }
@@ -74,7 +74,7 @@ void Batch::answer_unreadable(std::string& out, std::string_view problem) {
 }
 
 void Batch::answer_words(std::string& out, const LineContext& context) {
-  const auto result = cli::parse_args(words_);
+  const auto result = quib::cli::parse_args(words_);
   count(counts_, result);
   if (options_.json) {
     write_json_answer(out, result, context);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "cmdline/detail/utf8.h"
+#include "cmdline/utf8.h"
 
 namespace inspect {
 
@@ -26,7 +26,7 @@ void write_json_string(std::string& out, std::string_view bytes) {
     }
     if (c >= 0x80) {
       // Each maximal ill-formed subpart becomes one U+FFFD, as the engine replaces it.
-      const cmdline::detail::Utf8Step step = cmdline::detail::utf8_step(bytes, i);
+      const quib::cmdline::detail::Utf8Step step = quib::cmdline::detail::utf8_step(bytes, i);
       if (!step.valid) {
         out.append(bytes.substr(run, i - run));
         out += replacement;
@@ -71,7 +71,7 @@ void write_json_string(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
-void write_json_record(std::string& out, const cli::RecordView& record) {
+void write_json_record(std::string& out, const quib::cli::RecordView& record) {
   out += R"({"variant":)";
   write_json_string(out, record.name);
   for (const auto& field : record.fields) {
@@ -83,12 +83,12 @@ void write_json_record(std::string& out, const cli::RecordView& record) {
   out += '}';
 }
 
-void JsonForm<cli::LiveCommands>::write(std::string& out, const cli::LiveCommands& v) {
-  write_json_record(out, cli::fields_of(v));
+void JsonForm<quib::cli::LiveCommands>::write(std::string& out, const quib::cli::LiveCommands& v) {
+  write_json_record(out, quib::cli::fields_of(v));
 }
 
-void JsonForm<cli::Commands>::write(std::string& out, const cli::Commands& v) {
-  write_json_record(out, cli::fields_of(v));
+void JsonForm<quib::cli::Commands>::write(std::string& out, const quib::cli::Commands& v) {
+  write_json_record(out, quib::cli::fields_of(v));
 }
 
 void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {

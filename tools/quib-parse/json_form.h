@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/commands.h"
-#include "cli/fields.h"
-#include "cli/live_commands.h"
+#include <quib/cli/commands.h>
+#include <quib/cli/fields.h>
+#include <quib/cli/live_commands.h>
 
 namespace inspect {
 
@@ -76,23 +76,23 @@ struct JsonForm<std::vector<T>> {
   }
 };
 /// Writes a record seen through its fields: `{"variant":"Name","field":value,...}`.
-void write_json_record(std::string& out, const cli::RecordView& record);
+void write_json_record(std::string& out, const quib::cli::RecordView& record);
 
 /// A command: `{"variant":"Name","field":value,...}`, the fields in declaration order.
-template <cli::Record T>
+template <quib::cli::Record T>
 struct JsonForm<T> {
-  static void write(std::string& out, const T& v) { write_json_record(out, cli::fields_of(v)); }
+  static void write(std::string& out, const T& v) { write_json_record(out, quib::cli::fields_of(v)); }
 };
 
 /// The two command sets are written by code compiled once, in json_form.cpp.
 template <>
-struct JsonForm<cli::LiveCommands> {
-  static void write(std::string& out, const cli::LiveCommands& v);
+struct JsonForm<quib::cli::LiveCommands> {
+  static void write(std::string& out, const quib::cli::LiveCommands& v);
 };
-/// See JsonForm<cli::LiveCommands>.
+/// See JsonForm<quib::cli::LiveCommands>.
 template <>
-struct JsonForm<cli::Commands> {
-  static void write(std::string& out, const cli::Commands& v);
+struct JsonForm<quib::cli::Commands> {
+  static void write(std::string& out, const quib::cli::Commands& v);
 };
 
 /// Appends the JSON form of `value` to `out`.

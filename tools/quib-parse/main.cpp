@@ -25,15 +25,15 @@
 #include <string_view>
 #include <vector>
 
+#include <quib/cli/grammar.h>
+#include <quib/cli/main.h>
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/complete.h>
+#include <quib/cmdline/parse.h>
+#include <quib/cmdline/program.h>
+#include <quib/cmdline/terminal.h>
 #include "answer.h"
 #include "batch.h"
-#include "cli/grammar.h"
-#include "cli/main.h"
-#include "cmdline/command.h"
-#include "cmdline/complete.h"
-#include "cmdline/parse.h"
-#include "cmdline/program.h"
-#include "cmdline/terminal.h"
 #include "io.h"
 #include "own_command.h"
 #include "version.h"
@@ -64,20 +64,21 @@ int report_io_failure(std::string_view what, int error) {
 /// Parses one quib command line and shows the answer. The JSON answer is never styled:
 /// it is read by programs; a deprecated command's warning is a field of it. Otherwise
 /// the warning goes to standard error, as quib itself writes it.
-int run_single(std::span<const std::string> quib_args, bool json, cmdline::ColorChoice color) {
-  const cmdline::StreamOptions streams = json ? cmdline::StreamOptions{} : cmdline::stream_options(color);
-  const auto result = cli::parse_for_streams(quib_args, streams);
+int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline::ColorChoice color) {
+  const quib::cmdline::StreamOptions streams =
+      json ? quib::cmdline::StreamOptions{} : quib::cmdline::stream_options(color);
+  const auto result = quib::cli::parse_for_streams(quib_args, streams);
   inspect::Output out(STDOUT_FILENO);
   inspect::Output err(STDERR_FILENO);
   if (json) {
     inspect::write_json_answer(out.text(), result);
     out.text() += '\n';
   } else if (result.has_value()) {
-    if (result->command) err.text() += cli::deprecation_warning(*result->command, streams.err);
+    if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
     inspect::write_record_text(out.text(), *result);
     out.text() += '\n';
   } else {
-    append_line(cmdline::is_report(result.error().kind()) ? out.text() : err.text(), result.error().message());
+    append_line(quib::cmdline::is_report(result.error().kind()) ? out.text() : err.text(), result.error().message());
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
@@ -106,7 +107,7 @@ int run_batch(inspect::BatchOptions options, bool check) {
 
 int run(std::span<const std::string> args) {
   // Split at the first word that is not one of the inspector's own options.
-  const cmdline::Command own_tree = inspect::own_command();
+  const quib::cmdline::Command own_tree = inspect::own_command();
   const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(inspect::own_options_end(own_tree, args));
   const std::span<const std::string> own(args.begin(), first_word);
   auto words_begin = first_word;
@@ -114,22 +115,22 @@ int run(std::span<const std::string> args) {
 
   // The choice is needed before the parse, which renders help and errors already; a
   // word that is no choice renders as auto, and is refused below.
-  const auto color_word = cmdline::leading_color_word(own);
-  const cmdline::ColorChoice color =
-      cmdline::color_choice(color_word.value_or("auto")).value_or(cmdline::ColorChoice::Auto);
-  const auto parse = [&own_tree, own](const cmdline::RenderOptions& options) {
-    return cmdline::parse(own_tree, own, options);
+  const auto color_word = quib::cmdline::leading_color_word(own);
+  const quib::cmdline::ColorChoice color =
+      quib::cmdline::color_choice(color_word.value_or("auto")).value_or(quib::cmdline::ColorChoice::Auto);
+  const auto parse = [&own_tree, own](const quib::cmdline::RenderOptions& options) {
+    return quib::cmdline::parse(own_tree, own, options);
   };
-  auto matches = cmdline::parse_for_streams(parse, cmdline::stream_options(color));
-  if (!matches) return cmdline::print(matches.error(), "quib-parse");
+  auto matches = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
+  if (!matches) return quib::cmdline::print(matches.error(), "quib-parse");
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
   const bool shell = matches->take_one<bool>("shell").value_or(false);
   const bool check = matches->take_one<bool>("check").value_or(false);
-  if (const std::string word = *matches->take_one<std::string>("color"); !cmdline::color_choice(word)) {
-    const cmdline::RenderOptions options = cmdline::render_options_for(STDERR_FILENO, color);
-    cmdline::ParseError error(cmdline::ErrorKind::InvalidValue, cmdline::bad_color_message(word));
-    return cmdline::print(error.complete(own_tree, {}, options), "quib-parse");
+  if (const std::string word = *matches->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
+    const quib::cmdline::RenderOptions options = quib::cmdline::render_options_for(STDERR_FILENO, color);
+    quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, quib::cmdline::bad_color_message(word));
+    return quib::cmdline::print(error.complete(own_tree, {}, options), "quib-parse");
   }
 
   if (batch) {
@@ -156,7 +157,7 @@ int run(std::span<const std::string> args) {
 
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
-  cmdline::complete_if_requested("quib-parse", argc, argv, inspect::own_command);
+  quib::cmdline::complete_if_requested("quib-parse", argc, argv, inspect::own_command);
   // A closed pipe should be a write error that we report, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv, argv + argc);

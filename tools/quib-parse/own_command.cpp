@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <string_view>
 
-#include "cmdline/detail/format.h"
-#include "cmdline/terminal.h"
+#include <quib/cmdline/terminal.h>
+#include "cmdline/format.h"
 #include "page.h"
 #include "version.h"
 
 namespace inspect {
 
-cmdline::Command own_command() {
-  using cmdline::Arg;
-  using cmdline::ValueType;
-  cmdline::Command command("quib-parse");
+quib::cmdline::Command own_command() {
+  using quib::cmdline::Arg;
+  using quib::cmdline::ValueType;
+  quib::cmdline::Command command("quib-parse");
   command.about("Parse a quib command line and show the record or the refusal")
       .version(version)
       .sections(page::sections)
@@ -37,28 +37,28 @@ cmdline::Command own_command() {
                .value_type(ValueType::Flag)
                .help("With --batch: exit 1 when a line was refused or could not be read, and sum up on "
                      "standard error"))
-      .arg(cmdline::color_arg())
+      .arg(quib::cmdline::color_arg())
       .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
           "The words after `quib`; the inspector's options end at the first of them"));
   return command;
 }
 
-std::size_t own_options_end(const cmdline::Command& own, std::span<const std::string> args) {
+std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const std::string> args) {
   // The built-in names a declared argument takes over are the parser's to decide.
-  const cmdline::detail::BuiltinNames builtin = cmdline::detail::builtin_names(own);
+  const quib::cmdline::detail::BuiltinNames builtin = quib::cmdline::detail::builtin_names(own);
   const auto declared = own.get_args();
   std::size_t i = 1;
   while (i < args.size()) {
     const std::string_view word = args[i];
     if (word.size() < 2 || word[0] != '-' || word == "--") break;
-    const cmdline::Arg* arg = nullptr;
+    const quib::cmdline::Arg* arg = nullptr;
     bool value_in_word = false;
     bool known = false;
     if (word[1] == '-') {
       const std::string_view body = word.substr(2);
       const std::string_view name = body.substr(0, body.find('='));
       value_in_word = name.size() < body.size();
-      const auto it = std::find_if(declared.begin(), declared.end(), [&](const cmdline::Arg& a) {
+      const auto it = std::find_if(declared.begin(), declared.end(), [&](const quib::cmdline::Arg& a) {
         return !a.get_long_name().empty() && a.get_long_name() == name;
       });
       arg = it == declared.end() ? nullptr : &*it;
@@ -66,7 +66,7 @@ std::size_t own_options_end(const cmdline::Command& own, std::span<const std::st
     } else {
       // Grouped short flags: the first letter decides whose they are; the parse reads the rest.
       const char letter = word[1];
-      const auto it = std::find_if(declared.begin(), declared.end(), [&](const cmdline::Arg& a) {
+      const auto it = std::find_if(declared.begin(), declared.end(), [&](const quib::cmdline::Arg& a) {
         return a.get_short_name() != 0 && a.get_short_name() == letter;
       });
       arg = it == declared.end() ? nullptr : &*it;

@@ -6,17 +6,17 @@
 #include <span>
 #include <string>
 
-#include "cmdline/command.h"
+#include <quib/cmdline/command.h>
 
 namespace inspect {
 
 /// A newly built tree of quib-parse's own options.
-[[nodiscard]] cmdline::Command own_command();
+[[nodiscard]] quib::cmdline::Command own_command();
 
 /// Where the leading options of `args` (`args[0]` is the program name) end: at the first
 /// word that is no option of `own`'s, nor one of the engine's built-in help and version
 /// options `own` keeps, each word read as the engine reads it (`--name=VALUE`, grouped
 /// short flags). An option that takes a value and has none in its word takes the next.
-[[nodiscard]] std::size_t own_options_end(const cmdline::Command& own, std::span<const std::string> args);
+[[nodiscard]] std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const std::string> args);
 
 }  // namespace inspect

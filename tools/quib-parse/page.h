@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "cmdline/command.h"
-#include "cmdline/terminal.h"
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/terminal.h>
 
 namespace inspect::page {
 
-inline constexpr std::array<cmdline::SectionEntry, 6> examples{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 6> examples{{
     {"quib-parse live start waffle --period 600", "Show the record a quib command line parses into:",
      "Live { command: Start { id: \"waffle\", period: Some(600) } }\n"},
     {"quib-parse setup --help",
@@ -31,7 +31,7 @@ inline constexpr std::array<cmdline::SectionEntry, 6> examples{{
     {"quib-parse lve 2>/dev/null; echo $?", "A refused command line exits with status 2:", "2\n"},
 }};
 
-inline constexpr std::array<cmdline::SectionEntry, 12> json_fields{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 12> json_fields{{
     {"ok", "true when a record came of the line; false for a refusal, help and version requests included.", {}},
     {"outcome",
      "record, report (help or version, asked for) or refusal; unreadable for a batch line that is no JSON "
@@ -68,7 +68,7 @@ inline constexpr std::array<cmdline::SectionEntry, 12> json_fields{{
      {}},
 }};
 
-inline constexpr std::array<cmdline::SectionEntry, 3> batch_input{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 3> batch_input{{
     {"--batch",
      "Standard input holds one JSON array of words per line. Each non-blank line gets one answer, in order, "
      "after its line number (blank lines count): with --json the object above with \"line\":N first; without "
@@ -93,7 +93,7 @@ inline constexpr std::array<cmdline::SectionEntry, 3> batch_input{{
      {}},
 }};
 
-inline constexpr std::array<cmdline::SectionEntry, 3> exit_statuses{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 3> exit_statuses{{
     {"0", "A record; quib's or the inspector's help or version; a batch answered to its end.", {}},
     {"1",
      "Reading standard input or writing standard output failed; the reason is on standard error. Or a batch "
@@ -105,25 +105,25 @@ inline constexpr std::array<cmdline::SectionEntry, 3> exit_statuses{{
      {}},
 }};
 
-inline constexpr std::array<cmdline::SectionEntry, 1> see_also{{{"quib-gen(1)", {}, {}}}};
+inline constexpr std::array<quib::cmdline::SectionEntry, 1> see_also{{{"quib-gen(1)", {}, {}}}};
 
-inline constexpr std::array<cmdline::Section, 6> sections{{
-    {cmdline::SectionKind::Other, "JSON OUTPUT",
+inline constexpr std::array<quib::cmdline::Section, 6> sections{{
+    {quib::cmdline::SectionKind::Other, "JSON OUTPUT",
      "With --json, standard output holds one JSON object on one line for each command line, and standard error "
      "nothing; the exit status is the same as without it; a batch answer has \"line\":N first. A record is answered "
      "{\"ok\":true,\"text\":...,\"record\":...,\"args\":[...]}, a refusal {\"ok\":false,\"kind\":...,\"message\":...}. "
      "A string that is not UTF-8 (only a path can hold one) shows each bad byte as U+FFFD. The fields:",
      json_fields},
-    {cmdline::SectionKind::Other, "BATCH INPUT",
+    {quib::cmdline::SectionKind::Other, "BATCH INPUT",
      "With --batch, one answer for each line of standard input:", batch_input},
-    {cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
-    {cmdline::SectionKind::Environment,
+    {quib::cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
+    {quib::cmdline::SectionKind::Environment,
      {},
      "How help and errors look on a terminal; --color decides over all of these. JSON and batch answers are never "
      "styled.",
-     cmdline::terminal_environment},
-    {cmdline::SectionKind::Examples, {}, {}, examples},
-    {cmdline::SectionKind::SeeAlso, {}, {}, see_also},
+     quib::cmdline::terminal_environment},
+    {quib::cmdline::SectionKind::Examples, {}, {}, examples},
+    {quib::cmdline::SectionKind::SeeAlso, {}, {}, see_also},
 }};
 
 }  // namespace inspect::page

@@ -1,0 +1,77 @@
+// What a program may tell its user about a parsed command, whatever record it holds: the
+// words that select it, its about text, whether help lists it, and whether it is kept
+// for older callers only and what to use instead. Compiled in the library from the
+// command descriptions, which are not installed.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include <quib/cli/commands.h>
+#include <quib/cli/live_commands.h>
+
+namespace quib::cli {
+
+/// The public facts of one command.
+struct CommandFacts {
+  /// The words after the program's name that select the command: "setup", "live signoff".
+  std::string_view words;
+  /// The one-line description help shows (or would show, for a hidden command).
+  std::string_view about;
+  /// Parsed but left out of help.
+  bool hidden = false;
+  /// Kept for older callers only; a program may warn when it is used.
+  bool deprecated = false;
+  /// For a deprecated command, what to use instead, as typed after the program's name
+  /// ("live signoff", "send --reply-to"); empty when nothing replaces it.
+  std::string_view replacement;
+
+  bool operator==(const CommandFacts&) const = default;
+};
+
+namespace detail {
+template <class T, class Variant>
+struct AlternativeIndex;
+template <class T, class... Ts>
+struct AlternativeIndex<T, std::variant<Ts...>> {
+  static constexpr std::size_t value = [] {
+    // Counts the alternatives before the first that is T: all of them when none is.
+    std::size_t i = 0;
+    bool seen = false;
+    ((seen = seen || std::is_same_v<T, Ts>, i += seen ? 0 : 1), ...);
+    return i;
+  }();
+  static constexpr bool found = value < sizeof...(Ts);
+};
+
+/// The facts of the `index`-th top-level command.
+[[nodiscard]] CommandFacts top_level_facts(std::size_t index) noexcept;
+/// The facts of the `index`-th command of the `live` group.
+[[nodiscard]] CommandFacts live_facts(std::size_t index) noexcept;
+}  // namespace detail
+
+/// The facts of the command a record of type T stands for.
+template <class T>
+requires(detail::AlternativeIndex<T, Commands::Variant>::found ||
+         detail::AlternativeIndex<T, LiveCommands::Variant>::found) [[nodiscard]] CommandFacts facts_of() noexcept {
+  if constexpr (detail::AlternativeIndex<T, Commands::Variant>::found) {
+    return detail::top_level_facts(detail::AlternativeIndex<T, Commands::Variant>::value);
+  } else {
+    return detail::live_facts(detail::AlternativeIndex<T, LiveCommands::Variant>::value);
+  }
+}
+
+/// The facts of `record`'s command; see facts_of<T>().
+template <class T>
+requires requires { facts_of<T>(); }
+[[nodiscard]] CommandFacts facts_of(const T& /*record*/) noexcept { return facts_of<T>(); }
+
+/// The facts of the command that runs: the top-level command held, or for `live`, the
+/// command of the group it holds ("live signoff").
+[[nodiscard]] CommandFacts facts_of(const Commands& command) noexcept;
+/// The facts of the `live` group's command held.
+[[nodiscard]] CommandFacts facts_of(const LiveCommands& command) noexcept;
+
+}  // namespace quib::cli

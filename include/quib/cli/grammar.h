@@ -1,0 +1,53 @@
+// The quib grammar's entry points: the command tree, the parse entry and the
+// extraction of the typed record from the engine's matches.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <quib/cli/commands.h>
+#include <quib/cmdline/error.h>
+#include <quib/cmdline/style.h>
+
+namespace quib::cmdline {
+class Command;
+class Matches;
+}  // namespace quib::cmdline
+
+namespace quib::cli {
+
+/// A newly built root command `quib` with all 45 commands; every call builds a new tree.
+/// (Include <quib/cmdline/command.h> to use it; a file that only parses needs nothing of it.)
+[[nodiscard]] cmdline::Command root_command();
+
+/// True when `word` is one of the 29 top-level command words (aliases are not).
+[[nodiscard]] bool has_command(std::string_view word) noexcept;
+
+/// Builds a record from one level of matches: `Cli`, `Commands` or `LiveCommands`.
+/// Errors are plain (not completed against a command).
+template <class T>
+[[nodiscard]] cmdline::Result<T> from_matches(cmdline::Matches& matches);
+
+/// The record of a whole command line; no chosen command is not an error.
+template <>
+[[nodiscard]] cmdline::Result<Cli> from_matches<Cli>(cmdline::Matches& matches);
+/// The top-level command chosen at this level; none chosen is MissingSubcommand.
+template <>
+[[nodiscard]] cmdline::Result<Commands> from_matches<Commands>(cmdline::Matches& matches);
+/// The live command chosen at this level (the `live` command's own matches).
+template <>
+[[nodiscard]] cmdline::Result<LiveCommands> from_matches<LiveCommands>(cmdline::Matches& matches);
+
+/// Parses a quib command line; the first element is the program name. Returns the
+/// record, or the parse error (help and version requests included), its text rendered
+/// as `options` say. Never prints.
+[[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments,
+                                              const cmdline::RenderOptions& options = {});
+
+/// The same, for a program's own `main(argc, argv)`: `argv[0]` is the program name.
+/// Copying the words into texts happens here, so a caller compiles none of that.
+[[nodiscard]] cmdline::Result<Cli> parse_args(int argc, const char* const* argv,
+                                              const cmdline::RenderOptions& options = {});
+
+}  // namespace quib::cli

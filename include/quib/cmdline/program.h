@@ -1,0 +1,63 @@
+// What a program does with a refused command line: which refusals are reports (help and
+// version, on standard output, status 0) and which are errors (standard error, status
+// 2), each parsed for the stream it goes to, printed, and the exit it asks for. Decided
+// here once, for every program written with the engine.
+#pragma once
+
+#include <string_view>
+
+#include <quib/cmdline/error.h>
+#include <quib/cmdline/terminal.h>
+
+namespace quib::cmdline {
+
+/// The status of a run that did what was asked, or that showed help or the version.
+inline constexpr int exit_success = 0;
+/// The status when writing the program's output failed (a full disk, a closed pipe).
+inline constexpr int exit_write_failed = 1;
+/// The status of a refused command line.
+inline constexpr int exit_usage = 2;
+
+/// Whether a refusal is a report the user asked for (help, version): shown on standard
+/// output with status 0. Every other refusal is an error, shown on standard error with
+/// status 2; so is the help shown for a bare command, which the user did not ask for.
+[[nodiscard]] constexpr bool is_report(ErrorKind kind) noexcept {
+  return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion;
+}
+
+/// The status a refusal exits with: 0 for a report, 2 for an error.
+[[nodiscard]] constexpr int exit_status(ErrorKind kind) noexcept { return is_report(kind) ? exit_success : exit_usage; }
+
+/// The rendering a refusal's stream wants: standard output's for a report, standard
+/// error's for an error.
+[[nodiscard]] constexpr const RenderOptions& options_for(ErrorKind kind, const StreamOptions& streams) noexcept {
+  return is_report(kind) ? streams.out : streams.err;
+}
+
+/// Parses with `parse(options)` rendered for standard output, and once more for standard
+/// error when the refusal is an error and that stream wants another rendering (a
+/// terminal on one side, a pipe on the other). `parse` returns a `Result`.
+template <class Parse>
+[[nodiscard]] auto parse_for_streams(const Parse& parse, const StreamOptions& streams) {
+  auto result = parse(streams.out);
+  if (!result && !is_report(result.error().kind()) && streams.err != streams.out) result = parse(streams.err);
+  return result;
+}
+
+/// Writes all of `text` to file descriptor `fd`; 0, or the errno of the failed write.
+[[nodiscard]] int write_all(int fd, std::string_view text) noexcept;
+
+/// Writes `text` to standard output. When that fails, says so in one line on standard
+/// error ("PROGRAM: cannot write standard output: REASON") and returns 1; otherwise 0.
+[[nodiscard]] int write_output(std::string_view text, std::string_view program) noexcept;
+
+/// Prints a refusal where it belongs, ending it with a line break if it has none, and
+/// returns the status it asks for: 0 for a report, 2 for an error, 1 when a report could
+/// not be written (with the one-line reason on standard error, naming `program`). An
+/// error that standard error cannot take keeps its status 2: there is nowhere to say more.
+[[nodiscard]] int print(const ParseError& error, std::string_view program) noexcept;
+
+/// print(), then ends the process with the status it returned.
+[[noreturn]] void exit(const ParseError& error, std::string_view program) noexcept;
+
+}  // namespace quib::cmdline

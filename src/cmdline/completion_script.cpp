@@ -1,0 +1,289 @@
+// The three completion scripts. Each passes the words up to the cursor, its user's
+// quoting removed, to the program as separate arguments after `--` (with
+// NAME_COMPLETE=shell set), reads the reply (cmdline::completion_reply) and offers its
+// candidates, quoted by the shell itself; file and directory requests go to the shell's
+// own file completion. Nothing typed is evaluated, and a program that is missing, fails
+// or answers in another format offers nothing.
+#include <quib/cmdline/completion_script.h>
+
+#include <initializer_list>
+#include <string_view>
+
+#include <quib/cmdline/complete.h>
+
+namespace quib::cmdline {
+namespace {
+
+// "@F@" a function name, "@P@" the program's name quoted for the shell, "@V@" the
+// variable that turns completion on, "@FMT@" the reply's first line, "@C@" the name
+// fit for a comment.
+constexpr std::string_view bash_script =
+    R"sh(# bash completion for @C@. The program answers: the words up to the cursor go to it
+# as separate arguments (@V@=bash PROGRAM -- WORDS...) and each line of its reply
+# is a candidate. Nothing typed is evaluated.
+
+# Splits $1 (the line up to the cursor) into words the way the shell reads them, the
+# user's quotes and backslashes removed, nothing expanded, split at blanks only.
+# q_words: the words, the one at the cursor last. q_pre: that word up to where bash
+# begins the text a candidate replaces: after its last unquoted character of $2 (the
+# break characters, $COMP_WORDBREAKS as it stands), or at it for "@" and "$", which
+# readline keeps in that text; after the quote it leaves open, if any. q_quote: that
+# open quote.
+_@F@_words()
+{
+    local line=$1 breaks=$2 c q= w= started= open= i
+    q_words=() q_pre=
+    for ((i = 0; i < ${#line}; i++)); do
+        c=${line:i:1}
+        if [[ $q == "'" ]]; then
+            if [[ $c == "'" ]]; then q=; else w+=$c; fi
+        elif [[ $q == '"' ]]; then
+            if [[ $c == '"' ]]; then
+                q=
+            elif [[ $c == '\' && ${line:i+1:1} == [\$\`\"\\] ]]; then
+                w+=${line:i+1:1}
+                ((i++))
+            else
+                w+=$c
+            fi
+        else
+            case $c in
+            [[:blank:]])
+                [[ $started ]] && q_words+=("$w")
+                w= started= q_pre=
+                ;;
+            \\) w+=${line:i+1:1} started=1; ((i++)) ;;
+            \' | \") q=$c started=1 open=$w ;;
+            *)
+                if [[ $breaks == *"$c"* ]]; then
+                    if [[ $c == [\$@] ]]; then q_pre=$w; else q_pre=$w$c; fi
+                fi
+                w+=$c started=1
+                ;;
+            esac
+        fi
+    done
+    q_words+=("$w")
+    q_quote=$q
+    [[ $q ]] && q_pre=$open
+}
+
+_@F@()
+{
+    local q_words q_pre q_quote breaks prog out line value bits files= fprefix= kind=-f
+    local -a lines found
+    COMPREPLY=()
+    # Unset, the variable loses its meaning and readline keeps the breaks it last had:
+    # bash's own, unless they were changed before.
+    breaks=$' \t\n"\'@><=;|&(:'
+    [[ ${COMP_WORDBREAKS+set} ]] && breaks=$COMP_WORDBREAKS
+    _@F@_words "${COMP_LINE:0:COMP_POINT}" "$breaks"
+    prog=${q_words[0]}
+    [[ $prog == '~/'* ]] && prog=$HOME/${prog:2}
+    out=$(@V@=bash command -- "$prog" -- "${q_words[@]}" 2>/dev/null) || return 0
+    mapfile -t lines <<<"$out"
+    [[ ${lines[0]} == '@FMT@' && ${lines[-1]} == :* ]] || return 0
+    line=${lines[-1]#:}
+    bits=${line%%:*}
+    [[ $line == *:* ]] && files=1 fprefix=${line#*:}
+    # Each candidate is quoted here so that it stands as one word, taken literally,
+    # whatever it holds; file names are left to the shell, which quotes them itself.
+    for line in "${lines[@]:1:${#lines[@]}-2}"; do
+        value=${line%%$'\t'*}
+        [[ $value == "$q_pre"* ]] || continue
+        value=${value:${#q_pre}}
+        if [[ $files ]]; then
+            :
+        elif [[ $q_quote == "'" ]]; then
+            value=${value//\'/\'\\\'\'}
+        elif [[ $q_quote == '"' ]]; then
+            value=${value//\\/\\\\} value=${value//\$/\\\$}
+            value=${value//\`/\\\`} value=${value//\"/\\\"}
+        else
+            printf -v value %q "$value"
+        fi
+        COMPREPLY+=("$value")
+    done
+    if [[ $files ]]; then
+        ((bits & 16)) && kind=-d
+        line=${q_words[-1]}
+        mapfile -t found < <(compgen "$kind" -- "${line:${#fprefix}}")
+        for line in "${found[@]}"; do
+            value=$fprefix$line
+            [[ $value == "$q_pre"* ]] && COMPREPLY+=("${value:${#q_pre}}")
+        done
+    fi
+    [[ $files ]] && compopt -o filenames 2>/dev/null
+    ((bits & 1)) && compopt -o nospace
+    ((bits & 4)) && compopt -o nosort 2>/dev/null
+    return 0
+}
+
+complete -F _@F@ @P@
+)sh";
+
+constexpr std::string_view zsh_script = R"sh(#compdef @C@
+# zsh completion for @C@. The program answers: the words up to the cursor go to it as
+# separate arguments (@V@=zsh PROGRAM -- WORDS...) and each line of its reply is a
+# candidate. Nothing typed is evaluated.
+local -a q_words lines items
+local out line value bits files= fprefix= prog ret=1
+q_words=("${(@Q)words[1,CURRENT-1]}" "${(Q)PREFIX}")
+prog=${q_words[1]}
+[[ $prog == '~/'* ]] && prog=$HOME/${prog#??}
+out=$(@V@=zsh command -- "$prog" -- "${q_words[@]}" 2>/dev/null) || return 1
+lines=("${(@f)out}")
+[[ $lines[1] == '@FMT@' && $lines[-1] == :* ]] || return 1
+line=${lines[-1]#:}
+bits=${line%%:*}
+[[ $line == *:* ]] && files=1 fprefix=${line#*:}
+for line in "${(@)lines[2,-2]}"; do
+  value=${line%%$'\t'*}
+  # _describe reads "value:description": a colon of the value and every backslash are escaped.
+  line=${line#*$'\t'}
+  items+=("${${value//\\/\\\\}//:/\\:}:${line//\\/\\\\}")
+done
+if (( $#items )); then
+  if (( bits & 1 )); then
+    _describe -t candidates candidate items -S '' && ret=0
+  else
+    _describe -t candidates candidate items && ret=0
+  fi
+fi
+if [[ -n $files ]]; then
+  [[ -n $fprefix ]] && compset -P "${(b)fprefix}"
+  if (( bits & 16 )); then
+    _files -/ && ret=0
+  else
+    _files && ret=0
+  fi
+fi
+return ret
+)sh";
+
+constexpr std::string_view fish_script =
+    R"sh(# fish completion for @C@. The program answers: the words up to the cursor go to it as
+# separate arguments (@V@=fish PROGRAM -- WORDS...) and each line of its reply is a
+# candidate. Nothing typed is evaluated.
+function __@F@_complete
+    set -l cur (commandline -ct)
+    set cur (string unescape -- "$cur")
+    set -q cur[1]; or set cur ''
+    set -l words (commandline -opc) $cur
+    set -l prog $words[1]
+    string match -q -- '~/*' $prog; and set prog $HOME/(string sub -s 3 -- $prog)
+    set -l out (@V@=fish command $prog -- $words 2>/dev/null); or return
+    test "$out[1]" = '@FMT@'; and string match -q -- ':*' $out[-1]; or return
+    set -l directive (string split -m 1 : -- (string sub -s 2 -- $out[-1]))
+    if test (count $out) -gt 2
+        for line in $out[2..-2]
+            printf '%s\n' $line
+        end
+    end
+    if set -q directive[2]
+        set -l rest (string sub -s (math (string length -- $directive[2]) + 1) -- $cur)
+        if test (math "bitand($directive[1], 16)") -ne 0
+            set rest (__fish_complete_directories "$rest")
+        else
+            set rest (__fish_complete_path "$rest")
+        end
+        for line in $rest
+            printf '%s%s\n' $directive[2] $line
+        end
+    end
+end
+
+complete -c @P@ -f -k -a '(__@F@_complete)'
+)sh";
+
+struct Field {
+  std::string_view name;
+  std::string text;
+};
+
+/// `script` with each "@NAME@" of `fields` replaced, in one pass.
+std::string fill(std::string_view script, std::initializer_list<Field> fields) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < script.size()) {
+    const std::size_t open = script.find('@', at);
+    if (open == std::string_view::npos) break;
+    out.append(script.substr(at, open - at));
+    const std::size_t close = script.find('@', open + 1);
+    const Field* field = nullptr;
+    if (close != std::string_view::npos) {
+      for (const Field& f : fields) {
+        if (f.name == script.substr(open + 1, close - open - 1)) field = &f;
+      }
+    }
+    if (field == nullptr) {
+      out += '@';
+      at = open + 1;
+      continue;
+    }
+    out += field->text;
+    at = close + 1;
+  }
+  if (at < script.size()) out.append(script.substr(at));
+  return out;
+}
+
+/// `text` as one single-quoted bash or zsh word: nothing in it is expanded.
+std::string single_quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+/// `text` as one fish word in single quotes, where only \\ and \' are escapes.
+std::string fish_quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\\' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+/// `name` fit for a shell function name: other characters than ASCII letters and digits become "_".
+std::string function_name(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) c = '_';
+  }
+  return out;
+}
+
+/// `text` fit for a comment line (and the `#compdef` line): blanks and control characters become "?".
+std::string comment_text(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) <= 0x20U || c == 0x7F) c = '?';
+  }
+  return out;
+}
+
+std::string script(std::string_view text, const Command& root, std::string program) {
+  return fill(text, {{"F", function_name(root.name())},
+                     {"P", std::move(program)},
+                     {"V", completion_variable(root.name())},
+                     {"FMT", std::string(completion_format)},
+                     {"C", comment_text(root.name())}});
+}
+
+}  // namespace
+
+std::string bash_completion(const Command& root) { return script(bash_script, root, single_quoted(root.name())); }
+
+std::string zsh_completion(const Command& root) { return script(zsh_script, root, single_quoted(root.name())); }
+
+std::string fish_completion(const Command& root) { return script(fish_script, root, fish_quoted(root.name())); }
+
+}  // namespace quib::cmdline

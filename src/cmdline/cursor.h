@@ -1,0 +1,41 @@
+// What the parser's own reading says of the word at a completion cursor: the command
+// level it belongs to, what that level has read so far, and whether the word is an
+// option's value. The completion engine offers from this, so it never decides on its own
+// what a word is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <quib/cmdline/command.h>
+
+namespace quib::cmdline::detail {
+
+/// What the word at the cursor is.
+enum class CursorAt : std::uint8_t {
+  Refused,   ///< the words before it are refused already: nothing can follow
+  Word,      ///< a word of `command`: a command word, an option or a positional's value
+  Value,     ///< the value of the option `value_of`, from `value_offset` in the word on
+  HelpWord,  ///< a word after the built-in `help`: a command word of `command`
+};
+
+/// The reader's state at the cursor.
+struct Cursor {
+  CursorAt at = CursorAt::Refused;
+  const Command* command = nullptr;
+  std::vector<bool> seen;        ///< by argument of `command`: given before the cursor
+  std::size_t positional = 0;    ///< the positional a plain word fills; args().size() when none
+  bool options_ended = false;    ///< a `--` was read at this level
+  bool trailing = false;         ///< a trailing positional takes every word now
+  std::size_t value_of = 0;      ///< Value: index of the option in `command`'s arguments
+  std::size_t value_offset = 0;  ///< Value: where the value begins in the word
+};
+
+/// Reads `words` against `root` as `parse` does (the program name first, never read),
+/// stopping at the last word, the one at the cursor, which may be partly typed.
+[[nodiscard]] Cursor read_to_cursor(const Command& root, std::span<const std::string> words);
+
+}  // namespace quib::cmdline::detail

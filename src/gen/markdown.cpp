@@ -1,0 +1,280 @@
+#include "gen/markdown.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/doc_model.h"
+#include "cmdline/utf8.h"
+#include "gen/markdown_text.h"
+
+namespace quib::gen {
+namespace md {
+
+/// `text` escaped so that Markdown shows every character as written: the characters
+/// that start emphasis, links, code, HTML or entities, and table cell bars. A line
+/// break in the text becomes a break inside a table cell when `in_cell`.
+std::string escaped(std::string_view text, bool in_cell) {
+  constexpr std::string_view special = "\\`*_[]<>|~&";
+  std::string out;
+  bool line_start = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      out += in_cell ? "<br>" : "\n";
+      line_start = true;
+      continue;
+    }
+    if (line_start && !in_cell) {
+      // Characters that would open a heading, quote, list or rule at a line's start.
+      if (c == ' ' || c == '\t') continue;
+      if (c == '#' || c == '>' || c == '-' || c == '+' || c == '=') out += '\\';
+      std::size_t digits = 0;
+      while (i + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[i + digits])) != 0) ++digits;
+      if (digits > 0 && i + digits < text.size() && (text[i + digits] == '.' || text[i + digits] == ')')) {
+        out.append(text.substr(i, digits));
+        out += '\\';
+        i += digits;
+        out += text[i];
+        line_start = false;
+        continue;
+      }
+    }
+    line_start = false;
+    if (special.find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+/// The length of the longest run of backquotes in `text`, which a fence must exceed.
+std::size_t longest_backquote_run(std::string_view text) noexcept {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (const char c : text) {
+    run = c == '`' ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+/// `text` as a code span, with a fence longer than any run of backquotes inside it.
+std::string code(std::string_view text) {
+  const std::string fence(longest_backquote_run(text) + 1, '`');
+  const bool pad = !text.empty() && (text.front() == '`' || text.back() == '`');
+  std::string out = fence + (pad ? " " : "");
+  for (const char c : text) {
+    // A bar ends a table cell even inside a code span unless it is escaped.
+    if (c == '|') out += '\\';
+    out += c;
+  }
+  return out + (pad ? " " : "") + fence;
+}
+
+}  // namespace md
+
+namespace {
+
+using md::code;
+using md::escaped;
+using md::longest_backquote_run;
+
+/// A fenced code block holding `text`, fenced longer than any backquote run inside it.
+std::string code_block(std::string_view text) {
+  const std::string fence(std::max<std::size_t>(3, longest_backquote_run(text) + 1), '`');
+  return fence + "text\n" + std::string(text) + '\n' + fence + '\n';
+}
+
+using cmdline::detail::ArgRow;
+using cmdline::detail::CommandDoc;
+
+std::string option_names(char short_name, std::string_view long_name) {
+  std::string out;
+  if (short_name != 0) out += code(std::string{'-', short_name});
+  if (short_name != 0 && !long_name.empty()) out += ", ";
+  if (!long_name.empty()) out += code(std::string("--").append(long_name));
+  return out;
+}
+
+/// `<ID>`, `[MODE]`, `[MESSAGE]...`, or the option's names with `<VALUE>`.
+std::string arg_entry(const ArgRow& row) {
+  std::string label;
+  if (row.positional) {
+    cmdline::detail::append_label(label, row);
+    return code(label);
+  }
+  std::string out;
+  if (row.short_name != 0) out += code(std::string{'-', row.short_name});
+  if (row.short_name != 0 && !row.long_name.empty()) out += ", ";
+  if (!row.long_name.empty()) {
+    cmdline::detail::append_label(label, row);  // `--name <VALUE>`
+    out += code(label);
+  } else if (row.takes_value) {
+    out += ' ' + code('<' + row.value_name + '>');
+  }
+  return out;
+}
+
+/// Notes in Markdown: values and arguments as code.
+class MarkdownNotes final : public cmdline::detail::NoteMarkup {
+ public:
+  [[nodiscard]] std::string value(std::string_view text) const override { return code(text); }
+  [[nodiscard]] std::string arg(const ArgRow& row) const override {
+    return row.positional ? code('<' + row.value_name + '>') : option_names(row.short_name, row.long_name);
+  }
+};
+
+/// The help text and what a reader needs beyond it, as one table cell.
+std::string arg_description(const CommandDoc& doc, const ArgRow& row) {
+  std::string out;
+  const std::string_view help = row.help_text(true);
+  if (!help.empty()) out += escaped(help, true);
+  for (const cmdline::detail::Note& note : row.notes) {
+    if (!out.empty()) out += "<br>";
+    out += cmdline::detail::note_text(doc, note, MarkdownNotes{});
+  }
+  return out;
+}
+
+struct Section {
+  CommandDoc doc;
+  std::string path;    ///< "quib live start"
+  std::string anchor;  ///< "quib-live-start"
+  std::size_t depth;   ///< 0 for the root
+};
+
+/// The anchor a Markdown renderer such as GitHub's gives a heading: lower case, letters,
+/// digits, `-` and `_` kept, spaces turned into hyphens; repeats numbered.
+std::string anchor_for(std::string_view heading, std::set<std::string>& used) {
+  std::string base;
+  for (const char c : heading) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == ' ') {
+      base += '-';
+    } else if (std::isalnum(u) != 0 || c == '-' || c == '_' || u >= 0x80) {
+      base += static_cast<char>(std::tolower(u));
+    }
+  }
+  std::string anchor = base;
+  for (int n = 1; used.contains(anchor); ++n) anchor = base + '-' + std::to_string(n);
+  used.insert(anchor);
+  return anchor;
+}
+
+void collect(const cmdline::Command& command, const std::string& path, std::size_t depth, std::set<std::string>& used,
+             std::vector<Section>& out) {
+  out.push_back({cmdline::detail::document(command), path, anchor_for(path, used), depth});
+  // The rows are copied: `out` grows while they are read.
+  const std::vector<cmdline::detail::CommandRow> rows = out.back().doc.commands;
+  for (const cmdline::detail::CommandRow& row : rows) {
+    if (row.command != nullptr) collect(*row.command, path + ' ' + std::string(row.word), depth + 1, used, out);
+  }
+}
+
+void append_table(std::string& out, std::string_view title, std::string_view head,
+                  const std::vector<std::pair<std::string, std::string>>& rows) {
+  if (rows.empty()) return;
+  out += "**";
+  out += title;
+  out += "**\n\n| ";
+  out += head;
+  out += " | Description |\n|---|---|\n";
+  for (const auto& [entry, description] : rows) {
+    out += "| ";
+    out += entry;
+    out += " | ";
+    out += description;
+    out += " |\n";
+  }
+  out += '\n';
+}
+
+/// A section the command declares beyond its arguments: its title, its running text,
+/// then each example as its description and a block of the command line and its output,
+/// or each other entry as a list item.
+void append_extra_section(std::string& out, const cmdline::Section& section) {
+  out += "**" + escaped(cmdline::detail::section_title(section, false), false) + "**\n\n";
+  if (!section.text.empty()) out += escaped(section.text, false) + "\n\n";
+  if (section.kind == cmdline::SectionKind::Examples) {
+    for (const cmdline::SectionEntry& entry : section.entries) {
+      if (!entry.text.empty()) out += escaped(entry.text, false) + "\n\n";
+      std::string block = "$ " + std::string(entry.term);
+      if (!entry.output.empty()) block += '\n' + std::string(entry.output);
+      while (!block.empty() && block.back() == '\n') block.pop_back();
+      out += code_block(block) + '\n';
+    }
+    return;
+  }
+  for (const cmdline::SectionEntry& entry : section.entries) {
+    out += "- " + code(entry.term);
+    if (!entry.text.empty()) out += ": " + escaped(entry.text, true);
+    out += '\n';
+  }
+  out += '\n';
+}
+
+void append_section(std::string& out, const Section& section, const std::vector<Section>& all) {
+  const CommandDoc& doc = section.doc;
+  const cmdline::Command& command = *doc.command;
+  out += "## " + escaped(section.path, false) + "\n\n";
+  const std::string_view about = doc.about(true);
+  if (!about.empty()) out += escaped(about, false) + "\n\n";
+  std::string usage;
+  cmdline::detail::append_usage(usage, doc, section.path, {});
+  out += code_block(usage) + '\n';
+  if (!command.get_version().empty()) out += "Version: " + code(command.get_version()) + "\n\n";
+
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const cmdline::detail::CommandRow& row : doc.commands) {
+    if (row.command == nullptr) {
+      rows.emplace_back(code(row.word), escaped(row.about, true));
+      continue;
+    }
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const Section& s) { return s.doc.command == row.command; });
+    rows.emplace_back('[' + code(row.word) + "](#" + it->anchor + ')', escaped(row.about, true));
+  }
+  append_table(out, "Commands", "Command", rows);
+
+  rows.clear();
+  for (const ArgRow& row : doc.args) {
+    if (row.positional) rows.emplace_back(arg_entry(row), arg_description(doc, row));
+  }
+  append_table(out, "Arguments", "Argument", rows);
+
+  rows.clear();
+  for (const ArgRow& row : doc.args) {
+    if (!row.positional) rows.emplace_back(arg_entry(row), arg_description(doc, row));
+  }
+  for (const ArgRow& row : doc.builtins) rows.emplace_back(arg_entry(row), arg_description(doc, row));
+  append_table(out, "Options", "Option", rows);
+  for (const cmdline::Section& extra : command.get_sections()) append_extra_section(out, extra);
+}
+
+}  // namespace
+
+std::string markdown_reference(const cmdline::Command& root) {
+  const std::string title = std::string(root.name()) + " command reference";
+  std::set<std::string> used;
+  anchor_for(title, used);
+  anchor_for("Contents", used);
+  std::vector<Section> sections;
+  collect(root, std::string(root.name()), 0, used, sections);
+
+  std::string out = "# " + escaped(title, false) + "\n\n";
+  out += "<!-- Written from the command tree the parser uses; do not edit by hand. -->\n\n";
+  out += "## Contents\n\n";
+  for (const Section& section : sections) {
+    out += std::string(section.depth * 2, ' ') + "- [" + escaped(section.path, false) + "](#" + section.anchor + ")\n";
+  }
+  out += '\n';
+  for (const Section& section : sections) append_section(out, section, sections);
+  // One line break at the end, as the file is committed.
+  while (out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') out.pop_back();
+  cmdline::detail::make_valid_utf8(out);
+  return out;
+}
+
+}  // namespace quib::gen
