@@ -240,7 +240,9 @@ std::string completion_reply(const Completion& completion) {
 
 std::string completion_variable(std::string_view program) {
   std::string out;
-  out.reserve(program.size() + 9);
+  out.reserve(program.size() + 10);
+  // A shell takes `NAME=value command` as an assignment only when NAME begins with no digit.
+  if (!program.empty() && program.front() >= '0' && program.front() <= '9') out += '_';
   for (const char c : program) {
     if (c >= 'a' && c <= 'z') {
       out += static_cast<char>(c - 'a' + 'A');

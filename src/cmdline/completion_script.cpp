@@ -7,7 +7,9 @@
 #include <quib/cmdline/completion_script.h>
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <quib/cmdline/complete.h>
 
@@ -122,7 +124,7 @@ _@F@()
 complete -F _@F@ @P@
 )sh";
 
-constexpr std::string_view zsh_script = R"sh(#compdef @C@
+constexpr std::string_view zsh_script = R"sh(#compdef @D@
 # zsh completion for @C@. The program answers: the words up to the cursor go to it as
 # separate arguments (@V@=zsh PROGRAM -- WORDS...) and each line of its reply is a
 # candidate. Nothing typed is evaluated.
@@ -270,9 +272,66 @@ std::string comment_text(std::string_view text) {
   return out;
 }
 
+constexpr std::size_t npos = std::string_view::npos;
+
+/// The forms a user types `name` in as a bash or zsh command word, which bash looks its
+/// completion up by as typed: the name itself and, when it holds a character the shell
+/// reads specially, with a backslash before each such character, in single quotes
+/// (unless it holds one) and in double quotes (unless it holds "!", which history
+/// expansion reads there too).
+std::vector<std::string> typed_forms(std::string_view name) {
+  constexpr std::string_view specials = " \t\n'\"\\$`&|;()<>*?[]{}!#~^";
+  std::vector<std::string> forms{std::string(name)};
+  if (name.find_first_of(specials) == npos) return forms;
+  std::string backslashed;
+  std::string double_quoted = "\"";
+  for (const char c : name) {
+    if (specials.find(c) != npos) backslashed += '\\';
+    backslashed += c;
+    if (c == '"' || c == '\\' || c == '$' || c == '`') double_quoted += '\\';
+    double_quoted += c;
+  }
+  forms.push_back(std::move(backslashed));
+  if (name.find('\'') == npos) forms.push_back(std::string("'").append(name).append("'"));
+  if (name.find('!') == npos) forms.push_back(double_quoted + '"');
+  return forms;
+}
+
+/// bash's `complete` arguments after the function: each typed form of the name, after
+/// "--" so that a name beginning with "-" is no option.
+std::string bash_names(std::string_view name) {
+  std::string out = "--";
+  for (const std::string& form : typed_forms(name)) out += ' ' + single_quoted(form);
+  return out;
+}
+
+/// What follows `#compdef`, which compinit splits at blanks and reads without quoting:
+/// the name itself, looked up with the user's quotes removed; a name holding a blank as
+/// a pattern of its typed forms (compared as typed), the blank matched by "?".
+std::string zsh_compdef(std::string_view name) {
+  if (name.find_first_of(" \t\n") == npos) return comment_text(name);
+  constexpr std::string_view pattern_specials = "*?[]()|<>~^#\\";
+  std::string out = "-p (";
+  std::string_view separator;
+  for (const std::string& form : typed_forms(name)) {
+    out += separator;
+    separator = "|";
+    for (const char c : form) {
+      if (c == ' ' || c == '\t' || c == '\n') {
+        out += '?';
+        continue;
+      }
+      if (pattern_specials.find(c) != npos) out += '\\';
+      out += c;
+    }
+  }
+  return out + ')';
+}
+
 std::string script(std::string_view text, const Command& root, std::string program) {
   return fill(text, {{"F", function_name(root.name())},
                      {"P", std::move(program)},
+                     {"D", zsh_compdef(root.name())},
                      {"V", completion_variable(root.name())},
                      {"FMT", std::string(completion_format)},
                      {"C", comment_text(root.name())}});
@@ -280,9 +339,21 @@ std::string script(std::string_view text, const Command& root, std::string progr
 
 }  // namespace
 
-std::string bash_completion(const Command& root) { return script(bash_script, root, single_quoted(root.name())); }
+std::string bash_completion(const Command& root) { return script(bash_script, root, bash_names(root.name())); }
 
-std::string zsh_completion(const Command& root) { return script(zsh_script, root, single_quoted(root.name())); }
+std::string zsh_completion(const Command& root) { return script(zsh_script, root, {}); }
+
+std::string zsh_completion_file(const Command& root) {
+  std::string out = std::string("_").append(root.name());
+  // zsh calls the function by this name through `eval`: nothing in it may be shell syntax.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c >= 0x80U;
+    if (!plain) out[i] = '_';
+  }
+  return out;
+}
 
 std::string fish_completion(const Command& root) { return script(fish_script, root, fish_quoted(root.name())); }
 

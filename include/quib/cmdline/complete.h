@@ -75,8 +75,8 @@ inline constexpr std::string_view completion_format = "quib-complete 1";
 [[nodiscard]] std::string completion_reply(const Completion& completion);
 
 /// The environment variable that turns completion on for `program`: its name upper-cased,
-/// every character other than a letter or digit made `_`, then `_COMPLETE`
-/// (`QUIB_COMPLETE`, `QUIB_PARSE_COMPLETE`).
+/// every character other than a letter or digit made `_`, led by `_` when it begins with
+/// a digit, then `_COMPLETE` (`QUIB_COMPLETE`, `QUIB_PARSE_COMPLETE`, `_7ZIP_COMPLETE`).
 [[nodiscard]] std::string completion_variable(std::string_view program);
 
 /// Call first in `main`. Unless the variable `completion_variable(program)` holds `bash`,

@@ -13,8 +13,13 @@ namespace quib::cmdline {
 /// A bash completion script for the program `root.name()`, loadable by bash-completion.
 [[nodiscard]] std::string bash_completion(const Command& root);
 
-/// A zsh completion function file (`#compdef` + body) for `root.name()`.
+/// A zsh completion function file (`#compdef` + body) for `root.name()`, to be saved
+/// under the name `zsh_completion_file(root)` in a folder of `fpath`.
 [[nodiscard]] std::string zsh_completion(const Command& root);
+
+/// The file name zsh's function for `root.name()` must have: "_" and the name, each
+/// character that shell syntax would read replaced by "_" ("_quib", "_my_prog").
+[[nodiscard]] std::string zsh_completion_file(const Command& root);
 
 /// A fish completion file for `root.name()`.
 [[nodiscard]] std::string fish_completion(const Command& root);
