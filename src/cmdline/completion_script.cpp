@@ -124,7 +124,7 @@ _@F@()
 complete -F _@F@ @P@
 )sh";
 
-constexpr std::string_view zsh_script = R"sh(#compdef @D@
+constexpr std::string_view zsh_script = R"sh(#compdef @P@
 # zsh completion for @C@. The program answers: the words up to the cursor go to it as
 # separate arguments (@V@=zsh PROGRAM -- WORDS...) and each line of its reply is a
 # candidate. Nothing typed is evaluated.
@@ -328,23 +328,40 @@ std::string zsh_compdef(std::string_view name) {
   return out + ')';
 }
 
-std::string script(std::string_view text, const Command& root, std::string program) {
-  return fill(text, {{"F", function_name(root.name())},
-                     {"P", std::move(program)},
-                     {"D", zsh_compdef(root.name())},
-                     {"V", completion_variable(root.name())},
-                     {"FMT", std::string(completion_format)},
-                     {"C", comment_text(root.name())}});
-}
-
 }  // namespace
 
-std::string bash_completion(const Command& root) { return script(bash_script, root, bash_names(root.name())); }
+std::optional<Shell> shell_named(std::string_view name) noexcept {
+  if (name == "bash") return Shell::Bash;
+  if (name == "zsh") return Shell::Zsh;
+  if (name == "fish") return Shell::Fish;
+  return std::nullopt;
+}
 
-std::string zsh_completion(const Command& root) { return script(zsh_script, root, {}); }
+std::string completion_script(Shell shell, std::string_view program) {
+  std::string_view text = bash_script;
+  std::string names;
+  switch (shell) {
+    case Shell::Bash:
+      names = bash_names(program);
+      break;
+    case Shell::Zsh:
+      text = zsh_script;
+      names = zsh_compdef(program);
+      break;
+    case Shell::Fish:
+      text = fish_script;
+      names = fish_quoted(program);
+      break;
+  }
+  return fill(text, {{"F", function_name(program)},
+                     {"P", std::move(names)},
+                     {"V", completion_variable(program)},
+                     {"FMT", std::string(completion_format)},
+                     {"C", comment_text(program)}});
+}
 
-std::string zsh_completion_file(const Command& root) {
-  std::string out = std::string("_").append(root.name());
+std::string zsh_completion_file(std::string_view program) {
+  std::string out = std::string("_").append(program);
   // zsh calls the function by this name through `eval`: nothing in it may be shell syntax.
   for (std::size_t i = 1; i < out.size(); ++i) {
     const auto c = static_cast<unsigned char>(out[i]);
@@ -354,7 +371,5 @@ std::string zsh_completion_file(const Command& root) {
   }
   return out;
 }
-
-std::string fish_completion(const Command& root) { return script(fish_script, root, fish_quoted(root.name())); }
 
 }  // namespace quib::cmdline
