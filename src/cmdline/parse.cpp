@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include <quib/cmdline/render.h>
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
 #include "cmdline/format.h"
@@ -132,22 +131,18 @@ template <bool Completing>
 class LevelReader {
  public:
   LevelReader(std::span<const std::string> words, const Level& level, std::vector<ArgState>& state,
-              const RenderOptions& options, detail::Cursor* cursor = nullptr) noexcept
+              detail::Cursor* cursor = nullptr) noexcept
       : words_(words),
         level_(level),
         command_(*level.command),
         args_(command_.get_args()),
         state_(state),
-        options_(options),
         cursor_(cursor) {}
 
   Result<Matches> read(std::size_t start) {
     if constexpr (!Completing) {
       if (command_.is_help_when_bare() && start >= words_.size()) {
-        std::string path = path_of(level_);
-        std::string help = render_help(command_, path, false, options_);
-        return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, std::move(help),
-                                    {.command = std::move(path)});
+        return ParseError::report(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, command_, path_of(level_));
       }
     }
     // Every argument is declared, so that an absent one reads as nullopt.
@@ -210,13 +205,16 @@ class LevelReader {
   /// no word), `arguments` the arguments it involves, labelled as help labels them.
   [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, const detail::Tip& tip = {},
                                 std::size_t word = none, std::vector<std::string> arguments = {}) const {
-    ErrorFacts facts{.command = path_of(level_), .arguments = std::move(arguments), .suggestion = tip.suggestion};
+    ErrorFacts facts{
+        .command = path_of(level_), .arguments = std::move(arguments), .suggestion = tip.suggestion, .tip = tip.lead};
     if (word < words_.size()) {
       facts.word = words_[word];
       facts.word_index = word;
     }
-    std::string rendered = detail::render_error(message, tip, command_, facts.command, options_);
-    return ParseError::rendered(kind, std::move(rendered), std::move(facts));
+    const std::string path = facts.command;
+    ParseError error(kind, std::string(message), std::move(facts));
+    error.complete(command_, path);
+    return error;
   }
 
   [[nodiscard]] std::size_t next_positional(std::size_t from) const noexcept {
@@ -315,12 +313,7 @@ class LevelReader {
   [[nodiscard]] ParseError builtin(ErrorKind kind, std::string_view label, std::optional<std::string_view> attached,
                                    bool long_form) const {
     if (attached) return unexpected_value(label, *attached);
-    std::string path = path_of(level_);
-    if (kind == ErrorKind::DisplayVersion) {
-      return ParseError::rendered(kind, render_version(command_, options_), {.command = std::move(path)});
-    }
-    std::string help = render_help(command_, path, long_form, options_);
-    return ParseError::rendered(kind, std::move(help), {.command = std::move(path)});
+    return ParseError::report(kind, command_, path_of(level_), long_form);
   }
 
   /// A word beginning with "--": a long option or flag, possibly with "=value".
@@ -430,25 +423,24 @@ class LevelReader {
       }
       if (chosen.help) {
         path += " help";
-        std::string help = render_help(detail::help_command_declaration(), path, true, options_);
-        return ParseError::rendered(ErrorKind::DisplayHelp, std::move(help), {.command = std::move(path)});
+        return ParseError::report(ErrorKind::DisplayHelp, detail::help_command_declaration(), path, true);
       }
       std::string message = "unrecognized subcommand ";
       detail::append_quoted(message, word);
-      const detail::Tip tip = subcommand_tip(*target, word);
-      std::string rendered = detail::render_error(message, tip, *target, path, options_);
-      return ParseError::rendered(ErrorKind::InvalidSubcommand, std::move(rendered),
-                                  {std::move(path), std::string(word), j, {}, tip.suggestion});
+      detail::Tip tip = subcommand_tip(*target, word);
+      ParseError error(ErrorKind::InvalidSubcommand, std::move(message),
+                       {path, std::string(word), j, {}, std::move(tip.suggestion), std::move(tip.lead)});
+      error.complete(*target, path);
+      return error;
     }
-    std::string help = render_help(*target, path, true, options_);
-    return ParseError::rendered(ErrorKind::DisplayHelp, std::move(help), {.command = std::move(path)});
+    return ParseError::report(ErrorKind::DisplayHelp, *target, path, true);
   }
 
   /// Reads the chosen command's words after this level's checks.
   Result<Matches> descend(const Command& sub) {
     if (auto fault = finish(true)) return std::move(*fault);
     const Level child{&sub, &level_};
-    LevelReader reader(words_, child, state_, options_, cursor_);
+    LevelReader reader(words_, child, state_, cursor_);
     Result<Matches> r = reader.read(at_ + 1);
     if (!r) return std::move(r).error();
     matches_.set_subcommand(sub.name(), std::move(r).value());
@@ -609,7 +601,6 @@ class LevelReader {
   const Command& command_;
   std::span<const Arg> args_;
   std::vector<ArgState>& state_;
-  const RenderOptions& options_;
   detail::Cursor* cursor_;
   Matches matches_;
   std::size_t next_pos_ = 0;
@@ -618,10 +609,10 @@ class LevelReader {
 
 }  // namespace
 
-Result<Matches> parse(const Command& command, std::span<const std::string> arguments, const RenderOptions& options) {
+Result<Matches> parse(const Command& command, std::span<const std::string> arguments) {
   std::vector<ArgState> state;
   const Level root{&command, nullptr};
-  LevelReader<false> reader(arguments, root, state, options);
+  LevelReader<false> reader(arguments, root, state);
   return reader.read(1);
 }
 
@@ -632,8 +623,7 @@ Cursor read_to_cursor(const Command& root, std::span<const std::string> words) {
   if (words.size() < 2) return cursor;
   std::vector<ArgState> state;
   const Level level{&root, nullptr};
-  const RenderOptions options;
-  LevelReader<true> reader(words, level, state, options, &cursor);
+  LevelReader<true> reader(words, level, state, &cursor);
   // Every reading ends at the cursor or at a refusal before it.
   (void)reader.read(1);
   return cursor;
