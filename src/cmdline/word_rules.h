@@ -56,10 +56,14 @@ inline constexpr auto words_of_command = [](const Command& c, const auto& each) 
 /// Whether an argument may be given more than once at its level.
 constexpr bool may_repeat(const Arg& arg) noexcept { return arg.get_action() == Action::Append; }
 
-/// The argument, among those `given` already at the level of `command` (by index), that
-/// argument `i` may not stand beside: one it conflicts with, either of the two declaring
-/// it, or another member of an exclusive group. The first such in declaration order, the
-/// pairs declared by conflicts before the group's; the number of arguments when none is.
+/// The arguments of `command` (by index) that argument `i` may never stand beside, each
+/// once, in this order: those it conflicts with, those that conflict with it (the parser
+/// refuses the pair whichever of the two declares it), then the other members of an
+/// exclusive group that holds it.
+[[nodiscard]] std::vector<std::size_t> kept_apart(const Command& command, std::size_t i);
+
+/// The first of kept_apart(command, i) among those `given` already (by index); the
+/// number of arguments when none is.
 [[nodiscard]] std::size_t kept_apart_from(const Command& command, std::size_t i, const std::vector<bool>& given);
 
 /// Whether argument `i` of `command` may still be given after the arguments `given`
