@@ -402,9 +402,9 @@ TEST(ToolTerminal, NarrowHelpIsTheEnginesHelpAtTheTerminalsWidth) {
     SCOPED_TRACE(columns);
     const Seen seen = run({std::string(quib_parse), "live", "start", "--help"}, {{"TERM", "xterm"}}, columns);
     const Words quib{"quib", "live", "start", "--help"};
-    const auto help = quib::cli::parse_args(quib, {.width = columns});
+    const auto help = quib::cli::parse_args(quib);
     ASSERT_FALSE(help.has_value());
-    EXPECT_EQ(without_escapes(seen.output), help.error().message());
+    EXPECT_EQ(without_escapes(seen.output), help.error().render({.width = columns}));
   }
 }
 

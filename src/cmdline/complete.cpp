@@ -17,54 +17,13 @@
 #include "cmdline/doc_model.h"
 #include "cmdline/format.h"
 #include "cmdline/menu_text.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 namespace {
 
-constexpr std::size_t none = static_cast<std::size_t>(-1);
-
 constexpr unsigned files_bit = 8U;
 constexpr unsigned directories_bit = 16U;
-
-/// A word the parser reads as an option rather than a value.
-bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word[0] == '-'; }
-
-std::size_t index_of(std::span<const Arg> args, std::string_view id) noexcept {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].id() == id) return i;
-  }
-  return none;
-}
-
-/// Whether argument `i` may still be given at this level without the parser refusing it:
-/// not given already (unless it may be repeated), in conflict with nothing given, and
-/// not a second member of an exclusive group.
-bool still_allowed(const Command& command, const std::vector<bool>& seen, std::size_t i) {
-  const std::span<const Arg> args = command.get_args();
-  const Arg& arg = args[i];
-  if (seen[i] && arg.get_action() != Action::Append) return false;
-  for (const std::string_view id : arg.get_conflicts()) {
-    const std::size_t j = index_of(args, id);
-    if (j != none && j != i && seen[j]) return false;
-  }
-  for (std::size_t j = 0; j < args.size(); ++j) {
-    if (j == i || !seen[j]) continue;
-    for (const std::string_view id : args[j].get_conflicts()) {
-      if (id == arg.id()) return false;
-    }
-  }
-  if (const ArgGroup* group = command.get_group(); group != nullptr && !group->is_multiple()) {
-    bool member = false;
-    bool other_given = false;
-    for (const std::string_view id : group->get_members()) {
-      const std::size_t m = index_of(args, id);
-      if (m == i) member = true;
-      if (m != none && m != i && seen[m]) other_given = true;
-    }
-    if (member && other_given) return false;
-  }
-  return true;
-}
 
 /// Builds one completion.
 class Offer {
@@ -96,7 +55,7 @@ class Offer {
     const std::span<const Arg> args = command.get_args();
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& arg = args[i];
-      if (arg.is_positional() || arg.is_hidden() || !still_allowed(command, cursor_.seen, i)) continue;
+      if (arg.is_positional() || arg.is_hidden() || !detail::may_still_give(command, i, cursor_.seen)) continue;
       if (!arg.get_long_name().empty())
         add("--" + std::string(arg.get_long_name()), arg.get_help(), CandidateKind::Option);
       if (arg.get_short_name() != 0) add(std::string{'-', arg.get_short_name()}, arg.get_help(), CandidateKind::Option);
@@ -138,10 +97,11 @@ class Offer {
         continue;
       }
       if (!c.value.starts_with(typed)) continue;
-      if (!hyphen_ok && is_hyphen_word(c.value)) continue;
-      if (command_words && (command.find_subcommand(c.value) != nullptr ||
-                            (c.value == "help" && detail::has_builtin_help_command(command)))) {
-        continue;
+      if (!hyphen_ok && detail::is_hyphen_word(c.value)) continue;
+      if (command_words) {
+        const auto subs = command.get_subcommands();
+        const detail::Selection chosen = detail::select_command(subs, c.value, detail::words_of_command);
+        if (chosen.command < subs.size() || chosen.help) continue;
       }
       if (detail::convert(arg.get_value_type(), c.value).fault != detail::ConvertFault::None) continue;
       add(std::string(prefix) + c.value, c.description, CandidateKind::Value);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace quib::cmdline {
 namespace {
@@ -56,15 +57,29 @@ int write_output(std::string_view text, std::string_view program) noexcept {
   return error == 0 ? exit_success : report_failure(program, error);
 }
 
-int print_refusal(const ParseError& error) noexcept {
+int print_refusal(const ParseError& error, const StreamOptions& streams) noexcept {
+  const std::string text = error.render(options_for(error.kind(), streams));
   if (!is_report(error.kind())) {
-    static_cast<void>(write_line(STDERR_FILENO, error.message()));
+    static_cast<void>(write_line(STDERR_FILENO, text));
     return exit_usage;
   }
-  const int failure = write_line(STDOUT_FILENO, error.message());
+  const int failure = write_line(STDOUT_FILENO, text);
   return failure == 0 ? exit_success : report_failure(program_of(error), failure);
 }
 
-void print_refusal_and_exit(const ParseError& error) noexcept { std::exit(print_refusal(error)); }
+int print_refusal(const ParseError& error, ColorChoice color) noexcept {
+  // Only the stream the refusal goes to is asked about.
+  const int fd = is_report(error.kind()) ? STDOUT_FILENO : STDERR_FILENO;
+  const RenderOptions options = render_options_for(fd, color);
+  return print_refusal(error, StreamOptions{.out = options, .err = options});
+}
+
+void print_refusal_and_exit(const ParseError& error, const StreamOptions& streams) noexcept {
+  std::exit(print_refusal(error, streams));
+}
+
+void print_refusal_and_exit(const ParseError& error, ColorChoice color) noexcept {
+  std::exit(print_refusal(error, color));
+}
 
 }  // namespace quib::cmdline

@@ -170,7 +170,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
 int refuse(std::string message, const quib::cmdline::Command& command, std::string_view path,
            quib::cmdline::ColorChoice color) {
   quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, std::move(message));
-  return quib::cmdline::print_refusal(error.complete(command, path, quib::cmdline::render_options_for(2, color)));
+  return quib::cmdline::print_refusal(error.complete(command, path), color);
 }
 
 /// The tree of a program this project installs, by name; nullopt for another name.
@@ -249,16 +249,13 @@ int for_quib(const Invocation& call) {
 }
 
 int run(std::span<const std::string> args) {
-  // The choice is needed before the parse, which renders help and errors already; a
-  // word that is no choice renders as auto, and is refused below.
+  // A refused line has no matches to read the choice from, so it is read from the words
+  // first; a word that is no choice renders as auto, and is refused below.
   const quib::cmdline::ColorChoice color =
       quib::cmdline::color_choice(quib::cmdline::leading_color_word(args).value_or("auto"))
           .value_or(quib::cmdline::ColorChoice::Auto);
-  const auto parse = [args](const quib::cmdline::RenderOptions& options) {
-    return quib::cmdline::parse(own_command(), args, options);
-  };
-  auto parsed = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
-  if (!parsed) return quib::cmdline::print_refusal(parsed.error());
+  auto parsed = quib::cmdline::parse(own_command(), args);
+  if (!parsed) return quib::cmdline::print_refusal(parsed.error(), color);
   if (const std::string word = *parsed->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
     return refuse(quib::cmdline::bad_color_message(word), own_command(), {}, color);
   }
