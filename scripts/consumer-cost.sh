@@ -63,7 +63,7 @@ struct ParseError {
 };
 class Command;
 int write_output(std::string_view text, std::string_view program) noexcept;
-[[noreturn]] void exit(const ParseError& error, std::string_view program) noexcept;
+[[noreturn]] void print_refusal_and_exit(const ParseError& error) noexcept;
 void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 }  // namespace quib::cmdline
