@@ -147,12 +147,12 @@ TEST(Complete, DescriptionsAreOneShortLine) {
   EXPECT_EQ(c.candidates[0].description, "First peer second line");
   EXPECT_EQ(c.candidates[0].kind, CandidateKind::Value);
   // A source's order is kept; nothing else asks for that.
-  EXPECT_NE(c.directives & quib::cmdline::keep_order, 0U);
+  EXPECT_TRUE(c.has(quib::cmdline::Directive::KeepOrder));
   const std::vector<std::string> root_only{"tool"};
   const Completion commands = quib::cmdline::complete(root, root_only, "f", sources);
   ASSERT_EQ(commands.candidates.size(), 1U);
   EXPECT_EQ(commands.candidates[0], (Candidate{"fetch", "Fetch a resource from a URL", CandidateKind::Command}));
-  EXPECT_EQ(commands.directives, quib::cmdline::no_file_fallback);
+  EXPECT_EQ(commands.directives, static_cast<unsigned>(quib::cmdline::Directive::NoFileFallback));
 }
 
 TEST(Complete, ASourceThatFailsOrIsMissingOffersNothing) {
@@ -185,7 +185,7 @@ TEST(Complete, ReplyFormat) {
                       {std::string("nul\0x", 5), "", CandidateKind::Value},
                       {"a b", "two\nlines\tand tab", CandidateKind::Value},
                       {"--into=", "", CandidateKind::File}},
-                     quib::cmdline::no_file_fallback};
+                     static_cast<unsigned>(quib::cmdline::Directive::NoFileFallback)};
   EXPECT_EQ(quib::cmdline::completion_reply(c), "quib-complete 1\nalpha\tFirst\na b\ttwo\n:10:--into=\n");
   EXPECT_EQ(quib::cmdline::completion_reply({}), "quib-complete 1\n:0\n");
   EXPECT_EQ(quib::cmdline::completion_variable("quib"), "QUIB_COMPLETE");

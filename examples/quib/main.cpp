@@ -67,9 +67,8 @@ int run(const quib::cli::Setup& setup) {
   if (!is_perch_id(setup.id)) {
     // An error found after the parse, shown as the parser shows its own: the command's
     // usage line and the hint, on standard error, status 2.
-    quib::cmdline::exit(
-        quib::cli::refuse(setup, "invalid perch id '" + setup.id + "': use letters, digits, '-' and '_'"),
-        quib::cli::program_name);
+    quib::cmdline::print_refusal_and_exit(
+        quib::cli::refuse(setup, "invalid perch id '" + setup.id + "': use letters, digits, '-' and '_'"));
   }
   return say("setup: would register perch " + setup.id + " (" + setup.mode + ")");
 }

@@ -18,7 +18,7 @@ Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options)
   const std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
   const cmdline::StreamOptions streams = cmdline::stream_options(options.color);
   cmdline::Result<Cli> result = parse_for_streams(arguments, streams, options.version);
-  if (!result) cmdline::exit(result.error(), program_name);
+  if (!result) cmdline::print_refusal_and_exit(result.error());
   if (options.warn_deprecated) {
     // A warning that standard error cannot take changes nothing about the command.
     static_cast<void>(cmdline::write_all(STDERR_FILENO, deprecation_warning(*result->command, streams.err)));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include <quib/cli/main.h>
 #include "cli/declare.h"
 #include "cli/descriptions.h"
 #include "cmdline/utf8.h"
@@ -34,7 +35,6 @@ struct Fault {
 };
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
-constexpr std::string_view program_name = "quib";
 
 // The engine reads a word of two or more bytes that begins with a hyphen as an option
 // (and never as an option's separate value); a lone "-" is a plain word.

@@ -68,7 +68,7 @@ class Offer {
   Offer(const detail::Cursor& cursor, std::span<const std::string> before, std::string_view current,
         std::span<const NamedSource> sources)
       : cursor_(cursor), before_(before), current_(current), sources_(sources) {
-    out_.directives = no_file_fallback;
+    out_.set(Directive::NoFileFallback);
   }
 
   void add(std::string value, std::string_view description, CandidateKind kind) {
@@ -126,7 +126,7 @@ class Offer {
       failed_ = true;
       return;
     }
-    out_.directives |= keep_order;
+    out_.set(Directive::KeepOrder);
     const Command& command = *cursor_.command;
     for (Candidate& c : found) {
       if (c.kind == CandidateKind::File || c.kind == CandidateKind::Directory) {

@@ -20,11 +20,21 @@ int write_line(int fd, std::string_view text) noexcept {
 }
 
 int report_failure(std::string_view program, int error) noexcept {
-  say(program);
-  say(": cannot write standard output: ");
+  if (!program.empty()) {
+    say(program);
+    say(": ");
+  }
+  say("cannot write standard output: ");
   say(std::strerror(error));  // NOLINT(concurrency-mt-unsafe): the reason is read at once
   say("\n");
-  return exit_write_failed;
+  return exit_failure;
+}
+
+/// The program a refusal belongs to: the first of the words leading to its command (the
+/// root command's name), so that the name is said once, where the tree is declared.
+std::string_view program_of(const ParseError& error) noexcept {
+  const std::string_view words = error.facts().command;
+  return words.substr(0, words.find(' '));
 }
 
 }  // namespace
@@ -46,15 +56,15 @@ int write_output(std::string_view text, std::string_view program) noexcept {
   return error == 0 ? exit_success : report_failure(program, error);
 }
 
-int print(const ParseError& error, std::string_view program) noexcept {
+int print_refusal(const ParseError& error) noexcept {
   if (!is_report(error.kind())) {
     static_cast<void>(write_line(STDERR_FILENO, error.message()));
     return exit_usage;
   }
   const int failure = write_line(STDOUT_FILENO, error.message());
-  return failure == 0 ? exit_success : report_failure(program, failure);
+  return failure == 0 ? exit_success : report_failure(program_of(error), failure);
 }
 
-void exit(const ParseError& error, std::string_view program) noexcept { std::exit(print(error, program)); }
+void print_refusal_and_exit(const ParseError& error) noexcept { std::exit(print_refusal(error)); }
 
 }  // namespace quib::cmdline

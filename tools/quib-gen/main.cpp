@@ -43,7 +43,7 @@
 
 namespace {
 
-using quib_gen::exit_io;
+using quib_gen::exit_failure;
 using quib_gen::exit_usage;
 
 using quib::cmdline::Arg;
@@ -156,7 +156,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
   file.close();
   if (!file) {
     std::cerr << "quib-gen: cannot write " << path->string() << '\n';
-    return exit_io;
+    return exit_failure;
   }
   return 0;
 }
@@ -165,7 +165,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
 int refuse(std::string message, const quib::cmdline::Command& command, std::string_view path,
            quib::cmdline::ColorChoice color) {
   quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, std::move(message));
-  return quib::cmdline::print(error.complete(command, path, quib::cmdline::render_options_for(2, color)), "quib-gen");
+  return quib::cmdline::print_refusal(error.complete(command, path, quib::cmdline::render_options_for(2, color)));
 }
 
 /// The tree of a program this project installs, by name; nullopt for another name.
@@ -192,7 +192,7 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   std::filesystem::create_directories(dir, error);
   if (error) {
     std::cerr << "quib-gen: cannot create " << dir.string() << ": " << error.message() << '\n';
-    return exit_io;
+    return exit_failure;
   }
   for (const quib::gen::ManPage& page : quib::gen::man_pages(tree, options)) {
     if (const int status = write_out(dir / page.file_name, page.text); status != 0) return status;
@@ -210,7 +210,7 @@ int for_program(const Invocation& call) {
     return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
                   *own.find_subcommand(call.word), "quib-gen " + std::string(call.word), call.color);
   }
-  if (!quib_gen::sound(*root)) return exit_io;
+  if (!quib_gen::sound(*root)) return exit_failure;
   return write(call, *root);
 }
 
@@ -225,7 +225,7 @@ int for_quib(const Invocation& call) {
     if (!quib_gen::checked_version(*release)) return exit_usage;
     root.version(*release);
   }
-  if (!quib_gen::sound(root)) return exit_io;
+  if (!quib_gen::sound(root)) return exit_failure;
   return write_text<text_of>(call, root);
 }
 
@@ -239,7 +239,7 @@ int run(std::span<const std::string> args) {
     return quib::cmdline::parse(own_command(), args, options);
   };
   auto parsed = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
-  if (!parsed) return quib::cmdline::print(parsed.error(), "quib-gen");
+  if (!parsed) return quib::cmdline::print_refusal(parsed.error());
   if (const std::string word = *parsed->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
     return refuse(quib::cmdline::bad_color_message(word), own_command(), {}, color);
   }

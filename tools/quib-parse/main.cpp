@@ -40,8 +40,8 @@
 
 namespace {
 
-constexpr int exit_failure = 1;
-constexpr int exit_refused = 2;
+using quib::cmdline::exit_failure;
+using quib::cmdline::exit_usage;
 
 /// Appends `text`, ending it with a line break if it has none.
 void append_line(std::string& out, std::string_view text) {
@@ -122,7 +122,7 @@ int run(std::span<const std::string> args) {
     return quib::cmdline::parse(own_tree, own, options);
   };
   auto matches = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
-  if (!matches) return quib::cmdline::print(matches.error(), "quib-parse");
+  if (!matches) return quib::cmdline::print_refusal(matches.error());
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
   const bool shell = matches->take_one<bool>("shell").value_or(false);
@@ -130,7 +130,7 @@ int run(std::span<const std::string> args) {
   if (const std::string word = *matches->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
     const quib::cmdline::RenderOptions options = quib::cmdline::render_options_for(STDERR_FILENO, color);
     quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, quib::cmdline::bad_color_message(word));
-    return quib::cmdline::print(error.complete(own_tree, {}, options), "quib-parse");
+    return quib::cmdline::print_refusal(error.complete(own_tree, {}, options));
   }
 
   if (batch) {
@@ -138,7 +138,7 @@ int run(std::span<const std::string> args) {
       inspect::Output err(STDERR_FILENO);
       err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
       err.flush();
-      return exit_refused;
+      return exit_usage;
     }
     return run_batch({.json = json, .shell = shell}, check);
   }
@@ -146,7 +146,7 @@ int run(std::span<const std::string> args) {
     inspect::Output err(STDERR_FILENO);
     err.text() += "quib-parse: --shell and --check are ways of reading a batch; give --batch too\n";
     err.flush();
-    return exit_refused;
+    return exit_usage;
   }
   std::vector<std::string> quib_args{"quib"};
   quib_args.insert(quib_args.end(), words_begin, args.end());

@@ -17,11 +17,11 @@ class Matches;
 
 namespace quib::cli {
 
-/// A newly built root command `quib` with all 45 commands; every call builds a new tree.
+/// A newly built root command `quib` with every command; every call builds a new tree.
 /// (Include <quib/cmdline/command.h> to use it; a file that only parses needs nothing of it.)
 [[nodiscard]] cmdline::Command root_command();
 
-/// True when `word` is one of the 29 top-level command words (aliases are not).
+/// True when `word` is one of the top-level command words (aliases are not).
 [[nodiscard]] bool has_command(std::string_view word) noexcept;
 
 /// Builds a record from one level of matches: `Cli`, `Commands` or `LiveCommands`.

@@ -27,7 +27,8 @@ struct MainOptions {
   bool warn_deprecated = true;
 };
 
-/// The name the program's messages begin with ("quib: cannot write standard output: ...").
+/// The program's name: its root command's, and what its messages begin with ("quib: cannot
+/// write standard output: ...").
 inline constexpr std::string_view program_name = "quib";
 
 /// Parses `arguments` (the program's name first) like `parse_args`, a refusal rendered
@@ -54,8 +55,8 @@ inline constexpr std::string_view program_name = "quib";
 
 /// An error found after the parse (a value the program itself refuses), as the parser
 /// would have refused the command's line: "error: " and `message`, the command's usage
-/// line and the hint, rendered as `options` say. Print it with `cmdline::print` or
-/// `cmdline::exit` (standard error, status 2). `command` is the record the parse gave.
+/// line and the hint, rendered as `options` say. Print it with `cmdline::print_refusal`
+/// or `cmdline::print_refusal_and_exit` (standard error, status 2). `command` is the record the parse gave.
 [[nodiscard]] cmdline::ParseError refuse(const Commands& command, std::string message,
                                          const cmdline::RenderOptions& options,
                                          cmdline::ErrorKind kind = cmdline::ErrorKind::ValueValidation);

@@ -31,17 +31,25 @@ struct Candidate {
   bool operator==(const Candidate&) const = default;
 };
 
-/// Bits telling a script how to put the candidates on the line.
-enum Directive : unsigned {
-  no_space = 1U,          ///< no space after the inserted word
-  no_file_fallback = 2U,  ///< no candidates means nothing: never offer file names instead
-  keep_order = 4U,        ///< show the candidates in the order given, unsorted
+/// What tells a script how to put the candidates on the line; each is one bit of the reply.
+enum class Directive : std::uint8_t {
+  NoSpace = 1U,         ///< no space after the inserted word
+  NoFileFallback = 2U,  ///< no candidates means nothing: never offer file names instead
+  KeepOrder = 4U,       ///< show the candidates in the order given, unsorted
 };
 
 /// The answer for one cursor.
 struct Completion {
   std::vector<Candidate> candidates;
+  /// The directives given, as the reply's bits.
   unsigned directives = 0;
+
+  /// Gives `directive`.
+  void set(Directive directive) noexcept { directives |= static_cast<unsigned>(directive); }
+  /// Whether `directive` is given.
+  [[nodiscard]] bool has(Directive directive) const noexcept {
+    return (directives & static_cast<unsigned>(directive)) != 0;
+  }
   bool operator==(const Completion&) const = default;
 };
 

@@ -13,8 +13,9 @@ namespace quib::cmdline {
 
 /// The status of a run that did what was asked, or that showed help or the version.
 inline constexpr int exit_success = 0;
-/// The status when writing the program's output failed (a full disk, a closed pipe).
-inline constexpr int exit_write_failed = 1;
+/// The status of a run that could not do what was asked: its output could not be written
+/// (a full disk, a closed pipe), or an input it needed could not be read.
+inline constexpr int exit_failure = 1;
 /// The status of a refused command line.
 inline constexpr int exit_usage = 2;
 
@@ -53,11 +54,12 @@ template <class Parse>
 
 /// Prints a refusal where it belongs, ending it with a line break if it has none, and
 /// returns the status it asks for: 0 for a report, 2 for an error, 1 when a report could
-/// not be written (with the one-line reason on standard error, naming `program`). An
-/// error that standard error cannot take keeps its status 2: there is nowhere to say more.
-[[nodiscard]] int print(const ParseError& error, std::string_view program) noexcept;
+/// not be written (with the one-line reason on standard error, naming the program the
+/// refusal's command belongs to). An error that standard error cannot take keeps its
+/// status 2: there is nowhere to say more.
+[[nodiscard]] int print_refusal(const ParseError& error) noexcept;
 
-/// print(), then ends the process with the status it returned.
-[[noreturn]] void exit(const ParseError& error, std::string_view program) noexcept;
+/// print_refusal(), then ends the process with the status it returned.
+[[noreturn]] void print_refusal_and_exit(const ParseError& error) noexcept;
 
 }  // namespace quib::cmdline
