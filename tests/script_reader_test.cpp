@@ -143,7 +143,7 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
        "[[ -n x && a == a ]] && quib whoami\narr=(a \"b c\" $(quib ring array)); quib ring arr\n"
        "(( 1 + 2 )) && quib ring math\necho $(( 2 * 3 )) >/dev/null; quib ring z\n"
        "cat <(quib whoami) >/dev/null\ncat < <(quib list)\nquib ring $'a\\tb\\x41\\101' $\"c\"\n"
-       "[[ $(quib ring cond) == x ]] || :\n"},
+       "[[ $(quib ring cond) == x ]] || :\nn=$(( $(quib ring arith) + 1 ))\n"},
       {"quoting", "quib send \"it's\" 'say \"hi\"' \\$HOME a\\ b \"\\$x\\\\\" '' \"\"\n"},
   };
   const BashOracle bash;

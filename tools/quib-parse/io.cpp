@@ -55,6 +55,18 @@ bool LineReader::fill() {
   }
 }
 
+int read_all(int fd, std::string& text) {
+  constexpr std::size_t chunk = std::size_t{1} << 16;
+  while (true) {
+    const std::size_t size = text.size();
+    text.resize(size + chunk);
+    const ssize_t got = ::read(fd, text.data() + size, chunk);
+    text.resize(size + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got == 0) return 0;
+    if (got < 0 && errno != EINTR) return errno;
+  }
+}
+
 bool Output::flush() {
   if (error_ != 0) return false;
   std::size_t done = 0;

@@ -35,6 +35,9 @@ class LineReader {
   int error_ = 0;
 };
 
+/// Reads all of `fd` into `text` (appended); returns 0, or the errno of a failed read.
+[[nodiscard]] int read_all(int fd, std::string& text);
+
 /// Collects output in a string and writes it to a file descriptor in large pieces.
 class Output {
  public:

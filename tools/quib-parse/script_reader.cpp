@@ -517,22 +517,34 @@ class Reader {
     }
   }
 
-  /// One past the `))` that closes an arithmetic part whose inside begins at `from`.
-  [[nodiscard]] std::size_t arithmetic_end(std::size_t from) const {
+  /// One past the `))` that closes an arithmetic part whose inside begins at `from`;
+  /// the substitutions inside it are read for calls.
+  std::size_t arithmetic_end(std::size_t from) {
+    const std::size_t open = from - 2;
+    i_ = from;
     std::size_t depth = 0;
-    for (std::size_t j = from; j < s_.size(); ++j) {
-      const char c = s_[j];
-      if (c == '(') {
+    Word scratch;
+    while (more()) {
+      const char c = at();
+      if (c == '$' && at(1) == '(' && at(2) != '(') {
+        dollar(scratch, true);
+      } else if (c == '`') {
+        backquote(scratch);
+      } else if (c == '(') {
         ++depth;
+        ++i_;
       } else if (c == ')') {
         if (depth == 0) {
-          if (j + 1 < s_.size() && s_[j + 1] == ')') return j + 2;
+          if (at(1) == ')') return i_ + 2;
           break;
         }
         --depth;
+        ++i_;
+      } else {
+        ++i_;
       }
     }
-    fail(from - 2, "this '((' has no '))'");
+    fail(open, "this '((' has no '))'");
   }
 
   /// Reads one word from here (not a blank, not an operator but a process substitution).
