@@ -17,6 +17,8 @@
 #include <quib/cli/fields.h>
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/matches.h>
+#include <quib/cmdline/parse.h>
 #include "answer.h"
 #include "cmdline/format.h"
 #include "cmdline/utf8.h"
@@ -38,6 +40,18 @@ constexpr std::string_view stand_in = "0";
 
 /// The kind reported for a call that cannot be judged before the script runs.
 constexpr std::string_view not_checkable_kind = "NotCheckable";
+
+/// What `words` parse into, against the tree the check built once: a script holds
+/// thousands of calls, and building the tree again for each would cost more than the
+/// parse. The shapes the engine's matches alone do not settle (no command, a refused
+/// extraction) go to the grammar's own entry, so every answer is the one it gives.
+Result parse_call(const Command& tree, std::span<const std::string> words) {
+  auto matches = quib::cmdline::parse(tree, words);
+  if (!matches) return std::move(matches).error();
+  auto record = quib::cli::from_matches<quib::cli::Cli>(*matches);
+  if (record && record->command) return record;
+  return quib::cli::parse_args(words);
+}
 
 bool contains(std::span<const std::size_t> list, std::size_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -140,7 +154,7 @@ class CallJudge {
 
   Judged judge() {
     Judged judged;
-    Result result = quib::cli::parse_args(words_);
+    Result result = parse_call(tree_, words_);
     // Each round stands in for one more word the parser blamed, so it ends.
     for (std::size_t round = 0; round <= call_.expanding.size(); ++round) {
       if (result.has_value()) break;
@@ -163,7 +177,7 @@ class CallJudge {
         stand_in_for(blamed);
         const auto& arguments = error.facts().arguments;
         judged.from_shell.push_back({blamed, arguments.empty() ? std::string() : arguments.front(), true});
-        result = quib::cli::parse_args(words_);
+        result = parse_call(tree_, words_);
         continue;
       } else if (value_kind) {
         why = "whether ";
