@@ -841,51 +841,11 @@ class ScratchFolder {
   std::filesystem::path dir_;
 };
 
-/// A session hook written the way real hooks call quib: every form a shell runs a
-/// command in, values from the shell, a typo, a conflict, a deprecated and a hidden
-/// command, an option swallowed by a list, a here-document that mentions quib.
-constexpr std::string_view session_hook =
-    "#!/usr/bin/env bash\n"
-    "# Session hook: register, start the live agent, tell the lead, leave a reminder.\n"
-    "set -euo pipefail\n"
-    "\n"
-    "SELF_ID=${QUIB_SELF:-$(quib whoami)}\n"
-    "PERIOD=${PERIOD:-600}\n"
-    "LOG=/tmp/hook.log\n"
-    "\n"
-    "quib setup \"$SELF_ID\" >/dev/null 2>&1 || true\n"
-    "QUIB_DEBUG=1 quib live start \"$SELF_ID\" --period \"$PERIOD\"\n"
-    "/usr/local/bin/quib send lead \"session up\" --deferred\n"
-    "if quib list --all --offline; then\n"
-    "  echo \"listed\" >>\"$LOG\"\n"
-    "fi\n"
-    "echo \"build done\" | quib send lead\n"
-    "quib sned lead 'typo'\n"
-    "exec quib poll \"$SELF_ID\" --timeout \"${T:-500}\" &\n"
-    "quib new-alarm \"$SELF_ID\" 10m \"check the build\" \\\n"
-    "  --message-file /tmp/alarm.txt\n"
-    "quib live pulse-wait \"$SECS\"\n"
-    "notify() {\n"
-    "  quib ring \"$1\" \"$SELF_ID\"\n"
-    "}\n"
-    "for peer in lead reviewer; do\n"
-    "  env QUIB_QUIET=1 nohup quib send \"$peer\" --reply-to \"$SELF_ID\" &\n"
-    "done\n"
-    "case \"${1:-}\" in\n"
-    "  stop) quib live stop \"$SELF_ID\" ;;\n"
-    "  *) quib reply lead ;;\n"
-    "esac\n"
-    "cat <<MSG >\"$LOG\"\n"
-    "quib is not run from here\n"
-    "MSG\n"
-    "[[ -n \"$SELF_ID\" && $PERIOD -gt 0 ]] && command quib hook-check\n"
-    "COUNT=$(( $(quib list-working \"$SELF_ID\" | wc -l) + 1 ))\n"
-    "quib \"$SUBCOMMAND\" \"$SELF_ID\"\n"
-    "wait\n";
-
 TEST(InspectorScriptTest, EveryCallOfAHookAnsweredWhereItStands) {
-  const ScratchFolder folder("quib-parse-hook");
-  const std::string file = folder.write("hook.sh", session_hook);
+  // A session hook written the way real hooks call quib: every form a shell runs a
+  // command in, values from the shell, a typo, a conflict, a deprecated and a hidden
+  // command, an option swallowed by a list, a here-document that mentions quib.
+  const std::string file = QUIB_SESSION_HOOK;
   const Outcome run = run_inspector({"--script", "--check", file});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
@@ -955,17 +915,19 @@ TEST(InspectorScriptTest, EveryCallOfAHookAnsweredWhereItStands) {
     EXPECT_EQ(answer.at("file"), file);
   }
   const auto live_start = ordered_json::parse(objects[2]);
-  EXPECT_EQ(live_start.at("from_shell"), ordered_json::parse(R"([{"word":"$SELF_ID","argument":"<ID>","shown_as":null},)"
-                                                              R"({"word":"$PERIOD","argument":"--period <PERIOD>",)"
-                                                              R"("shown_as":"0"}])"));
+  EXPECT_EQ(live_start.at("from_shell"),
+            ordered_json::parse(R"([{"word":"$SELF_ID","argument":"<ID>","shown_as":null},)"
+                                R"({"word":"$PERIOD","argument":"--period <PERIOD>",)"
+                                R"("shown_as":"0"}])"));
   const auto alarm = ordered_json::parse(objects[8]);
   EXPECT_EQ(alarm.at("warnings").size(), 1U);
   const auto not_checkable = ordered_json::parse(objects[16]);
   EXPECT_EQ(not_checkable.at("outcome"), "not_checkable");
   EXPECT_EQ(not_checkable.at("word"), "$SUBCOMMAND");
-  EXPECT_EQ(ordered_json::parse(objects.back()),
-            ordered_json::parse(R"({"summary":{"files":1,"unreadable_files":0,"calls":17,"refused":2,)"
-                                R"("not_checkable":1,"unreadable":0,"warned":1,"deprecated":1,"hidden":2},"status":1})"));
+  EXPECT_EQ(
+      ordered_json::parse(objects.back()),
+      ordered_json::parse(R"({"summary":{"files":1,"unreadable_files":0,"calls":17,"refused":2,)"
+                          R"("not_checkable":1,"unreadable":0,"warned":1,"deprecated":1,"hidden":2},"status":1})"));
 
   // A call with nothing from the shell is answered as the single run answers its words.
   for (const auto& [index, words] : std::vector<std::pair<std::size_t, std::vector<std::string>>>{

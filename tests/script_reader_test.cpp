@@ -136,8 +136,7 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
        "quib send h <<EOF\nquib x\nEOF\n"
        "cat <<-\tEND >/dev/null; quib ring after\n\t\tquib no\n\tEND\n"
        "cat <<A <<\"B\" >/dev/null\nquib a\nA\nquib b\nB\nquib ring two\n"},
-      {"continuations",
-       "quib new-alarm s 10m \\\n  --message-file /tmp/m\nqu\\\nib whoami\nquib send \"a\\\nb\"\n"},
+      {"continuations", "quib new-alarm s 10m \\\n  --message-file /tmp/m\nqu\\\nib whoami\nquib send \"a\\\nb\"\n"},
       {"comments", "quib whoami # quib setup no\n# quib setup no\necho a#b; quib ring x#y\n  # indented\n"},
       {"bash's own forms",
        "[[ -n x && a == a ]] && quib whoami\narr=(a \"b c\" $(quib ring array)); quib ring arr\n"

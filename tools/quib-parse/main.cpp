@@ -220,7 +220,8 @@ int run(std::span<const std::string> args) {
     err.flush();
     return exit_usage;
   };
-  if (int(batch) + int(script) + int(stand_in) > 1) return misuse("--batch, --script and --stand-in are ways of their own; give one");
+  if (int(batch) + int(script) + int(stand_in) > 1)
+    return misuse("--batch, --script and --stand-in are ways of their own; give one");
   if (script) {
     if (shell) return misuse("--shell reads a batch line by line; --script reads whole scripts without it");
     if (words_begin == args.end()) return misuse("--script needs a FILE to read (- for standard input)");
@@ -229,7 +230,8 @@ int run(std::span<const std::string> args) {
   }
   if (strict) return misuse("--strict makes a script's warnings fail its check; give --script too");
   if (stand_in) {
-    if (json || shell || check) return misuse("--stand-in answers as quib does; --json, --shell and --check are not for it");
+    if (json || shell || check)
+      return misuse("--stand-in answers as quib does; --json, --shell and --check are not for it");
     std::vector<std::string> quib_args{"quib"};
     quib_args.insert(quib_args.end(), words_begin, args.end());
     return run_stand_in(quib_args, color);

@@ -25,11 +25,11 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 10> examples{{
      "A command kept for older callers still parses; the answer carries the warning quib gives:",
      R"({"ok":true,"text":"Reply { sender: \"bob\", my_id: None }","record":{"variant":"Reply","sender":"bob","my_id":null},"args":["reply","bob"],"warning":"'quib reply' is deprecated; use 'quib send --reply-to' instead","outcome":"record","status":0,"hidden":true,"deprecated":true})"
      "\n"},
-    {"printf '%s\\n' '[\"setup\",\"A\"]' '[\"ring\",\"bob\"]' | quib-parse --batch",
+    {R"(printf '%s\n' '["setup","A"]' '["ring","bob"]' | quib-parse --batch)",
      "Answer a batch of command lines, one JSON array of words per line, each answer after its line's number:",
      "1: Setup { id: \"A\", mode: \"listen\" }\n2: Ring { target: \"bob\", from: None }\n"},
     {"quib-parse lve 2>/dev/null; echo $?", "A refused command line exits with status 2:", "2\n"},
-    {"printf 'if quib whoami; then\\n  quib send lead \"$MSG\" --deferred >/dev/null\\nfi\\n' > hook.sh",
+    {R"(printf 'if quib whoami; then\n  quib send lead "$MSG" --deferred >/dev/null\nfi\n' > hook.sh)",
      "Write a small hook, for the examples that follow:", ""},
     {"quib-parse --script --check hook.sh",
      "Check every quib call of a script where it stands; a value from the shell is not judged, and the note says "
@@ -38,7 +38,7 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 10> examples{{
      "true }\nhook.sh:2:3: note: depends on the shell: '$MSG' as [FROM]; values from the shell are not judged\n"
      "quib-parse: 1 file, 2 calls found: 0 refused, 0 not checkable, 0 unreadable, 0 warned, 0 deprecated, 0 "
      "hidden\n"},
-    {"mkdir -p bin && printf '#!/bin/sh\\nexec quib-parse --stand-in -- \"$@\"\\n' > bin/quib && chmod +x bin/quib",
+    {R"(mkdir -p bin && printf '#!/bin/sh\nexec quib-parse --stand-in -- "$@"\n' > bin/quib && chmod +x bin/quib)",
      "Make a stand-in quib for the hook's own tests: a two-line script named quib, first on the test's PATH:", ""},
     {"MSG=hello QUIB_PARSE_LOG=calls.log PATH=\"$PWD/bin:$PATH\" sh hook.sh && quib-parse --batch --check < calls.log",
      "Run the hook with it: each call gets the status quib's parse would give, nothing is carried out, and the log "
@@ -94,7 +94,8 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 16> json_fields{{
      "the parser could not take it as written, otherwise null.",
      {}},
     {"warnings",
-     "Only with --script: what the check warns of in the call, such as an option taken as a word of a list.", {}},
+     "Only with --script: what the check warns of in the call, such as an option taken as a word of a list.",
+     {}},
     {"summary",
      "Only with --script: the last object, {\"summary\":{...},\"status\":N}, with the counts files, "
      "unreadable_files, calls, refused, not_checkable, unreadable, warned, deprecated and hidden, and the status "
@@ -193,7 +194,8 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 4> exit_statuses{{
      "option given twice, WORDs after --batch, --shell or --check without --batch or --script, --script without "
      "a FILE).",
      {}},
-    {"3", "A script checked with --check (or --strict) could not all be read: a missing file, a part no shell reads.",
+    {"3",
+     "A script checked with --check (or --strict) could not all be read: a missing file, a part no shell reads.",
      {}},
 }};
 
@@ -212,8 +214,8 @@ inline constexpr std::array<quib::cmdline::Section, 8> sections{{
      "With --script, one answer for each quib call of each script, at its file, line and column, as compilers and "
      "shellcheck write them:",
      script_input},
-    {quib::cmdline::SectionKind::Other, "STAND-IN", "With --stand-in, the inspector is quib for a hook's tests:",
-     stand_in},
+    {quib::cmdline::SectionKind::Other, "STAND-IN",
+     "With --stand-in, the inspector is quib for a hook's tests:", stand_in},
     {quib::cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
     {quib::cmdline::SectionKind::Environment,
      {},

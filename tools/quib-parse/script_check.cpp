@@ -183,7 +183,8 @@ class CallJudge {
         why = "whether ";
         append_quoted(why, call_.words[blamed]);
         why += " fits ";
-        why += error.facts().arguments.empty() ? std::string("its argument") : "'" + error.facts().arguments.front() + "'";
+        why +=
+            error.facts().arguments.empty() ? std::string("its argument") : "'" + error.facts().arguments.front() + "'";
         why += " depends on the shell: known only when the script runs";
       } else {
         break;
@@ -208,9 +209,11 @@ class CallJudge {
   void stand_in_for(std::size_t word) {
     std::string& text = words_[word];
     bool any = false;
-    for (auto it = call_.parts.rbegin(); it != call_.parts.rend(); ++it) {
-      if (it->word != word) continue;
-      text.replace(it->begin, it->end - it->begin, stand_in);
+    // From the last part back, so the earlier parts' ranges still hold.
+    for (std::size_t i = call_.parts.size(); i-- > 0;) {
+      const ScriptCall::Part& part = call_.parts[i];
+      if (part.word != word) continue;
+      text.replace(part.begin, part.end - part.begin, stand_in);
       any = true;
     }
     if (!any) text = stand_in;  // a glob or braces: the whole word is the shell's
@@ -256,9 +259,15 @@ class CallJudge {
         const std::string list_label = quib::cmdline::detail::arg_label(*list_arg);
         std::string warning;
         append_quoted(warning, value);
-        warning += " is taken as a word of " + list_label + ", not as the option '" +
-                   quib::cmdline::detail::arg_label(*option) + "': put the options before " + list_label +
-                   ", or write -- before " + list_label + " to mean it as a word";
+        warning += " is taken as a word of ";
+        warning += list_label;
+        warning += ", not as the option '";
+        warning += quib::cmdline::detail::arg_label(*option);
+        warning += "': put the options before ";
+        warning += list_label;
+        warning += ", or write -- before ";
+        warning += list_label;
+        warning += " to mean it as a word";
         judged.warnings.push_back(std::move(warning));
       }
     }

@@ -28,13 +28,10 @@ constexpr bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
 
 /// The characters that end an unquoted word.
 constexpr bool is_meta(char c) noexcept {
-  return is_blank(c) || c == '\n' || c == '|' || c == '&' || c == ';' || c == '<' || c == '>' || c == '(' ||
-         c == ')';
+  return is_blank(c) || c == '\n' || c == '|' || c == '&' || c == ';' || c == '<' || c == '>' || c == '(' || c == ')';
 }
 
-constexpr bool is_name_start(char c) noexcept {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+constexpr bool is_name_start(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 constexpr bool is_name_char(char c) noexcept { return is_name_start(c) || (c >= '0' && c <= '9'); }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -338,10 +335,7 @@ class Reader {
     if (at() == '{') {
       std::size_t j = k + 1;
       while (j < s_.size() && is_name_char(s_[j])) ++j;
-      if (j > k + 1 && j < s_.size() && s_[j] == '}' && j + 1 < s_.size() && (s_[j + 1] == '<' || s_[j + 1] == '>')) {
-        return true;
-      }
-      return false;
+      return j > k + 1 && j + 1 < s_.size() && s_[j] == '}' && (s_[j + 1] == '<' || s_[j + 1] == '>');
     }
     while (k < s_.size() && is_digit(s_[k])) ++k;
     if (k >= s_.size() || (s_[k] != '<' && s_[k] != '>')) return false;
@@ -551,7 +545,7 @@ class Reader {
   void read_word(Word& w) {
     w.start = i_;
     const std::size_t begin = i_;
-    int braces = 0;       // unquoted `{` not yet closed
+    int braces = 0;  // unquoted `{` not yet closed
     bool brace_list = false;
     if (at() == '~') {
       // A leading tilde names a home directory, up to the first slash.
@@ -749,19 +743,37 @@ class Reader {
       const char e = at(1);
       i_ += 2;
       switch (e) {
-        case 'a': w.text += '\a'; break;
-        case 'b': w.text += '\b'; break;
+        case 'a':
+          w.text += '\a';
+          break;
+        case 'b':
+          w.text += '\b';
+          break;
         case 'e':
-        case 'E': w.text += '\x1b'; break;
-        case 'f': w.text += '\f'; break;
-        case 'n': w.text += '\n'; break;
-        case 'r': w.text += '\r'; break;
-        case 't': w.text += '\t'; break;
-        case 'v': w.text += '\v'; break;
+        case 'E':
+          w.text += '\x1b';
+          break;
+        case 'f':
+          w.text += '\f';
+          break;
+        case 'n':
+          w.text += '\n';
+          break;
+        case 'r':
+          w.text += '\r';
+          break;
+        case 't':
+          w.text += '\t';
+          break;
+        case 'v':
+          w.text += '\v';
+          break;
         case '\\':
         case '\'':
         case '"':
-        case '?': w.text += e; break;
+        case '?':
+          w.text += e;
+          break;
         case 'x': {
           int value = 0;
           int digits = 0;
