@@ -3,9 +3,10 @@
 // writes the reply a script reads.
 #include <quib/cmdline/complete.h>
 
-#include <cstdio>
+#include <quib/cmdline/native.h>
+
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "cmdline/convert.h"
@@ -13,6 +14,7 @@
 #include "cmdline/doc_model.h"
 #include "cmdline/format.h"
 #include "cmdline/menu_text.h"
+#include "cmdline/native_io.h"
 
 namespace quib::cmdline {
 namespace {
@@ -260,10 +262,11 @@ void complete_if_requested(std::string_view program, int argc, const char* const
   if (shell == nullptr) return;
   const std::string_view asked(shell);
   if (asked != "bash" && asked != "zsh" && asked != "fish") return;
-  int at = 1;
-  while (at < argc && std::strcmp(argv[at], "--") != 0) ++at;
-  std::vector<std::string> words;
-  for (++at; at < argc; ++at) words.emplace_back(argv[at]);
+  std::vector<std::string> words = command_line_words(argc, argv);
+  // The line's words follow the first `--` after the program's name; none without one.
+  const auto first = words.empty() ? words.begin() : words.begin() + 1;
+  const auto dashes = std::find(first, words.end(), "--");
+  words.erase(words.begin(), dashes == words.end() ? dashes : dashes + 1);
   std::string reply;
   try {
     Completion completion;
@@ -277,8 +280,8 @@ void complete_if_requested(std::string_view program, int argc, const char* const
     // Whatever went wrong, the shell shows nothing rather than a half answer.
     reply = completion_reply({});
   }
-  std::fwrite(reply.data(), 1, reply.size(), stdout);
-  std::fflush(stdout);
+  // The shell reads nothing but the reply, so a reply it cannot take has nowhere to be told.
+  static_cast<void>(detail::write_bytes(detail::standard_output, reply));
   std::exit(0);  // NOLINT(concurrency-mt-unsafe)
 }
 

@@ -83,7 +83,8 @@ inline constexpr std::string_view completion_format = "quib-complete 1";
 /// `zsh` or `fish`, returns at once. Otherwise reads the words after `--` in `argv` (the
 /// line up to the cursor, the word at the cursor last, the program name first), writes
 /// the reply for the tree `tree()` builds to standard output and ends the program with
-/// status 0. Nothing of the words is evaluated.
+/// status 0. Nothing of the words is evaluated. On Windows the words come from the wide
+/// command line, as UTF-8 (`command_line_words`).
 void complete_if_requested(std::string_view program, int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 
