@@ -6,8 +6,16 @@
 // every argument given, with the required ones only, and random lines of the tree's own
 // words) must be accepted by the newer tree, and give each argument of the older one the
 // same values as the argument the check pairs it with.
+//
+// The other way round: the edited grammar (or the tree's own, where the edit made a
+// declaration fault) is rewritten once more in a way that keeps every line's meaning (a
+// conflict pair made an exclusive group of two or back, a group that constrains nothing
+// added or dropped, two options swapped, an alias list reordered). The check must call
+// no difference of it breaking, either way, and its lines (as above) must be accepted or
+// refused alike by both, with the same values.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -429,16 +437,147 @@ inline void same_meaning(const SnapCommand& a, quib::cmdline::Matches& was, cons
   same_meaning(find(a, old_sub->first), old_sub->second, find(b, new_sub->first), new_sub->second, line, report);
 }
 
-/// The properties of one tree (without declaration faults) and one edit of it.
-inline void check(const quib::cmdline::Command& root, Bytes& in) {
-  const release::Snapshot before = release::snapshot_of(root);
-  const release::DeclaredTree old_tree(before);
-  if (release::snapshot_of(old_tree.root()) != before) fail("the tree a snapshot stands for snapshots differently");
-  if (!release::declaration_faults(before).empty()) fail("a sound tree's snapshot has declaration faults");
+/// Whether the group forbids anything: that one of its members be left out, or that two
+/// stand together.
+inline bool constrains(const release::SnapGroup& group) {
+  std::vector<std::string> members = group.members;
+  std::sort(members.begin(), members.end());
+  members.erase(std::unique(members.begin(), members.end()), members.end());
+  return (group.required && !members.empty()) || (!group.multiple && members.size() >= 2);
+}
 
-  release::Snapshot after = before;
-  edit(after, in);
-  if (!release::declaration_faults(after).empty()) return;  // refused: nothing is compared
+/// The rewrites that keep every line's meaning, each made to one command.
+enum class Same : std::uint8_t {
+  ConflictToGroup,             // a conflict pair made an exclusive group of the two (none constrained before)
+  GroupToConflicts,            // an exclusive group made a conflict per pair, the group kept for what it requires
+  UnconstrainingGroupToggled,  // one that forbids nothing added, or dropped
+  OptionsSwapped,              // two arguments that are not positionals
+  AliasesReordered,            //
+  Count
+};
+
+/// Rewrites `snapshot` once, as the bytes say, keeping what every line means.
+inline void rewrite(release::Snapshot& snapshot, Bytes& in) {
+  std::vector<SnapCommand*> commands;
+  commands_of(snapshot.root, commands);
+  SnapCommand& c = *commands.at(in.byte() % commands.size());
+  const auto kind = static_cast<Same>(in.byte() % static_cast<unsigned>(Same::Count));
+  const std::uint8_t pick = in.byte();
+  const auto drop = [](std::vector<std::string>& list, const std::string& id) {
+    list.erase(std::remove(list.begin(), list.end(), id), list.end());
+  };
+  switch (kind) {
+    case Same::ConflictToGroup: {
+      if (c.group && constrains(*c.group)) break;
+      std::vector<std::pair<std::string, std::string>> pairs;
+      for (const SnapArg& a : c.args) {
+        for (const std::string& other : a.conflicts) pairs.emplace_back(a.id, other);
+      }
+      if (pairs.empty()) break;
+      const auto [x, y] = pairs.at(pick % pairs.size());
+      for (SnapArg& a : c.args) {
+        if (a.id == x) drop(a.conflicts, y);
+        if (a.id == y) drop(a.conflicts, x);
+      }
+      c.group = release::SnapGroup{c.group ? c.group->id : "group", {x, y}, false, false};
+      break;
+    }
+    case Same::GroupToConflicts:
+      if (c.group && !c.group->multiple) {
+        const std::vector<std::string>& members = c.group->members;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          for (std::size_t j = 0; j < i; ++j) {
+            if (members[i] == members[j]) continue;
+            for (SnapArg& a : c.args) {
+              if (a.id == members[i]) a.conflicts.push_back(members[j]);
+            }
+          }
+        }
+        c.group->multiple = true;
+        if (!c.group->required && (pick & 1U) != 0) c.group.reset();
+      }
+      break;
+    case Same::UnconstrainingGroupToggled:
+      if (c.group) {
+        if (!constrains(*c.group)) c.group.reset();
+      } else {
+        release::SnapGroup group{"group", {}, true, false};
+        for (std::size_t i = 0; i < c.args.size(); ++i) {
+          if (((pick >> (i % 8U)) & 1U) != 0) group.members.push_back(c.args[i].id);
+        }
+        // An exclusive group of one forbids nothing either.
+        group.multiple = group.members.size() != 1 || (pick & 0x80U) != 0;
+        c.group = std::move(group);
+      }
+      break;
+    case Same::OptionsSwapped: {
+      std::vector<std::size_t> named;
+      for (std::size_t i = 0; i < c.args.size(); ++i) {
+        if (c.args[i].form != release::ArgForm::Positional) named.push_back(i);
+      }
+      if (named.size() >= 2) {
+        const std::size_t i = named.at(pick % named.size());
+        const std::size_t j = named.at(in.byte() % named.size());
+        std::swap(c.args.at(i), c.args.at(j));
+      }
+      break;
+    }
+    case Same::AliasesReordered:
+      if (c.aliases.size() >= 2) {
+        std::rotate(c.aliases.begin(), c.aliases.begin() + static_cast<std::ptrdiff_t>(pick % c.aliases.size()),
+                    c.aliases.end());
+      }
+      break;
+    case Same::Count:
+      break;
+  }
+}
+
+/// `line` as one text, its words apart.
+inline std::string shown(const std::vector<std::string>& line) {
+  std::string out;
+  for (const std::string& w : line) {
+    if (!out.empty()) out += ' ';
+    out += w;
+  }
+  return out;
+}
+
+/// Fails where the check calls a difference from `from` to `to` breaking.
+inline void none_breaking(const release::Snapshot& from, const release::Snapshot& to, std::string_view direction) {
+  for (const release::Change& change : release::compare(from, to)) {
+    if (change.compat == release::Compat::Breaking) {
+      fail("a rewrite that keeps every line's meaning is called breaking " + std::string(direction),
+           release::report_line(change));
+    }
+  }
+}
+
+/// The property of a rewrite of `base` (without declaration faults) that keeps every line's meaning.
+inline void check_rewrite(const release::Snapshot& base, Bytes& in) {
+  release::Snapshot same = base;
+  rewrite(same, in);
+  if (!release::declaration_faults(same).empty()) fail("a rewrite that keeps every line's meaning made a fault");
+  none_breaking(base, same, "(forward)");
+  none_breaking(same, base, "(back)");
+  const release::DeclaredTree base_tree(base);
+  const release::DeclaredTree same_tree(same);
+  const Lines lines(base.root, in);
+  for (const std::vector<std::string>& line : lines.all()) {
+    auto was = quib::cmdline::parse(base_tree.root(), line);
+    auto now = quib::cmdline::parse(same_tree.root(), line);
+    if (was.has_value() != now.has_value()) {
+      fail("a rewrite meant to keep every line's meaning accepts or refuses a line differently", shown(line));
+    }
+    if (was) same_meaning(base.root, *was, same.root, *now, shown(line), "the rewrite");
+  }
+}
+
+/// The property of an edit of `before` (read as `old_tree`) into `after`, both without
+/// declaration faults: where the check calls nothing breaking, every line tried that
+/// `before` accepts means the same to `after`.
+inline void check_edit(const release::Snapshot& before, const release::DeclaredTree& old_tree,
+                       const release::Snapshot& after, Bytes& in) {
   const std::vector<release::Change> changes = release::compare(before, after);
   std::string report;
   for (const release::Change& change : changes) {
@@ -451,18 +590,29 @@ inline void check(const quib::cmdline::Command& root, Bytes& in) {
   for (const std::vector<std::string>& line : lines.all()) {
     auto was = quib::cmdline::parse(old_tree.root(), line);
     if (!was) continue;
-    std::string shown;
-    for (const std::string& w : line) {
-      if (!shown.empty()) shown += ' ';
-      shown += w;
-    }
     auto now = quib::cmdline::parse(new_tree.root(), line);
     if (!now) {
-      fail_for("a line the older grammar accepted is refused, and the check said compatible", shown, report,
+      fail_for("a line the older grammar accepted is refused, and the check said compatible", shown(line), report,
                now.error().message());
     }
-    same_meaning(before.root, *was, after.root, *now, shown, report);
+    same_meaning(before.root, *was, after.root, *now, shown(line), report);
   }
+}
+
+/// The properties of one tree (without declaration faults), one edit of it and one
+/// rewrite that keeps the meaning.
+inline void check(const quib::cmdline::Command& root, Bytes& in) {
+  const release::Snapshot before = release::snapshot_of(root);
+  const release::DeclaredTree old_tree(before);
+  if (release::snapshot_of(old_tree.root()) != before) fail("the tree a snapshot stands for snapshots differently");
+  if (!release::declaration_faults(before).empty()) fail("a sound tree's snapshot has declaration faults");
+
+  release::Snapshot after = before;
+  edit(after, in);
+  // A grammar with a declaration fault is refused: nothing is compared with it.
+  const bool sound = release::declaration_faults(after).empty();
+  if (sound) check_edit(before, old_tree, after, in);
+  check_rewrite(sound ? after : before, in);
 }
 
 }  // namespace fuzz::release_gate

@@ -87,10 +87,12 @@ else
   printf '  * The first release with a kept grammar snapshot.\n' >"$tmp/notes.debian"
 fi
 
-# CHANGELOG.md, newest first: the new section goes above the first release's heading.
+# CHANGELOG.md, newest first: the new section goes above the first release's heading
+# (a heading that begins with a digit); a section of another kind, such as the
+# library's interface changes, stays above them.
 if [[ -f CHANGELOG.md ]]; then
   awk -v notes="$tmp/notes.md" '
-    !done && /^## / { while ((getline line < notes) > 0) print line; print ""; done = 1 }
+    !done && /^## [0-9]/ { while ((getline line < notes) > 0) print line; print ""; done = 1 }
     { print }
     END { if (!done) { print ""; while ((getline line < notes) > 0) print line } }
   ' CHANGELOG.md >"$tmp/CHANGELOG.md"

@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include <quib/cli/grammar.h>
 #include "cmdline_test_grammar.h"
 #include "release/snapshot.h"
 #include "snapshot_edit.h"
@@ -360,7 +362,14 @@ TEST(Compat, ClassesEachKindOfChange) {
        {},
        {Step::Patch}},
       // Argument groups.
-      {"group made required", [](Json& s) { command(s, {"fetch"})["group"]["required"] = true; }, {B}},
+      {"group made required",
+       [](Json& s) { command(s, {"fetch"})["group"]["required"] = true; },
+       {B},
+       [](Json& s) { arg(s, {"fetch"}, "url")["required"] = false; }},
+      // Every call gave one of its members already: url.
+      {"group made required, a member required",
+       [](Json& s) { command(s, {"fetch"})["group"]["required"] = true; },
+       {C}},
       {"group made exclusive", [](Json& s) { command(s, {"fetch"})["group"]["multiple"] = false; }, {B}},
       // export's group lets several of its members stand together in these two rows, so
       // that only what it requires changes.
@@ -499,6 +508,193 @@ TEST(Compat, ClassesEachKindOfChange) {
     } else {
       EXPECT_NE(refusal.find(row.refused), std::string::npos) << "refusal: " << refusal << '\n' << describe(changes);
     }
+  }
+}
+
+/// Keeps every pair of `members` apart by conflicts declared on the later one, in place
+/// of any the command's arguments declared.
+void conflicts_between(Json& s, std::initializer_list<std::string_view> words,
+                       std::initializer_list<std::string_view> members) {
+  for (Json& a : command(s, words)["args"]) a["conflicts"] = Json::array();
+  for (auto later = members.begin(); later != members.end(); ++later) {
+    for (auto earlier = members.begin(); earlier != later; ++earlier) {
+      arg(s, words, *later)["conflicts"].push_back(*earlier);
+    }
+  }
+}
+
+/// Sets the command's group: `id`, `members`, whether several may stand together and
+/// whether one is required.
+void group_of(Json& s, std::initializer_list<std::string_view> words, std::string_view id,
+              const std::vector<std::string_view>& members, bool multiple, bool required) {
+  Json list = Json::array();
+  for (const std::string_view m : members) list.push_back(m);
+  command(s, words)["group"] = {{"id", id}, {"members", list}, {"multiple", multiple}, {"required", required}};
+}
+
+TEST(Compat, JudgesConflictsAndGroupsByWhatTheyForbid) {
+  // Each row that keeps every line accepted or refused as before sits beside one that
+  // forbids one pair more, or requires more.
+  const Json quib = snapshot_edit::snapshot(quib::cli::root_command());
+  const Json tool = snapshot_edit::snapshot(cmdline_test::make_tool());
+  struct Case {
+    std::string_view name;
+    const Json& grammar;
+    std::function<void(Json&)> base;  // made to both
+    std::function<void(Json&)> change;
+    std::vector<Compat> want;
+  };
+  // The members are copied: an initializer list's own array ends with the call.
+  const auto list_group = [](std::vector<std::string_view> members) {
+    return [members = std::move(members)](Json& s) {
+      conflicts_between(s, {"list"}, {});
+      group_of(s, {"list"}, "List", members, false, false);
+    };
+  };
+  const std::vector<Case> rows = {
+      // quib list: --offline conflicts with --all; its group lists every flag and constrains nothing.
+      {"quib list: the conflict made an exclusive group of the two", quib, nothing, list_group({"all", "offline"}), {}},
+      {"... of three", quib, nothing, list_group({"all", "offline", "here"}), {B}},
+      {"quib list: the exclusive group of two made the conflict",
+       quib,
+       list_group({"all", "offline"}),
+       [](Json& s) {
+         arg(s, {"list"}, "offline")["conflicts"].push_back("all");
+         group_of(s, {"list"}, "List", {"all", "offline", "here", "verbose"}, true, false);
+       },
+       {}},
+      {"... and one conflict more",
+       quib,
+       list_group({"all", "offline"}),
+       [](Json& s) {
+         arg(s, {"list"}, "offline")["conflicts"].push_back("all");
+         arg(s, {"list"}, "verbose")["conflicts"].push_back("here");
+       },
+       {B}},
+      // tool list (mode, all, offline, verbose) has no group; the group only shows in the snapshot.
+      {"three conflict pairs made an exclusive group of three",
+       tool,
+       [](Json& s) {
+         conflicts_between(s, {"list"}, {"all", "offline", "verbose"});
+       },
+       [](Json& s) {
+         conflicts_between(s, {"list"}, {});
+         group_of(s, {"list"}, "List", {"all", "offline", "verbose"}, false, false);
+       },
+       {C}},
+      {"... for two of the pairs",
+       tool,
+       [](Json& s) {
+         conflicts_between(s, {"list"}, {"all", "offline"});
+       },
+       [](Json& s) {
+         conflicts_between(s, {"list"}, {});
+         group_of(s, {"list"}, "List", {"all", "offline", "verbose"}, false, false);
+       },
+       {B}},
+      {"an exclusive group of three made its three conflict pairs",
+       tool,
+       [](Json& s) {
+         conflicts_between(s, {"list"}, {});
+         group_of(s, {"list"}, "List", {"all", "offline", "verbose"}, false, false);
+       },
+       [](Json& s) {
+         command(s, {"list"})["group"] = nullptr;
+         conflicts_between(s, {"list"}, {"all", "offline", "verbose"});
+       },
+       {C}},
+      {"... with a pair more",
+       tool,
+       [](Json& s) {
+         conflicts_between(s, {"list"}, {});
+         group_of(s, {"list"}, "List", {"all", "offline", "verbose"}, false, false);
+       },
+       [](Json& s) {
+         command(s, {"list"})["group"] = nullptr;
+         conflicts_between(s, {"list"}, {"all", "offline", "verbose"});
+         arg(s, {"list"}, "mode")["conflicts"].push_back("all");
+       },
+       {B, C}},
+      {"a group that constrains nothing added",
+       tool,
+       nothing,
+       [](Json& s) {
+         group_of(s, {"list"}, "List", {"mode", "all", "offline", "verbose"}, true, false);
+       },
+       {C}},
+      {"an exclusive group of one added",
+       tool,
+       nothing,
+       [](Json& s) { group_of(s, {"sync"}, "Sync", {"file"}, false, false); },
+       {C}},
+      {"... an exclusive group of two",
+       tool,
+       nothing,
+       [](Json& s) {
+         group_of(s, {"list"}, "List", {"all", "verbose"}, false, false);
+       },
+       {B}},
+      {"a group that constrains nothing removed",
+       tool,
+       nothing,
+       [](Json& s) { command(s, {"fetch"})["group"] = nullptr; },
+       {C}},
+      {"... a required exclusive one",
+       tool,
+       nothing,
+       [](Json& s) { command(s, {"export"})["group"] = nullptr; },
+       {C, C}},
+      {"... one that requires one of two added",
+       tool,
+       nothing,
+       [](Json& s) {
+         group_of(s, {"list"}, "List", {"all", "offline"}, true, true);
+       },
+       {B}},
+      // One of a group of one is that argument, required.
+      {"a required argument made a required group of it alone",
+       tool,
+       [](Json& s) { arg(s, {"sync"}, "file")["required"] = true; },
+       [](Json& s) {
+         arg(s, {"sync"}, "file")["required"] = false;
+         group_of(s, {"sync"}, "Sync", {"file"}, true, true);
+       },
+       {C, C}},
+      {"... and back",
+       tool,
+       [](Json& s) { group_of(s, {"sync"}, "Sync", {"file"}, true, true); },
+       [](Json& s) {
+         arg(s, {"sync"}, "file")["required"] = true;
+         command(s, {"sync"})["group"] = nullptr;
+       },
+       {C, C}},
+      {"an optional argument made a required group of it alone",
+       tool,
+       nothing,
+       [](Json& s) { group_of(s, {"sync"}, "Sync", {"file"}, true, true); },
+       {B}},
+      {"a required exclusive group made a required one and a conflict",
+       tool,
+       nothing,
+       [](Json& s) {
+         command(s, {"export"})["group"]["multiple"] = true;
+         arg(s, {"export"}, "csv")["conflicts"].push_back("json");
+       },
+       {}},
+      {"... without the conflict",
+       tool,
+       nothing,
+       [](Json& s) { command(s, {"export"})["group"]["multiple"] = true; },
+       {C}},
+  };
+  for (const Case& row : rows) {
+    SCOPED_TRACE(row.name);
+    Json base = row.grammar;
+    row.base(base);
+    Json after = base;
+    row.change(after);
+    const std::vector<Change> changes = compare_snapshots(base, after);
+    EXPECT_EQ(classes(changes), row.want) << describe(changes);
   }
 }
 

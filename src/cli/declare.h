@@ -18,6 +18,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/value.h>
 #include "cli/describe.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cli::detail {
 
@@ -189,26 +190,35 @@ consteval bool sound_arguments(std::span<const cmdline::Arg> args) {
   return true;
 }
 
-/// Whether each command of a command set answers to words of its own: none that an
-/// earlier command of the set (hidden or not) or the built-in `help` already takes, and
-/// none that reads as an option. The parser takes the first command that answers to a
-/// word, so a later one would never be selected by it.
+/// Whether each command of a command set answers to words of its own, by the rules the
+/// parser reads a word with (cmdline/word_rules.h, asked here as the run-time checks ask
+/// them): every word or alias selects its own command, not an earlier one of the set
+/// (hidden or not), none is the built-in help command's word, and none reads as an
+/// option.
 template <CommandSet Set>
 consteval bool distinct_words() {
-  std::array<std::string_view, 64> taken{"help"};
-  std::size_t count = 1;
-  bool sound = true;
-  const auto take = [&](std::string_view word) {
-    for (std::size_t i = 0; i < count; ++i) sound = sound && taken.at(i) != word;
-    sound = sound && !word.empty() && !(word.size() > 1 && word.front() == '-');
-    taken.at(count++) = word;
+  struct Entry {
+    std::string_view word;
+    std::span<const std::string_view> aliases;
   };
+  std::array<Entry, std::variant_size_v<typename Set::Variant>> entries{};
+  std::size_t count = 0;
   for_each_alternative<Set>([&]<class C>(std::type_identity<C> /*unused*/) {
-    take(command_word<C>());
-    for (const std::string_view alias : aliases_of<C>()) {
-      if (alias != command_word<C>()) take(alias);
-    }
+    entries.at(count++) = {command_word<C>(), aliases_of<C>()};
   });
+  const auto words_of = [](const Entry& e, const auto& each) {
+    each(e.word);
+    for (const std::string_view alias : e.aliases) each(alias);
+  };
+  bool sound = true;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto selects_its_own = [&](std::string_view word) {
+      return !cmdline::detail::is_hyphen_word(word) && word != cmdline::detail::help_word &&
+             cmdline::detail::select_command(entries, word, words_of).command == i;
+    };
+    sound = sound && !entries.at(i).word.empty() && selects_its_own(entries.at(i).word);
+    for (const std::string_view alias : entries.at(i).aliases) sound = sound && selects_its_own(alias);
+  }
   return sound;
 }
 

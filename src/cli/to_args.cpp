@@ -15,9 +15,11 @@
 #include <utility>
 #include <variant>
 
+#include <quib/cli/main.h>
 #include "cli/declare.h"
 #include "cli/descriptions.h"
 #include "cmdline/utf8.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cli {
 
@@ -36,11 +38,8 @@ struct Fault {
 };
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
-constexpr std::string_view program_name = "quib";
 
-// The engine reads a word of two or more bytes that begins with a hyphen as an option
-// (and never as an option's separate value); a lone "-" is a plain word.
-bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word.front() == '-'; }
+using cmdline::detail::is_hyphen_word;
 
 // Names the field a refusal concerns.
 struct FieldName {
@@ -104,7 +103,7 @@ class LevelWriter {
   void positional(std::string word) {
     if (!options_ended_ && is_hyphen_word(word)) {
       close_options();
-      out_.emplace_back("--");
+      out_.emplace_back(cmdline::detail::options_end);
     }
     out_.push_back(std::move(word));
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 #include "cmdline/native_io.h"
 #include "cmdline/utf8.h"
@@ -128,6 +129,11 @@ std::vector<std::string> words_of_command_line(const wchar_t* command_line) {
   return words;
 }
 
+void remove_environment_variable(const std::string& name) noexcept {
+  // The C runtime's copy, which getenv reads, and the process's, which children inherit.
+  static_cast<void>(_putenv_s(name.c_str(), ""));
+}
+
 bool is_terminal(int fd) noexcept {
   DWORD mode = 0;
   return console_mode(fd, mode);
@@ -209,6 +215,10 @@ std::string utf8_of(const std::filesystem::path& path) { return utf8_of_wide(pat
 #else
 
 namespace detail {
+
+void remove_environment_variable(const std::string& name) noexcept {
+  ::unsetenv(name.c_str());  // NOLINT(concurrency-mt-unsafe): before any thread starts
+}
 
 bool is_terminal(int fd) noexcept { return isatty(fd) == 1; }
 

@@ -31,6 +31,9 @@ using cmdline::standard_output;
 /// UTF-8 spells); 0, or an errno value for the failure.
 [[nodiscard]] int write_bytes(int fd, std::string_view text) noexcept;
 
+/// Takes `name` out of the process's environment, so that no child it starts sees it.
+void remove_environment_variable(const std::string& name) noexcept;
+
 #ifdef _WIN32
 /// The words of a Windows command line, split by Windows' own rules, in UTF-8.
 [[nodiscard]] std::vector<std::string> words_of_command_line(const wchar_t* command_line);

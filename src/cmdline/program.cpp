@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cmdline/native_io.h"
 
@@ -19,11 +20,21 @@ int write_line(int fd, std::string_view text) noexcept {
 }
 
 int report_failure(std::string_view program, int error) noexcept {
-  say(program);
-  say(": cannot write standard output: ");
+  if (!program.empty()) {
+    say(program);
+    say(": ");
+  }
+  say("cannot write standard output: ");
   say(std::strerror(error));  // NOLINT(concurrency-mt-unsafe): the reason is read at once
   say("\n");
-  return exit_write_failed;
+  return exit_failure;
+}
+
+/// The program a refusal belongs to: the first of the words leading to its command (the
+/// root command's name), so that the name is said once, where the tree is declared.
+std::string_view program_of(const ParseError& error) noexcept {
+  const std::string_view words = error.facts().command;
+  return words.substr(0, words.find(' '));
 }
 
 }  // namespace
@@ -35,15 +46,29 @@ int write_output(std::string_view text, std::string_view program) noexcept {
   return error == 0 ? exit_success : report_failure(program, error);
 }
 
-int print(const ParseError& error, std::string_view program) noexcept {
+int print_refusal(const ParseError& error, const StreamOptions& streams) noexcept {
+  const std::string text = error.render(options_for(error.kind(), streams));
   if (!is_report(error.kind())) {
-    static_cast<void>(write_line(detail::standard_error, error.message()));
+    static_cast<void>(write_line(detail::standard_error, text));
     return exit_usage;
   }
-  const int failure = write_line(detail::standard_output, error.message());
-  return failure == 0 ? exit_success : report_failure(program, failure);
+  const int failure = write_line(detail::standard_output, text);
+  return failure == 0 ? exit_success : report_failure(program_of(error), failure);
 }
 
-void exit(const ParseError& error, std::string_view program) noexcept { std::exit(print(error, program)); }
+int print_refusal(const ParseError& error, ColorChoice color) noexcept {
+  // Only the stream the refusal goes to is asked about.
+  const int fd = is_report(error.kind()) ? detail::standard_output : detail::standard_error;
+  const RenderOptions options = render_options_for(fd, color);
+  return print_refusal(error, StreamOptions{.out = options, .err = options});
+}
+
+void print_refusal_and_exit(const ParseError& error, const StreamOptions& streams) noexcept {
+  std::exit(print_refusal(error, streams));
+}
+
+void print_refusal_and_exit(const ParseError& error, ColorChoice color) noexcept {
+  std::exit(print_refusal(error, color));
+}
 
 }  // namespace quib::cmdline

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cmdline/native_io.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 namespace {
@@ -54,8 +55,12 @@ std::optional<std::string_view> leading_color_word(std::span<const std::string> 
   constexpr std::string_view option = "--color";
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view word = args[i];
-    if (word == "--" || word.size() < 2 || word[0] != '-') break;
-    if (word == option) return i + 1 < args.size() ? std::optional<std::string_view>(args[i + 1]) : std::nullopt;
+    if (word == detail::options_end || !detail::is_hyphen_word(word)) break;
+    if (word == option) {
+      // The parse takes no hyphen word as the value: "--color --json" gives none.
+      if (i + 1 < args.size() && !detail::is_hyphen_word(args[i + 1])) return args[i + 1];
+      return std::nullopt;
+    }
     if (word.starts_with(option) && word[option.size()] == '=') return word.substr(option.size() + 1);
   }
   return std::nullopt;

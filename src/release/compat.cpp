@@ -10,6 +10,7 @@
 
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::release {
 namespace {
@@ -49,22 +50,24 @@ bool has_alias(const SnapCommand& c, const std::string& word) {
   return std::any_of(c.aliases.begin(), c.aliases.end(), [&](const SnapAlias& x) { return x.word == word; });
 }
 
-/// Whether a command of `c` answers to `word`, by its own word or an alias.
-bool declares_word(const SnapCommand& c, const std::string& word) {
-  return std::any_of(c.subcommands.begin(), c.subcommands.end(),
-                     [&](const SnapCommand& sub) { return sub.word == word || has_alias(sub, word); });
+/// What `word` selects among the commands of `c`, as the parser reads it.
+cmdline::detail::Selection selection(const SnapCommand& c, std::string_view word) {
+  return cmdline::detail::select_command(c.subcommands, word, [](const SnapCommand& sub, const auto& each) {
+    each(sub.word);
+    for (const SnapAlias& alias : sub.aliases) each(alias.word);
+  });
 }
 
-/// Whether `word` selects a command of `c` as the parser reads it: a declared one, or
-/// the built-in `help` of a command that has commands.
-bool selects_command(const SnapCommand& c, const std::string& word) {
-  return declares_word(c, word) || (word == "help" && !c.subcommands.empty());
+/// Whether `word` selects a command of `c`: a declared one, or the built-in `help`.
+bool selects_command(const SnapCommand& c, std::string_view word) {
+  const cmdline::detail::Selection chosen = selection(c, word);
+  return chosen.command < c.subcommands.size() || chosen.help;
 }
 
 /// The first positional of `c` that takes `word` as its value, where the word selects
 /// no command of `c` (the parser asks that first) and is not read as an option.
 const SnapArg* positional_taking(const SnapCommand& c, const std::string& word) {
-  if ((word.size() > 1 && word[0] == '-') || selects_command(c, word)) return nullptr;
+  if (cmdline::detail::is_hyphen_word(word) || selects_command(c, word)) return nullptr;
   const auto it = std::find_if(c.args.begin(), c.args.end(), [&](const SnapArg& arg) {
     return arg.form == ArgForm::Positional &&
            cmdline::detail::convert(arg.type, word).fault == cmdline::detail::ConvertFault::None;
@@ -164,8 +167,7 @@ class Comparer {
                            : "given alone, it no longer fails with its help");
     }
     const std::map<std::string, std::string> after_to_before = arguments(b, a, where);
-    conflicts(b, a, after_to_before, where);
-    group(b, a, after_to_before, where);
+    constraints(b, a, after_to_before, where);
     subcommands(b, a, where);
   }
 
@@ -262,7 +264,7 @@ class Comparer {
       }
       const SnapArg& now = a.args[*partner[i]];
       after_to_before[now.id] = old.id;
-      argument(old, now, where + ' ' + label(old));
+      argument(old, now, where + ' ' + label(old), required_alone(now.required ? b : a, now.required ? old : now));
     }
 
     // Positionals are told apart by their place alone: the paired ones must keep their
@@ -303,7 +305,17 @@ class Comparer {
     return after_to_before;
   }
 
-  void argument(const SnapArg& b, const SnapArg& a, const std::string& where) {
+  /// Whether the group of `c` requires `arg` alone: a required group of that one member.
+  static bool required_alone(const SnapCommand& c, const SnapArg& arg) {
+    if (!c.group || !c.group->required || c.group->members.empty()) return false;
+    return std::all_of(c.group->members.begin(), c.group->members.end(),
+                       [&](const std::string& m) { return m == arg.id; });
+  }
+
+  /// Compares argument `b` with `a`. `required_anyway`: the group of the grammar in which
+  /// the argument is not marked required requires it alone, so that marking it changes
+  /// nothing a caller can see.
+  void argument(const SnapArg& b, const SnapArg& a, const std::string& where, bool required_anyway) {
     if (b.id != a.id) {
       add(Step::Patch, Kind::Changed, where, "id changed from " + in_quotes(b.id) + " to " + in_quotes(a.id));
     }
@@ -345,7 +357,10 @@ class Comparer {
           "action changed from " + std::string(action_name(b.action)) + " to " + std::string(action_name(a.action)));
     }
     if (b.required != a.required) {
-      add(a.required ? Step::Major : Step::Minor, Kind::Changed, where, a.required ? "now required" : "now optional");
+      add(required_anyway ? Step::Patch
+          : a.required    ? Step::Major
+                          : Step::Minor,
+          Kind::Changed, where, a.required ? "now required" : "now optional");
     }
     if (b.default_value != a.default_value) {
       if (!b.default_value) {
@@ -384,128 +399,134 @@ class Comparer {
     }
   }
 
-  void conflicts(const SnapCommand& b, const SnapCommand& a, const std::map<std::string, std::string>& after_to_before,
-                 const std::string& where) {
-    const auto pairs = [](const SnapCommand& c, const std::map<std::string, std::string>* rename) {
-      const auto id = [&](const std::string& x) {
-        if (rename == nullptr) return x;
-        const auto it = rename->find(x);
-        return it == rename->end() ? x : it->second;
-      };
-      std::set<std::pair<std::string, std::string>> out;
-      for (const SnapArg& arg : c.args) {
-        for (const std::string& other : arg.conflicts) {
-          std::string x = id(arg.id);
-          std::string y = id(other);
-          if (y < x) std::swap(x, y);
-          out.emplace(std::move(x), std::move(y));
-        }
-      }
-      return out;
-    };
-    const auto before_pairs = pairs(b, nullptr);
-    const auto after_pairs = pairs(a, &after_to_before);
-    const auto name = [&](const std::string& id) {
-      for (const SnapArg& arg : b.args) {
-        if (arg.id == id) return label(arg);
-      }
-      for (const SnapArg& arg : a.args) {
-        if (arg.id == id) return label(arg);
-      }
-      return id;
-    };
-    // No old call gives an argument that is new (its id in `a` paired with none in `b`).
-    const auto is_new = [&](const std::string& id) { return has_arg(a, id) && !after_to_before.contains(id); };
-    for (const auto& [x, y] : after_pairs) {
-      if (!before_pairs.contains({x, y})) {
-        add(is_new(x) || is_new(y) ? Step::Minor : Step::Major, Kind::Added, where,
-            "conflict added: " + name(x) + " and " + name(y) + " may not be given together");
-      }
-    }
-    for (const auto& [x, y] : before_pairs) {
-      if (!after_pairs.contains({x, y})) {
-        add(Step::Minor, Kind::Removed, where,
-            "conflict removed: " + name(x) + " and " + name(y) + " may be given together");
-      }
-    }
-  }
-
-  /// What the group of `c` forbids a caller: to leave out all of `required`, or to give
-  /// two of `exclusive`. An empty set forbids nothing. Members are named by their ids in
-  /// the older grammar where `to_before` pairs them (an argument new in `c` keeps its own
-  /// id, marked so that it never meets an old one).
-  struct Constraint {
-    std::set<std::string> required;
-    std::set<std::string> exclusive;
+  /// What a command forbids a caller, whatever declares it, with its arguments named by
+  /// `name`: the pairs that may not stand together (a conflict, declared on either side,
+  /// or two members of an exclusive group) and the sets of which one must be given (a
+  /// required group; a required argument alone).
+  struct Rules {
+    std::map<std::pair<std::string, std::string>, bool> apart;  ///< each pair → whether a conflict declares it
+    std::set<std::string> exclusive;                            ///< an exclusive group's members
+    std::set<std::string> one_of;                               ///< a required group's members
+    std::set<std::string> required;                             ///< the arguments required alone
   };
 
-  static Constraint constraint(const std::optional<SnapGroup>& group,
-                               const std::map<std::string, std::string>* to_before) {
-    Constraint out;
-    if (!group) return out;
-    std::set<std::string> members;
-    for (const std::string& m : group->members) {
-      if (to_before == nullptr) {
-        members.insert(m);
-      } else if (const auto it = to_before->find(m); it != to_before->end()) {
-        members.insert(it->second);
-      } else {
-        members.insert('\n' + m);  // new: no older call gives it
-      }
+  template <class Name>
+  static Rules rules_of(const SnapCommand& c, const Name& name) {
+    Rules out;
+    const auto keep_apart = [&](std::string x, std::string y, bool by_conflict) {
+      if (x == y) return;
+      if (y < x) std::swap(x, y);
+      bool& declared = out.apart[{std::move(x), std::move(y)}];
+      declared = declared || by_conflict;
+    };
+    for (const SnapArg& arg : c.args) {
+      for (const std::string& other : arg.conflicts) keep_apart(name(arg.id), name(other), true);
+      if (arg.required) out.required.insert(name(arg.id));
     }
-    if (group->required) out.required = members;
-    if (!group->multiple && members.size() >= 2) out.exclusive = std::move(members);
+    if (c.group) {
+      std::set<std::string> members;
+      for (const std::string& m : c.group->members) members.insert(name(m));
+      if (!c.group->multiple && members.size() >= 2) {
+        for (auto x = members.begin(); x != members.end(); ++x) {
+          for (auto y = std::next(x); y != members.end(); ++y) keep_apart(*x, *y, false);
+        }
+        out.exclusive = members;
+      }
+      if (c.group->required) out.one_of = std::move(members);
+    }
     return out;
+  }
+
+  /// Whether every line that `rules` lets through gives one of `ids`.
+  static bool gives_one_of(const std::set<std::string>& ids, const Rules& rules) {
+    const auto in_ids = [&](const std::string& id) { return ids.contains(id); };
+    return (!rules.one_of.empty() && std::all_of(rules.one_of.begin(), rules.one_of.end(), in_ids)) ||
+           std::any_of(rules.required.begin(), rules.required.end(), in_ids);
   }
 
   /// The members' ids, those of arguments new in the newer grammar unmarked.
   static std::string listed(const std::set<std::string>& ids) {
     std::vector<std::string> names;
     names.reserve(ids.size());
-    for (const std::string& id : ids) names.push_back(!id.empty() && id.front() == '\n' ? id.substr(1) : id);
+    for (const std::string& id : ids) names.push_back(is_new(id) ? id.substr(1) : id);
     return joined(names);
   }
 
-  /// A group is judged by what it forbids: one that requires nothing and excludes nothing
-  /// constrains nothing, and its members are no change a caller can see. One that does is
-  /// compared as a set of members, paired as the arguments are.
-  void group(const SnapCommand& b, const SnapCommand& a, const std::map<std::string, std::string>& after_to_before,
-             const std::string& where) {
-    const Constraint before = constraint(b.group, nullptr);
-    const Constraint after = constraint(a.group, &after_to_before);
-    const std::string id = a.group ? a.group->id : b.group ? b.group->id : "";
-    const std::size_t lines = changes.size();
-    // An older call gave one of the members required before: it still does if those are
-    // all still members.
-    if (!after.required.empty() &&
-        (before.required.empty() || !std::includes(after.required.begin(), after.required.end(),
-                                                   before.required.begin(), before.required.end()))) {
-      add(Step::Major, Kind::Changed, where,
-          "group " + in_quotes(id) + " now requires one of: " + listed(after.required));
-    } else if (before.required != after.required) {
-      add(Step::Minor, Kind::Changed, where,
-          after.required.empty() ? "group " + in_quotes(id) + " no longer requires one of: " + listed(before.required)
-                                 : "group " + in_quotes(id) + " now requires one of: " + listed(after.required));
-    }
-    // Two members an older call may have given together, now forbidden together.
-    std::set<std::string> old_exclusive;
-    for (const std::string& m : after.exclusive) {
-      if (m.front() != '\n') old_exclusive.insert(m);
-    }
-    // Pairs forbidden before whose arguments both remain.
-    std::set<std::string> kept_exclusive;
-    for (const std::string& m : before.exclusive) {
-      const bool kept = std::any_of(after_to_before.begin(), after_to_before.end(),
-                                    [&](const auto& entry) { return entry.second == m; });
-      if (kept) kept_exclusive.insert(m);
-    }
-    const auto within = [](const std::set<std::string>& part, const std::set<std::string>& whole) {
-      return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+  /// Whether `id`, as `constraints` names an argument, is one no older call gives.
+  static bool is_new(const std::string& id) { return !id.empty() && id.front() == '\n'; }
+
+  /// Conflicts and the group are judged together, by what they forbid: a pair kept apart
+  /// by a conflict before and by an exclusive group now (or the other way round) is no
+  /// change a caller can see. Each line is worded after what declares the pair in the
+  /// grammar that forbids it. Arguments are named by their ids in the older grammar where
+  /// `after_to_before` pairs them; an argument new in `a` keeps its own id, marked so that
+  /// it never meets an old one.
+  void constraints(const SnapCommand& b, const SnapCommand& a,
+                   const std::map<std::string, std::string>& after_to_before, const std::string& where) {
+    const Rules before = rules_of(b, [](const std::string& id) { return id; });
+    const Rules after = rules_of(a, [&](const std::string& id) {
+      const auto it = after_to_before.find(id);
+      return it == after_to_before.end() ? '\n' + id : it->second;
+    });
+    const auto kept = [&](const std::string& id) {
+      return std::any_of(after_to_before.begin(), after_to_before.end(),
+                         [&](const auto& entry) { return entry.second == id; });
     };
-    if (old_exclusive.size() >= 2 && !within(old_exclusive, before.exclusive)) {
+    const auto name = [&](const std::string& id) {
+      const std::vector<SnapArg>& args = is_new(id) ? a.args : b.args;
+      const std::string plain = is_new(id) ? id.substr(1) : id;
+      for (const SnapArg& arg : args) {
+        if (arg.id == plain) return label(arg);
+      }
+      return plain;
+    };
+    const std::string id = a.group ? a.group->id : b.group ? b.group->id : "";
+
+    // Two arguments an older call may have given together, now kept apart. No older
+    // call gives a new argument: a pair with one is no narrowing, and the group's line
+    // would only repeat the argument's.
+    bool group_narrows = false;
+    for (const auto& [pair, by_conflict] : after.apart) {
+      if (before.apart.contains(pair)) continue;
+      const bool fresh = is_new(pair.first) || is_new(pair.second);
+      if (by_conflict) {
+        add(fresh ? Step::Minor : Step::Major, Kind::Added, where,
+            "conflict added: " + name(pair.first) + " and " + name(pair.second) + " may not be given together");
+      } else {
+        group_narrows = group_narrows || !fresh;
+      }
+    }
+    // Pairs kept apart before whose arguments both remain, now allowed together.
+    bool group_widens = false;
+    for (const auto& [pair, by_conflict] : before.apart) {
+      if (after.apart.contains(pair) || !kept(pair.first) || !kept(pair.second)) continue;
+      if (by_conflict) {
+        add(Step::Minor, Kind::Removed, where,
+            "conflict removed: " + name(pair.first) + " and " + name(pair.second) + " may be given together");
+      } else {
+        group_widens = true;
+      }
+    }
+
+    const std::size_t lines = changes.size();
+    // A set of which one must be given is no narrowing where every older call gave one
+    // of it anyway: one of a set within it was required, or one of its members alone.
+    if (!after.one_of.empty() && !gives_one_of(after.one_of, before)) {
+      add(Step::Major, Kind::Changed, where,
+          "group " + in_quotes(id) + " now requires one of: " + listed(after.one_of));
+    } else if (before.one_of != after.one_of) {
+      if (!after.one_of.empty()) {
+        add(before.one_of.empty() ? Step::Patch : Step::Minor, Kind::Changed, where,
+            "group " + in_quotes(id) + " now requires one of: " + listed(after.one_of));
+      } else {
+        add(gives_one_of(before.one_of, after) ? Step::Patch : Step::Minor, Kind::Changed, where,
+            "group " + in_quotes(id) + " no longer requires one of: " + listed(before.one_of));
+      }
+    }
+    if (group_narrows) {
       add(Step::Major, Kind::Changed, where,
           "group " + in_quotes(id) + " now allows only one of: " + listed(after.exclusive));
-    } else if (kept_exclusive.size() >= 2 && !within(kept_exclusive, after.exclusive)) {
+    } else if (group_widens) {
       add(Step::Minor, Kind::Changed, where,
           "group " + in_quotes(id) + " no longer allows only one of: " + listed(before.exclusive));
     }
@@ -537,11 +558,10 @@ class Comparer {
     }
     for (std::size_t i = 0; i < b.subcommands.size(); ++i) {
       if (partner[i] != none) continue;
-      // The command that has the old word as its alias, the first as the parser picks it.
-      const auto it = std::find_if(a.subcommands.begin(), a.subcommands.end(),
-                                   [&](const SnapCommand& now) { return has_alias(now, b.subcommands[i].word); });
-      if (it == a.subcommands.end()) continue;
-      selected[i] = static_cast<std::size_t>(it - a.subcommands.begin());
+      // The command the old word selects now, by an alias.
+      const std::size_t now = selection(a, b.subcommands[i].word).command;
+      if (now == a.subcommands.size()) continue;
+      selected[i] = now;
       if (!taken[selected[i]]) {
         partner[i] = selected[i];
         taken[selected[i]] = true;
@@ -549,7 +569,7 @@ class Comparer {
     }
 
     // A command's first command brings the built-in `help`, which then takes that word.
-    if (b.subcommands.empty() && !a.subcommands.empty() && !declares_word(a, "help")) {
+    if (b.subcommands.empty() && selection(a, cmdline::detail::help_word).help) {
       if (const SnapArg* took = positional_taking(b, "help")) {
         add(Step::Major, Kind::Added, where, "built-in help command added" + taking("help", *took));
       }

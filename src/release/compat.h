@@ -51,9 +51,6 @@
 //   default added to an optional argument                   breaking (an omitted argument now means the default)
 //   default added where the argument was required           compatible (callers always gave it)
 //   default changed or removed                              breaking
-//   conflict added between two arguments                    breaking
-//   conflict added with an argument new in the newer one    compatible
-//   conflict removed                                        compatible
 //   option may be given more than once (store → append),
 //     positional takes several values (multiple_values)     compatible
 //   the reverse of either                                   breaking
@@ -62,12 +59,20 @@
 //     hyphen words in it become options)                    breaking
 //   argument hidden or shown; help, long help or value
 //     name changed                                          compatible
-//   groups are judged by what they forbid, their members
-//   compared as sets and paired as the arguments are:
-//   group now requires one of its members, or requires one
-//     of fewer members                                      breaking
-//   group now forbids two existing members together         breaking
-//   group requires or forbids less                          compatible
+//   conflicts and groups are judged together, by what they
+//   forbid, whichever declares it (a conflict, on either
+//   side, or an exclusive group forbids a pair; a required
+//   group asks for one of its members, a required argument
+//   for itself), members paired as the arguments are:
+//   two existing arguments now forbidden together           breaking
+//   a pair forbidden with an argument new in the newer one  compatible
+//   one of a set now required where an older call may have
+//     given none of it                                      breaking
+//   a pair no longer forbidden; requires less               compatible
+//   the same pairs and sets, declared otherwise (a conflict
+//     made an exclusive group of the two, a group of one
+//     required made the argument required)                  no difference,
+//                                                             or a patch
 //   a group that requires nothing and forbids nothing:
 //     its members changed                                   no difference
 //   group added, removed or renamed, forbidding no more     compatible

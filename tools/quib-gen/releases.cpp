@@ -98,9 +98,9 @@ bool checked_version(std::string_view text) {
 
 int run_compat(quib::cmdline::Matches& matches) {
   const auto before = read_snapshot(*matches.take_one<std::filesystem::path>("before"), "older");
-  if (!before) return exit_io;
+  if (!before) return exit_failure;
   const auto after = read_snapshot(*matches.take_one<std::filesystem::path>("after"), "newer");
-  if (!after) return exit_io;
+  if (!after) return exit_failure;
   const std::vector<Change> changes = release::compare(*before, *after);
   bool breaking = false;
   std::string report;
@@ -108,7 +108,7 @@ int run_compat(quib::cmdline::Matches& matches) {
     breaking = breaking || change.compat == release::Compat::Breaking;
     report += release::report_line(change) + '\n';
   }
-  if (quib::cmdline::write_output(report, "quib-gen") != 0) return exit_io;
+  if (quib::cmdline::write_output(report, "quib-gen") != 0) return exit_failure;
   return breaking ? exit_breaking : 0;
 }
 
@@ -116,12 +116,12 @@ int run_changelog(quib::cmdline::Matches& matches) {
   const std::string date = matches.take_one<std::string>("date").value_or("");
   const bool debian = matches.take_one<bool>("debian").value_or(false);
   const auto before = read_snapshot(*matches.take_one<std::filesystem::path>("before"), "older");
-  if (!before) return exit_io;
+  if (!before) return exit_failure;
   const auto after = read_snapshot(*matches.take_one<std::filesystem::path>("after"), "newer");
-  if (!after) return exit_io;
+  if (!after) return exit_failure;
   const std::string notes = release::release_notes(
       *before, *after, date, debian ? release::NotesFormat::Debian : release::NotesFormat::Markdown);
-  return quib::cmdline::write_output(notes, "quib-gen") == 0 ? 0 : exit_io;
+  return quib::cmdline::write_output(notes, "quib-gen") == 0 ? 0 : exit_failure;
 }
 
 int run_release_check(quib::cmdline::Matches& matches) {
@@ -132,24 +132,24 @@ int run_release_check(quib::cmdline::Matches& matches) {
   if (!checked_version(version_text)) return exit_usage;
   const release::Version version = *release::parse_version(version_text);
   const auto kept = kept_releases(dir);
-  if (!kept) return exit_io;
+  if (!kept) return exit_failure;
   if (kept->empty()) {
     return quib::cmdline::write_output(
                "quib-gen: no release is kept in " + dir.string() + " yet: nothing to hold the grammar to\n",
                "quib-gen") == 0
                ? 0
-               : exit_io;
+               : exit_failure;
   }
   const auto& [released, path] = *kept->rbegin();
   const auto snapshot = read_snapshot(path, "released");
-  if (!snapshot) return exit_io;
+  if (!snapshot) return exit_failure;
   if (const auto& held = snapshot->root.version; held != released.text()) {
     std::cerr << "quib-gen: " << path.string() << " holds the grammar of version "
               << (held ? Json(*held) : Json(nullptr)).dump() << ", not " << released.text() << '\n';
-    return exit_io;
+    return exit_failure;
   }
   const quib::cmdline::Command tree = quib::cli::root_command();
-  if (!sound(tree)) return exit_io;
+  if (!sound(tree)) return exit_failure;
   // The version itself is what is being judged, not one of the changes.
   Snapshot now = release::snapshot_of(tree);
   if (now.root.version) now.root.version = released.text();
@@ -164,7 +164,7 @@ int run_release_check(quib::cmdline::Matches& matches) {
   if (const auto step = release::needed_step(changes)) {
     passed += "; the changes since call for a " + std::string(release::step_name(*step)) + " step";
   }
-  return quib::cmdline::write_output(passed + '\n', "quib-gen") == 0 ? 0 : exit_io;
+  return quib::cmdline::write_output(passed + '\n', "quib-gen") == 0 ? 0 : exit_failure;
 }
 
 }  // namespace quib_gen

@@ -10,12 +10,15 @@
 
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/matches.h>
+#include <quib/cmdline/program.h>
 #include "release/snapshot.h"
 
 namespace quib_gen {
 
-inline constexpr int exit_io = 1;
-inline constexpr int exit_usage = 2;
+using quib::cmdline::exit_failure;
+using quib::cmdline::exit_usage;
+/// quib-gen's own status: `compat` found a breaking difference, or `release-check`
+/// refused the version. The others are every program's (quib/cmdline/program.h).
 inline constexpr int exit_breaking = 3;
 
 /// Reads the snapshot file at `path`, named `which` ("older") when refused; nullopt (after

@@ -39,8 +39,8 @@
 
 namespace {
 
-constexpr int exit_failure = 1;
-constexpr int exit_refused = 2;
+using quib::cmdline::exit_failure;
+using quib::cmdline::exit_usage;
 
 /// Appends `text`, ending it with a line break if it has none.
 void append_line(std::string& out, std::string_view text) {
@@ -66,7 +66,7 @@ int report_io_failure(std::string_view what, int error) {
 int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline::ColorChoice color) {
   const quib::cmdline::StreamOptions streams =
       json ? quib::cmdline::StreamOptions{} : quib::cmdline::stream_options(color);
-  const auto result = quib::cli::parse_for_streams(quib_args, streams);
+  const auto result = quib::cli::parse_args(quib_args);
   inspect::Output out(quib::cmdline::standard_output);
   inspect::Output err(quib::cmdline::standard_error);
   if (json) {
@@ -77,7 +77,9 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
     inspect::write_record_text(out.text(), *result);
     out.text() += '\n';
   } else {
-    append_line(quib::cmdline::is_report(result.error().kind()) ? out.text() : err.text(), result.error().message());
+    const quib::cmdline::ParseError& refusal = result.error();
+    append_line(quib::cmdline::is_report(refusal.kind()) ? out.text() : err.text(),
+                refusal.render(quib::cmdline::options_for(refusal.kind(), streams)));
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
@@ -112,25 +114,20 @@ int run(std::span<const std::string> args) {
   auto words_begin = first_word;
   if (words_begin != args.end() && *words_begin == "--") ++words_begin;
 
-  // The choice is needed before the parse, which renders help and errors already; a
-  // word that is no choice renders as auto, and is refused below.
+  // A refused line has no matches to read the choice from, so it is read from the words
+  // first; a word that is no choice renders as auto, and is refused below.
   const auto color_word = quib::cmdline::leading_color_word(own);
   const quib::cmdline::ColorChoice color =
       quib::cmdline::color_choice(color_word.value_or("auto")).value_or(quib::cmdline::ColorChoice::Auto);
-  const auto parse = [&own_tree, own](const quib::cmdline::RenderOptions& options) {
-    return quib::cmdline::parse(own_tree, own, options);
-  };
-  auto matches = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
-  if (!matches) return quib::cmdline::print(matches.error(), "quib-parse");
+  auto matches = quib::cmdline::parse(own_tree, own);
+  if (!matches) return quib::cmdline::print_refusal(matches.error(), color);
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
   const bool shell = matches->take_one<bool>("shell").value_or(false);
   const bool check = matches->take_one<bool>("check").value_or(false);
   if (const std::string word = *matches->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
-    const quib::cmdline::RenderOptions options =
-        quib::cmdline::render_options_for(quib::cmdline::standard_error, color);
     quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, quib::cmdline::bad_color_message(word));
-    return quib::cmdline::print(error.complete(own_tree, {}, options), "quib-parse");
+    return quib::cmdline::print_refusal(error.complete(own_tree), color);
   }
 
   if (batch) {
@@ -138,7 +135,7 @@ int run(std::span<const std::string> args) {
       inspect::Output err(quib::cmdline::standard_error);
       err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
       err.flush();
-      return exit_refused;
+      return exit_usage;
     }
     return run_batch({.json = json, .shell = shell}, check);
   }
@@ -146,7 +143,7 @@ int run(std::span<const std::string> args) {
     inspect::Output err(quib::cmdline::standard_error);
     err.text() += "quib-parse: --shell and --check are ways of reading a batch; give --batch too\n";
     err.flush();
-    return exit_refused;
+    return exit_usage;
   }
   std::vector<std::string> quib_args{"quib"};
   quib_args.insert(quib_args.end(), words_begin, args.end());
@@ -157,7 +154,7 @@ int run(std::span<const std::string> args) {
 
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
-  quib::cmdline::complete_if_requested("quib-parse", argc, argv, inspect::own_command);
+  quib::cmdline::complete_if_requested(argc, argv, inspect::own_command);
   // A closed pipe should be a write error that we report, not a silent death. (Windows
   // has no such signal: the write itself fails.)
 #ifdef SIGPIPE
