@@ -26,4 +26,9 @@ enum class Shell : std::uint8_t {
 /// program printing its own, or a generator writing it for the program's package.
 [[nodiscard]] std::string completion_script(Shell shell, std::string_view program);
 
+/// The file name zsh's completion function for `program` must have in a folder of
+/// `fpath`: "_" and the name, each character that shell syntax would read made "_"
+/// ("_quib", "_my_prog"); zsh calls the function by it through `eval`.
+[[nodiscard]] std::string zsh_completion_file(std::string_view program);
+
 }  // namespace quib::cmdline
