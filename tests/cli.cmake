@@ -15,6 +15,7 @@ quib_add_test(cli_test
     grammar_live_test.cpp
     to_args_test.cpp
     program_test.cpp
+    declare_test.cpp
   LIBS grammar_test_support
 )
 # The escape table checked against ICU itself, where the build machine's ICU is the
