@@ -304,7 +304,7 @@ std::vector<NamedSource> watched(std::span<const NamedSource> sources, std::stri
 [[noreturn]] void answer(std::string_view text, std::string_view notes = {}) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-  std::fwrite(notes.data(), 1, notes.size(), stderr);
+  if (!notes.empty()) std::fwrite(notes.data(), 1, notes.size(), stderr);
   std::exit(0);  // NOLINT(concurrency-mt-unsafe)
 }
 
