@@ -16,6 +16,7 @@ quib_add_test(cli_test
     to_args_test.cpp
     escaped_code_points_test.cpp
     program_test.cpp
+    declare_test.cpp
   LIBS grammar_test_support ICU::uc
 )
 # The version the root must report: the project's.
