@@ -264,9 +264,38 @@ std::vector<DeclarationFault> source_faults(const Command& root, std::span<const
 
 namespace {
 
-[[noreturn]] void answer(std::string_view text) {
+/// The sources, each wrapped so that a failure is noted in `notes` ("PROGRAM: the value
+/// source 'NAME' failed: WHAT") before it goes on to the completion, which offers nothing
+/// of that source.
+std::vector<NamedSource> watched(std::span<const NamedSource> sources, std::string_view program, std::string& notes) {
+  std::vector<NamedSource> out;
+  out.reserve(sources.size());
+  for (const NamedSource& s : sources) {
+    if (!s.source) {
+      out.push_back(s);
+      continue;
+    }
+    const std::string failed = std::string(program) + ": the value source '" + std::string(s.name) + "' failed";
+    out.push_back({s.name, [&s, &notes, failed](std::string_view current, std::span<const std::string> before) {
+                     try {
+                       return s.source(current, before);
+                     } catch (const std::exception& e) {
+                       notes += failed + ": " + e.what() + '\n';
+                       throw;
+                     } catch (...) {
+                       notes += failed + '\n';
+                       throw;
+                     }
+                   }});
+  }
+  return out;
+}
+
+/// Writes `text` to standard output and `notes` to standard error, and ends the program.
+[[noreturn]] void answer(std::string_view text, std::string_view notes = {}) {
   // The shell reads nothing but the reply, so a reply it cannot take has nowhere to be told.
   static_cast<void>(detail::write_bytes(detail::standard_output, text));
+  static_cast<void>(detail::write_bytes(detail::standard_error, notes));
   std::exit(0);  // NOLINT(concurrency-mt-unsafe)
 }
 
@@ -286,20 +315,26 @@ void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
   // The line's words follow the first `--` after the program's name; none without one.
   const auto dashes = std::find(words.begin() + 1, words.end(), "--");
   words.erase(words.begin(), dashes == words.end() ? dashes : dashes + 1);
+  // What would pass in silence goes to standard error: the scripts send it nowhere, and
+  // a maintainer who runs the line by hand sees why a source offered nothing.
+  std::string notes;
   std::string reply;
   try {
+    for (const DeclarationFault& fault : source_faults(root, sources)) {
+      notes += fault.text() + '\n';  // its path begins with the program's name
+    }
     Completion completion;
     if (words.size() >= 2) {
       const std::string current = std::move(words.back());
       words.pop_back();
-      completion = complete(root, words, current, sources);
+      completion = complete(root, words, current, watched(sources, root.name(), notes));
     }
     reply = completion_reply(completion);
   } catch (...) {
     // Whatever went wrong, the shell shows nothing rather than a half answer.
     reply = completion_reply({});
   }
-  answer(reply);
+  answer(reply, notes);
 }
 
 }  // namespace quib::cmdline
