@@ -29,7 +29,11 @@ mapfile -t pages < <(find "${work}" -path '*/man/*' -type f | sort)
 if ((${#pages[@]} == 0)); then
   complain "no manual pages were written"
 fi
-lint=$(mandoc -Tlint -W style "${pages[@]}" 2>&1)
+# mandoc judges a title's case on its raw text, so the letters of an escape (\(aq for a
+# quote, \[u00FC] for a letter beyond ASCII) count as lower case: that one message is
+# dropped for a title that holds an escape.
+lint=$(mandoc -Tlint -W style "${pages[@]}" 2>&1 |
+  grep -v -E 'STYLE: lower case character in document title: TH .*\\')
 [[ -z "${lint}" ]] || complain "${lint}"
 
 # Each shell reads its scripts without running them; a complaint on standard error

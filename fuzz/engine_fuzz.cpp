@@ -17,6 +17,7 @@
 #include <quib/cmdline/matches.h>
 #include <quib/cmdline/parse.h>
 #include "cmdline/convert.h"
+#include "cmdline/word_rules.h"
 #include "fuzz_check.h"
 #include "random_tree.h"
 
@@ -81,7 +82,7 @@ std::string word_of(const Value& v) {
   return {};
 }
 
-bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word.front() == '-'; }
+using quib::cmdline::detail::is_hyphen_word;
 
 /// Whether `values` is what the argument holds when it is not given.
 bool is_default(const Arg& a, const std::vector<Value>& values) {

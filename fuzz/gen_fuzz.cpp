@@ -110,9 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   man.manual = texts.next();
   for (const quib::gen::ManPage& page : quib::gen::man_pages(root, man)) check_roff(checks, page);
   checks.utf8("the Markdown reference", quib::gen::markdown_reference(root));
-  checks.utf8("the bash completion", quib::cmdline::bash_completion(root));
-  checks.utf8("the zsh completion", quib::cmdline::zsh_completion(root));
-  checks.utf8("the fish completion", quib::cmdline::fish_completion(root));
+  checks.utf8("the bash completion", quib::cmdline::completion_script(quib::cmdline::Shell::Bash, root.name()));
+  checks.utf8("the zsh completion", quib::cmdline::completion_script(quib::cmdline::Shell::Zsh, root.name()));
+  checks.utf8("the fish completion", quib::cmdline::completion_script(quib::cmdline::Shell::Fish, root.name()));
   check_snapshot(checks, root);
   // The tree's bytes left over, if any, choose an edit and the random lines tried.
   fuzz::release_gate::check(root, in);

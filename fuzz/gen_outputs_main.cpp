@@ -76,10 +76,11 @@ int main(int argc, char** argv) {
     man.date = random() % 2 == 0 ? "2026-12-14" : "December 14, 2026";
     man.source = texts.next();
     man.manual = texts.next();
-    bool ok = write_file(dir / "prog.bash", quib::cmdline::bash_completion(root)) &&
-              write_file(dir / "_prog", quib::cmdline::zsh_completion(root)) &&
-              write_file(dir / "prog.fish", quib::cmdline::fish_completion(root)) &&
-              write_file(dir / "commands.md", quib::gen::markdown_reference(root));
+    bool ok =
+        write_file(dir / "prog.bash", quib::cmdline::completion_script(quib::cmdline::Shell::Bash, root.name())) &&
+        write_file(dir / "_prog", quib::cmdline::completion_script(quib::cmdline::Shell::Zsh, root.name())) &&
+        write_file(dir / "prog.fish", quib::cmdline::completion_script(quib::cmdline::Shell::Fish, root.name())) &&
+        write_file(dir / "commands.md", quib::gen::markdown_reference(root));
     for (const quib::gen::ManPage& page : quib::gen::man_pages(root, man)) {
       ok = ok && write_file(dir / "man" / page.file_name, page.text);
     }

@@ -410,8 +410,8 @@ inline std::vector<std::string> values(quib::cmdline::Matches& m, const SnapArg&
 
 /// Fails unless `now` (read by the newer command `b`) gives each argument of the older
 /// command `a` (read into `was`) the values it gave, level by level.
-inline void same_meaning(const SnapCommand& a, quib::cmdline::Matches& was, const SnapCommand& b, quib::cmdline::Matches& now,
-                         const std::string& line, const std::string& report) {
+inline void same_meaning(const SnapCommand& a, quib::cmdline::Matches& was, const SnapCommand& b,
+                         quib::cmdline::Matches& now, const std::string& line, const std::string& report) {
   const std::vector<std::optional<std::size_t>> partner = release::paired_arguments(a, b);
   for (std::size_t i = 0; i < a.args.size(); ++i) {
     if (!partner[i]) fail_for("an argument the check pairs with none, and it said compatible", line, report);

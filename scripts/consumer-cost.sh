@@ -64,9 +64,12 @@ struct ParseError {
 class Command;
 int write_output(std::string_view text, std::string_view program) noexcept;
 [[noreturn]] void exit(const ParseError& error, std::string_view program) noexcept;
-void complete_if_requested(std::string_view program, int argc, const char* const* argv, Command (*tree)(),
+void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 }  // namespace quib::cmdline
+namespace quib_example {
+std::array<quib::cmdline::NamedSource, 1> value_sources();
+}  // namespace quib_example
 EOF
   awk '/^namespace quib::cli::live \{/, /^\}  \/\/ namespace quib::cli::live/' include/quib/cli/live_commands.h
   echo 'namespace quib::cli {'

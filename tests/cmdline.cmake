@@ -11,4 +11,6 @@ quib_add_test(cmdline_test
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_declaration_checks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_complete_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cmdline_word_rules_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/native_test.cpp
   LIBS quib::cmdline)

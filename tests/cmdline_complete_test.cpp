@@ -155,17 +155,39 @@ TEST(Complete, DescriptionsAreOneShortLine) {
   EXPECT_EQ(commands.directives, static_cast<unsigned>(quib::cmdline::Directive::NoFileFallback));
 }
 
-TEST(Complete, ASourceThatFailsOrIsMissingOffersNothing) {
-  const quib::cmdline::Command root = tree_with_sources();
-  const std::vector<std::string> before{"tool", "send"};
-  const std::array<NamedSource, 1> failing{
-      {{"peer", [](std::string_view, std::span<const std::string>) -> std::vector<Candidate> {
-          throw std::runtime_error("no state");
-        }}}};
-  EXPECT_EQ(quib::cmdline::complete(root, before, "", failing), Completion{});
-  // A source the program did not register offers nothing either.
-  const Completion without = quib::cmdline::complete(root, before, "", {});
-  EXPECT_TRUE(without.candidates.empty());
+/// A level where command words and a sourced positional stand side by side.
+quib::cmdline::Command tree_with_words_beside_a_source() {
+  quib::cmdline::Command root("hub");
+  root.arg(quib::cmdline::Arg("peer").value_source("peer"));
+  root.add_subcommand("status").about("Show the hub's status");
+  root.add_subcommand("stop").about("Stop the hub");
+  return root;
+}
+
+std::vector<Candidate> failing(std::string_view, std::span<const std::string>) { throw std::runtime_error("no state"); }
+
+TEST(Complete, ASourceThatFailsOrIsMissingOffersNothingOfItsOwn) {
+  const quib::cmdline::Command root = tree_with_words_beside_a_source();
+  const std::vector<std::string> before{"hub"};
+  const auto words = [&](std::span<const NamedSource> registered, std::string_view current) {
+    Words out;
+    for (const Candidate& c : quib::cmdline::complete(root, before, current, registered).candidates) {
+      out.push_back(c.value);
+    }
+    return out;
+  };
+  const std::array<NamedSource, 1> working{{{"peer", peers}}};
+  const std::array<NamedSource, 1> throwing{{{"peer", failing}}};
+  EXPECT_EQ(words(working, ""), (Words{"status", "stop", "help", "alpha", "beta", "list"}));
+  // The command words beside the source's values are still offered, whatever the source does.
+  EXPECT_EQ(words(throwing, ""), (Words{"status", "stop", "help"}));
+  EXPECT_EQ(words(throwing, "st"), (Words{"status", "stop"}));
+  EXPECT_EQ(words({}, ""), (Words{"status", "stop", "help"}));
+  // Where the source's values are all that stands, there is nothing to offer.
+  const quib::cmdline::Command tool = tree_with_sources();
+  const std::vector<std::string> send{"tool", "send"};
+  EXPECT_TRUE(quib::cmdline::complete(tool, send, "", throwing).candidates.empty());
+  EXPECT_TRUE(quib::cmdline::complete(tool, send, "", {}).candidates.empty());
   // The source sees the value typed so far and the words before it.
   std::string seen;
   const std::array<NamedSource, 1> recording{
@@ -174,8 +196,49 @@ TEST(Complete, ASourceThatFailsOrIsMissingOffersNothing) {
           return std::vector<Candidate>{};
         }}}};
   const std::vector<std::string> with_option{"tool", "send", "x"};
-  (void)quib::cmdline::complete(root, with_option, "--via=b", recording);
+  (void)quib::cmdline::complete(tool, with_option, "--via=b", recording);
   EXPECT_EQ(seen, "b|x");
+}
+
+// What a program's test sees of sources that do not match the tree: each fault named.
+TEST(SourceFaults, NamesEachMismatchBetweenTreeAndRegistry) {
+  const quib::cmdline::Command root = tree_with_sources();
+  const quib::cmdline::ValueSource none;
+  struct Row {
+    std::string_view name;
+    std::vector<NamedSource> registered;
+    std::vector<std::string> faults;
+  };
+  const std::vector<Row> rows{
+      {"each declared source registered once", {{"peer", peers}, {"number", numbers}}, {}},
+      {"the order of registration is free", {{"number", numbers}, {"peer", peers}}, {}},
+      {"nothing registered",
+       {},
+       {"tool send: argument 'to' takes values from the source 'peer', which is not registered",
+        "tool send: argument 'count' takes values from the source 'number', which is not registered"}},
+      {"a name mistyped",
+       {{"peer", peers}, {"nmuber", numbers}},
+       {"tool send: argument 'count' takes values from the source 'number', which is not registered",
+        "tool: the source 'nmuber' is registered, but no argument declares it"}},
+      {"a name registered twice",
+       {{"peer", peers}, {"number", numbers}, {"peer", failing}},
+       {"tool: the source 'peer' is registered twice"}},
+      {"a name registered with no function",
+       {{"peer", peers}, {"number", none}},
+       {"tool: the source 'number' is registered with no function"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> got;
+    for (const quib::cmdline::DeclarationFault& f : quib::cmdline::source_faults(root, row.registered)) {
+      got.push_back(f.text());
+    }
+    EXPECT_EQ(got, row.faults);
+  }
+  // A tree that declares no source wants none registered.
+  const std::array<NamedSource, 1> extra{{{"peer", peers}}};
+  EXPECT_TRUE(quib::cmdline::source_faults(cmdline_test::make_tool(), {}).empty());
+  EXPECT_EQ(quib::cmdline::source_faults(cmdline_test::make_tool(), extra).size(), 1U);
 }
 
 TEST(Complete, ReplyFormat) {
@@ -191,6 +254,8 @@ TEST(Complete, ReplyFormat) {
   EXPECT_EQ(quib::cmdline::completion_variable("quib"), "QUIB_COMPLETE");
   EXPECT_EQ(quib::cmdline::completion_variable("quib-parse"), "QUIB_PARSE_COMPLETE");
   EXPECT_EQ(quib::cmdline::completion_variable("my.tool2"), "MY_TOOL2_COMPLETE");
+  // A shell reads `2FA_COMPLETE=bash` as a command, not an assignment.
+  EXPECT_EQ(quib::cmdline::completion_variable("2fa"), "_2FA_COMPLETE");
 }
 
 }  // namespace

@@ -67,22 +67,20 @@ TEST(Style, StyledRefusalsAreThePlainOnesWithEscapes) {
     std::string joined;
     for (const std::string& word : line) joined += word + " ";
     SCOPED_TRACE(joined);
-    const auto plain = quib::cli::parse_args(line);
-    const auto shown = quib::cli::parse_args(line, styled);
-    ASSERT_FALSE(plain.has_value());
-    ASSERT_FALSE(shown.has_value());
-    EXPECT_EQ(shown.error().kind(), plain.error().kind());
-    EXPECT_NE(shown.error().message().find('\x1b'), std::string::npos);
-    EXPECT_EQ(without_escapes(shown.error().message()), plain.error().message());
+    const auto refused = quib::cli::parse_args(line);
+    ASSERT_FALSE(refused.has_value());
+    const std::string shown = refused.error().render(styled);
+    EXPECT_NE(shown.find('\x1b'), std::string::npos);
+    EXPECT_EQ(without_escapes(shown), refused.error().message());
   }
 }
 
 TEST(Style, MarksHeadingsNamesErrorsAndTips) {
   const Command tree = cmdline_test::make_tool();
   const std::vector<std::string> remote{"tool", "remote", "-h"};
-  const auto help = quib::cmdline::parse(tree, remote, styled);
+  const auto help = quib::cmdline::parse(tree, remote);
   ASSERT_FALSE(help.has_value());
-  EXPECT_EQ(help.error().message(),
+  EXPECT_EQ(help.error().render(styled),
             "Manage remotes\n"
             "\n"
             "\x1b[1;4mUsage:\x1b[0m \x1b[1mtool remote\x1b[0m <COMMAND>\n"
@@ -96,9 +94,9 @@ TEST(Style, MarksHeadingsNamesErrorsAndTips) {
             "  \x1b[1m-h\x1b[0m, \x1b[1m--help\x1b[0m  Print help\n");
 
   const std::vector<std::string> typo{"tool", "fetch", "u", "--retrys", "2"};
-  const auto error = quib::cmdline::parse(tree, typo, styled);
+  const auto error = quib::cmdline::parse(tree, typo);
   ASSERT_FALSE(error.has_value());
-  EXPECT_EQ(error.error().message(),
+  EXPECT_EQ(error.error().render(styled),
             "\x1b[1;31merror:\x1b[0m unexpected argument '--retrys' found\n"
             "\n"
             "  \x1b[1;36mtip:\x1b[0m a similar argument exists: '\x1b[32m--retries\x1b[0m'\n"

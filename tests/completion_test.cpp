@@ -16,16 +16,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
 #include "completion/odd_tree.h"
+#include "value_sources.h"
 
 namespace {
 
@@ -333,13 +339,14 @@ class Completion : public ::testing::Test {
                                  {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--prefix", s.prefix.string()});
     ASSERT_EQ(install.status, 0) << install.output;
 
-    for (const char* name : {"odd", "gone", "junk"}) {
-      const Command tree(name);
-      write_file(s.odd_share / "bash-completion" / "completions" / name, quib::cmdline::bash_completion(tree));
-      write_file(s.odd_share / "zsh" / "site-functions" / ("_" + std::string(name)),
-                 quib::cmdline::zsh_completion(tree));
-      write_file(s.odd_share / "fish" / "vendor_completions.d" / (std::string(name) + ".fish"),
-                 quib::cmdline::fish_completion(tree));
+    using quib::cmdline::Shell;
+    for (const std::string name : {"odd", "gone", "junk"}) {
+      write_file(s.odd_share / "bash-completion" / "completions" / name,
+                 quib::cmdline::completion_script(Shell::Bash, name));
+      write_file(s.odd_share / "zsh" / "site-functions" / ("_" + name),
+                 quib::cmdline::completion_script(Shell::Zsh, name));
+      write_file(s.odd_share / "fish" / "vendor_completions.d" / (name + ".fish"),
+                 quib::cmdline::completion_script(Shell::Fish, name));
     }
     // The programs answer for themselves; `gone` fails after a well-formed reply, `junk`
     // answers in a format of another release.
@@ -572,6 +579,125 @@ TEST(Example, AnswersCompletionFirstThenParses) {
     }
   }
   fs::remove(ids);
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// With its completion variable set and no words, each program prints its own script:
+// the very bytes `quib-gen` writes for its name, which the build installs.
+TEST(Example, EachProgramPrintsTheScriptQuibGenWrites) {
+  struct Program {
+    const char* path;
+    std::string name;
+    std::string variable;
+  };
+  const std::vector<Program> programs{{QUIB_EXAMPLE_PROGRAM, "quib", "QUIB_COMPLETE"},
+                                      {QUIB_PARSE_PROGRAM, "quib-parse", "QUIB_PARSE_COMPLETE"},
+                                      {QUIB_GEN_PROGRAM, "quib-gen", "QUIB_GEN_COMPLETE"}};
+  const fs::path out(QUIB_GEN_OUT);
+  for (const Program& program : programs) {
+    for (const auto& [shell, file] : {std::pair<std::string, fs::path>{"bash", out / "bash" / program.name},
+                                      {"zsh", out / "zsh" / ("_" + program.name)},
+                                      {"fish", out / "fish" / (program.name + ".fish")}}) {
+      SCOPED_TRACE(program.variable + "=" + shell + " " + program.name);
+      const Finished printed =
+          run(fs::temp_directory_path(), {program.variable + "=" + shell, "PATH=/usr/bin:/bin"}, {program.path});
+      EXPECT_EQ(printed.status, 0);
+      const std::string written = file_text(file);
+      ASSERT_FALSE(written.empty()) << file;
+      EXPECT_EQ(printed.output, written);
+    }
+  }
+}
+
+// `quib-gen SHELL --program NAME` writes the script for any name, as the program of that
+// name would print it, and each shell reads it.
+TEST(Example, QuibGenWritesAScriptForAnyName) {
+  using quib::cmdline::Shell;
+  const fs::path dir = fs::temp_directory_path() / ("quib-any-name-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const std::string name : {"quib-dev", "my tool", "it's", "Grüße", "say \"$(touch pwned)\"", "2fa"}) {
+    for (const auto& [word, shell, check] : {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
+                                             {"zsh", Shell::Zsh, {"zsh", "-n"}},
+                                             {"fish", Shell::Fish, {"fish", "--no-execute"}}}) {
+      SCOPED_TRACE("quib-gen " + word + " --program " + name);
+      const Finished written = run(dir, {"PATH=/usr/bin:/bin"}, {QUIB_GEN_PROGRAM, word, "--program", name});
+      EXPECT_EQ(written.status, 0);
+      EXPECT_EQ(written.output, quib::cmdline::completion_script(shell, name));
+      write_file(dir / "script", written.output);
+      Words argv = check;
+      argv.push_back((dir / "script").string());
+      const Finished read = run(dir, {"PATH=/usr/bin:/bin", "HOME=" + dir.string()}, argv);
+      EXPECT_EQ(read.status, 0) << read.output;
+    }
+  }
+  // Reading the scripts ran nothing of the names.
+  EXPECT_FALSE(fs::exists(dir / "pwned"));
+  // An empty name is no program's.
+  const Finished empty = run(dir, {"PATH=/usr/bin:/bin"}, {QUIB_GEN_PROGRAM, "bash", "--program", ""});
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_EQ(empty.output, "");
+  fs::remove_all(dir);
+}
+
+// The printed script turns completion on in a shell as it stands: sourced in bash, piped
+// to `source` in fish.
+TEST(Example, ThePrintedScriptCompletesWhenSourced) {
+  const fs::path bin = fs::temp_directory_path() / ("quib-sourced-" + std::to_string(::getpid()));
+  fs::create_directories(bin);
+  fs::create_symlink(QUIB_EXAMPLE_PROGRAM, bin / "quib");
+  const std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + bin.string()};
+  const Finished bash =
+      run(bin, env,
+          {"bash", "--norc", "--noprofile", "-c",
+           "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' COMP_POINT=12 && COMP_WORDS=(quib live st) "
+           "&& COMP_CWORD=2 && _quib && printf '%s\\n' \"${COMPREPLY[@]}\""});
+  EXPECT_EQ(bash.output, "start\nstop\n");
+  const Finished fish =
+      run(bin, env, {"fish", "--no-config", "-c", "QUIB_COMPLETE=fish quib | source; complete -C 'quib live st'"});
+  EXPECT_EQ(fish.output, "start\tStart a live agent\nstop\tStop a live agent or all live agents\n");
+  fs::remove_all(bin);
+}
+
+// The variable is gone before any source runs: a source that runs the program itself as
+// a child gets the child's data, not a completion reply.
+TEST(Example, ASourceRunningTheProgramGetsItsData) {
+  const Finished reply = run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "PATH=/usr/bin:/bin"},
+                             {QUIB_ODD_PROGRAM, "--", QUIB_ODD_PROGRAM, "pick", "x", "--child", ""});
+  EXPECT_EQ(reply.status, 0);
+  EXPECT_EQ(reply.output, "quib-complete 1\nfrom-child\tfrom the child\n:6\n");
+}
+
+// What a wrong registry or a failing source would hide is said on standard error, where
+// a maintainer running the line by hand sees it and the scripts see nothing.
+TEST(Example, SourceFaultsAndFailuresGoToStandardError) {
+  const Finished both =
+      run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "ODD_BROKEN_SOURCES=1", "PATH=/usr/bin:/bin"},
+          {"sh", "-c", "\"$@\" 2>&1", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
+  EXPECT_EQ(both.status, 0);
+  EXPECT_EQ(both.output,
+            "quib-complete 1\n:2\n"
+            "odd pick: argument 'child' takes values from the source 'child', which is not registered\n"
+            "odd: the source 'stray' is registered, but no argument declares it\n"
+            "odd: the value source 'awkward' failed: no state to read\n");
+  // The reply alone on standard output, as the scripts read it.
+  const Finished reply =
+      run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "ODD_BROKEN_SOURCES=1", "PATH=/usr/bin:/bin"},
+          {"sh", "-c", "\"$@\" 2>/dev/null", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
+  EXPECT_EQ(reply.output, "quib-complete 1\n:2\n");
+}
+
+// The example registers a source for every name its grammar declares, and no other.
+TEST(Example, RegistersEverySourceTheGrammarDeclares) {
+  std::string faults;
+  for (const quib::cmdline::DeclarationFault& f :
+       quib::cmdline::source_faults(quib::cli::root_command(), quib_example::value_sources())) {
+    faults += f.text() + "\n";
+  }
+  EXPECT_EQ(faults, "");
 }
 
 }  // namespace example

@@ -3,6 +3,7 @@
 // program's own version, and errors found after the parse.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -177,32 +178,78 @@ TEST(Program, EachRefusalIsRenderedForTheStreamItGoesTo) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
-    const auto result = quib::cli::parse_for_streams(row.args, row.streams);
+    const auto result = quib::cli::parse_args(row.args);
     ASSERT_FALSE(result.has_value());
-    const auto alone = quib::cli::parse_args(row.args, row.rendered);
-    ASSERT_FALSE(alone.has_value());
-    EXPECT_EQ(result.error().kind(), alone.error().kind());
-    EXPECT_EQ(result.error().message(), alone.error().message());
+    EXPECT_EQ(quib::cmdline::options_for(result.error().kind(), row.streams), row.rendered);
+    // The one refusal renders for whichever stream it goes to: styled there when that
+    // stream is the terminal, plain otherwise.
+    const std::string shown = result.error().render(row.rendered);
+    EXPECT_EQ(shown.find('\x1b') != std::string::npos, row.rendered.styled) << shown;
+    EXPECT_EQ(result.error().render({}), result.error().message());
+    EXPECT_EQ(result.error().message().find('\x1b'), std::string::npos);
   }
-  const auto record = quib::cli::parse_for_streams(Words{"quib", "setup", "perch"}, out_terminal);
-  ASSERT_TRUE(record.has_value());
-  EXPECT_EQ(record->command, quib::cli::Commands(quib::cli::Setup{"perch", "listen"}));
+}
+
+TEST(Program, ARefusalOutlivesTheTreeAndTheTextsItWasMadeFrom) {
+  // Rendered while the tree is there, and again after it and the program's own version
+  // text are gone, through a copy and a move: the same texts (and the sanitizers see no
+  // read of what is gone).
+  const quib::cmdline::RenderOptions narrow{.styled = true, .width = 40};
+  struct Row {
+    Words args;
+    ErrorKind kind;
+  };
+  const std::vector<Row> rows{
+      {{"quib", "--help"}, ErrorKind::DisplayHelp},
+      {{"quib", "live", "help", "start"}, ErrorKind::DisplayHelp},
+      {{"quib", "help", "help"}, ErrorKind::DisplayHelp},
+      {{"quib", "--version"}, ErrorKind::DisplayVersion},
+      {{"quib"}, ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand},
+      {{"quib", "lve"}, ErrorKind::InvalidSubcommand},
+      {{"quib", "help", "lve"}, ErrorKind::InvalidSubcommand},
+      {{"quib", "send", "--reply-too", "x"}, ErrorKind::UnknownArgument},
+      {{"quib", "--"}, ErrorKind::MissingSubcommand},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    std::optional<quib::cmdline::ParseError> kept;
+    std::string plain;
+    std::string styled;
+    std::string form;
+    {
+      std::string version = "7.7.7-" + std::to_string(row.args.size());
+      auto result = quib::cli::parse_args(row.args, version);
+      ASSERT_FALSE(result.has_value());
+      plain = result.error().message();
+      styled = result.error().render(narrow);
+      form = result.error().text_form();
+      const quib::cmdline::ParseError copy = result.error();
+      kept.emplace(copy);
+      version.assign(version.size(), 'x');
+    }
+    EXPECT_EQ(kept->kind(), row.kind);
+    EXPECT_EQ(kept->message(), plain);
+    EXPECT_EQ(kept->render(narrow), styled);
+    const quib::cmdline::ParseError moved = std::move(*kept);
+    EXPECT_EQ(moved.render(narrow), styled);
+    EXPECT_EQ(moved.text_form(), form);
+  }
 }
 
 TEST(Program, VersionIsTheProgramsOwnWhenItGivesOne) {
   for (const std::string_view flag : {"-V", "--version"}) {
     SCOPED_TRACE(flag);
     const Words args{"quib", std::string(flag)};
-    const auto own = quib::cli::parse_for_streams(args, {}, "2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")");
+    const auto own = quib::cli::parse_args(args, "2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")");
     ASSERT_FALSE(own.has_value());
     EXPECT_EQ(own.error().kind(), ErrorKind::DisplayVersion);
     EXPECT_EQ(own.error().message(), "quib 2.0.0-rc1 (grammar " QUIB_PROJECT_VERSION ")\n");
-    const auto grammar = quib::cli::parse_for_streams(args, {});
+    const auto grammar = quib::cli::parse_args(args);
     ASSERT_FALSE(grammar.has_value());
     EXPECT_EQ(grammar.error().message(), "quib " QUIB_PROJECT_VERSION "\n");
   }
   // The version shows in help's options only where one is declared, as before.
-  const auto help = quib::cli::parse_for_streams(Words{"quib", "--help"}, {}, "9.9.9");
+  const auto help = quib::cli::parse_args(Words{"quib", "--help"}, "9.9.9");
   ASSERT_FALSE(help.has_value());
   EXPECT_EQ(help.error().message(), quib::cli::parse_args(Words{"quib", "--help"}).error().message());
 }
@@ -221,14 +268,15 @@ TEST(Program, AnErrorAfterTheParseReadsLikeTheParsersOwn) {
     SCOPED_TRACE(quib::cli::facts_of(row.record).words);
     for (const bool styled : {false, true}) {
       const quib::cmdline::RenderOptions options{.styled = styled, .width = 100};
-      const quib::cmdline::ParseError error = quib::cli::refuse(row.record, "invalid perch id 'Bad Id'", options);
+      const quib::cmdline::ParseError error = quib::cli::refuse(row.record, "invalid perch id 'Bad Id'");
       EXPECT_EQ(error.kind(), ErrorKind::ValueValidation);
       EXPECT_TRUE(error.is_completed());
-      const auto parser = quib::cli::parse_args(row.refused_line, options);
+      const auto parser = quib::cli::parse_args(row.refused_line);
       ASSERT_FALSE(parser.has_value());
-      // Past the message's own line, the usage line and the hint are the parser's.
-      const std::string& ours = error.message();
-      const std::string& theirs = parser.error().message();
+      // Past the message's own line, the usage line and the hint are the parser's, in
+      // whichever rendering the program prints it with.
+      const std::string ours = error.render(options);
+      const std::string theirs = parser.error().render(options);
       const std::string usage_on = styled ? "\x1b[1;4mUsage:" : "Usage:";
       ASSERT_NE(ours.find(usage_on), std::string::npos) << ours;
       EXPECT_EQ(ours.substr(ours.find(usage_on)), theirs.substr(theirs.find(usage_on)));
@@ -239,7 +287,7 @@ TEST(Program, AnErrorAfterTheParseReadsLikeTheParsersOwn) {
   }
   // By a handler's own record, and with another kind.
   const quib::cmdline::ParseError by_record =
-      quib::cli::refuse(quib::cli::live::Start{"waffle", {}}, "no such agent", {}, ErrorKind::InvalidValue);
+      quib::cli::refuse(quib::cli::live::Start{"waffle", {}}, "no such agent", ErrorKind::InvalidValue);
   EXPECT_EQ(by_record.kind(), ErrorKind::InvalidValue);
   EXPECT_EQ(by_record.message(),
             "error: no such agent\n\nUsage: quib live start [OPTIONS] <ID>\n\nFor more information, try '--help'.\n");

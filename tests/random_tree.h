@@ -2,8 +2,9 @@
 // tree (the engine alone, the generators). Commands go up to two levels deep, with
 // positionals, options and flags of every value type, lists, defaults, short names,
 // conflicts, groups, hidden and required settings and aliases, all named from the few
-// words of engine_vocabulary.h. Texts (about, help, value names) are set only when the
-// caller gives some, so the engine target reads its bytes as it always did.
+// words of engine_vocabulary.h. Texts (about, help, value names) and an odd program name
+// are set only when the caller gives texts, so the engine target reads its bytes as it
+// always did.
 #pragma once
 
 #include <algorithm>
@@ -126,11 +127,18 @@ inline void declare(quib::cmdline::Command& command, Bytes& in, int depth, Texts
   if (bit(shape, 6)) command.help_when_bare();
 }
 
-/// The tree of the program "prog" declared from the bytes, the first of them saying
-/// whether it has a version.
+/// Program names that a generator must quote, escape or replace wherever it writes one:
+/// in a shell word, a function or variable name, a comment, a page's title and file name.
+inline constexpr std::array<std::string_view, 8> program_names{
+    "prog", "my prog", "it's", "say \"hi\" \\", "-prog", "grüße", "7zip", "a*b[c]?{d,e}"};
+
+/// The tree of a program declared from the bytes, the first of them saying whether it
+/// has a version and, when `texts` is given, which of `program_names` it has; without
+/// texts it is always "prog".
 inline quib::cmdline::Command random_tree(Bytes& in, Texts* texts = nullptr) {
-  quib::cmdline::Command root("prog");
-  if (detail::bit(in.byte(), 0)) root.version("1.0");
+  const std::uint8_t first = in.byte();
+  quib::cmdline::Command root(texts != nullptr ? program_names.at((first >> 1U) % program_names.size()) : "prog");
+  if (detail::bit(first, 0)) root.version("1.0");
   declare(root, in, 0, texts);
   return root;
 }

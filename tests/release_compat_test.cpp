@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <quib/cli/grammar.h>
@@ -525,7 +526,7 @@ void conflicts_between(Json& s, std::initializer_list<std::string_view> words,
 /// Sets the command's group: `id`, `members`, whether several may stand together and
 /// whether one is required.
 void group_of(Json& s, std::initializer_list<std::string_view> words, std::string_view id,
-              std::initializer_list<std::string_view> members, bool multiple, bool required) {
+              const std::vector<std::string_view>& members, bool multiple, bool required) {
   Json list = Json::array();
   for (const std::string_view m : members) list.push_back(m);
   command(s, words)["group"] = {{"id", id}, {"members", list}, {"multiple", multiple}, {"required", required}};
@@ -543,8 +544,9 @@ TEST(Compat, JudgesConflictsAndGroupsByWhatTheyForbid) {
     std::function<void(Json&)> change;
     std::vector<Compat> want;
   };
-  const auto list_group = [](std::initializer_list<std::string_view> members) {
-    return [members](Json& s) {
+  // The members are copied: an initializer list's own array ends with the call.
+  const auto list_group = [](std::vector<std::string_view> members) {
+    return [members = std::move(members)](Json& s) {
       conflicts_between(s, {"list"}, {});
       group_of(s, {"list"}, "List", members, false, false);
     };

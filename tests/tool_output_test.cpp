@@ -110,6 +110,8 @@ TEST(ToolOutput, ColorWordsAndTheLeadingColorOption) {
       {{"tool", "--color=always", "bash"}, "always"},
       {{"tool", "--json", "--color", "never", "live"}, "never"},
       {{"tool", "--color"}, std::nullopt},
+      {{"tool", "--color", "--json"}, std::nullopt},  // a hyphen word is never a value
+      {{"tool", "--color", "-"}, "-"},
       {{"tool", "--color="}, ""},
       {{"tool", "--colors", "never"}, std::nullopt},
       {{"tool", "live", "--color", "never"}, std::nullopt},  // after the first word: not the tool's

@@ -194,7 +194,7 @@ TEST(ToolTerminal, StylesAndWidthByTerminalEnvironmentAndColor) {
       {"quib-gen --color never", quib_gen, {"--color", "never", "--help"}, {}, 60, false, 60},
       {"quib-gen's error forced into a pipe",
        quib_gen,
-       {"bash", "--program", "quib-x"},
+       {"man", "--program", "quib-x", "never-made"},
        {{"FORCE_COLOR", "1"}},
        pipe,
        true,
@@ -355,7 +355,7 @@ TEST(ToolStreams, EachRequestGoesToItsStreamWithItsStatusAndStyling) {
       {quib_gen, "quib-gen", {"nosuch"}, Is::Error, "unrecognized subcommand 'nosuch'", ""},
       {quib_gen, "quib-gen", {"man", ""}, Is::Error, "for '<DIR>'", ""},
       {quib_gen, "quib-gen", {"--color", "never", "--color", "never", "zsh"}, Is::Error, "cannot be used multiple", ""},
-      {quib_gen, "quib-gen", {"bash", "--program", "quib-x"}, Is::Error, "invalid value 'quib-x'", ""},
+      {quib_gen, "quib-gen", {"man", "--program", "quib-x", "never-made"}, Is::Error, "invalid value 'quib-x'", ""},
   };
   struct Surrounding {
     const char* name;
@@ -402,9 +402,9 @@ TEST(ToolTerminal, NarrowHelpIsTheEnginesHelpAtTheTerminalsWidth) {
     SCOPED_TRACE(columns);
     const Seen seen = run({std::string(quib_parse), "live", "start", "--help"}, {{"TERM", "xterm"}}, columns);
     const Words quib{"quib", "live", "start", "--help"};
-    const auto help = quib::cli::parse_args(quib, {.width = columns});
+    const auto help = quib::cli::parse_args(quib);
     ASSERT_FALSE(help.has_value());
-    EXPECT_EQ(without_escapes(seen.output), help.error().message());
+    EXPECT_EQ(without_escapes(seen.output), help.error().render({.width = columns}));
   }
 }
 

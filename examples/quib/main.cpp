@@ -11,11 +11,7 @@
 //   quib --help, quib -V                       standard output, status 0
 //   quib nosuch                                the error on standard error, status 2
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,24 +26,12 @@
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/program.h>
 
+#include "value_sources.h"
+
 namespace {
 
 /// The tool's own version, which `quib -V` prints; the grammar it parses with has its own.
 constexpr std::string_view version = "0.1.0-example";
-
-/// The `perch` value source: the perch and agent ids that exist. The real tool reads them
-/// from its own state; this example stands in for that with a file of ids, one a line,
-/// named by QUIB_EXAMPLE_PERCHES. No file, no ids: the shell then offers nothing.
-std::vector<quib::cmdline::Candidate> perches(std::string_view /*current*/, std::span<const std::string> /*before*/) {
-  std::vector<quib::cmdline::Candidate> out;
-  const char* file = std::getenv("QUIB_EXAMPLE_PERCHES");  // NOLINT(concurrency-mt-unsafe)
-  if (file == nullptr) return out;
-  std::ifstream in(file);
-  for (std::string id; std::getline(in, id);) {
-    if (!id.empty()) out.push_back({std::move(id), "perch", quib::cmdline::CandidateKind::Value});
-  }
-  return out;
-}
 
 /// Writes one line of what a handler did on standard output; a failed write is status 1.
 int say(const std::string& line) { return quib::cmdline::write_output(line + '\n', quib::cli::program_name); }
@@ -109,8 +93,10 @@ int run(const T& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::array<quib::cmdline::NamedSource, 1> sources{{{"perch", perches}}};
-  quib::cmdline::complete_if_requested("quib", argc, argv, quib::cli::root_command, sources);
+  // Completion first: `QUIB_COMPLETE=bash quib` prints the script, a script's call the
+  // reply, and the program ends; otherwise it goes on.
+  const auto sources = quib_example::value_sources();
+  quib::cmdline::complete_if_requested(argc, argv, quib::cli::root_command, sources);
 
   // The record, or the refusal printed where it belongs and the process ended.
   const quib::cli::Cli cli = quib::cli::parse_or_exit(argc, argv, {.version = version});

@@ -18,6 +18,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/value.h>
 #include "cli/describe.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cli::detail {
 
@@ -158,16 +159,19 @@ inline constexpr auto declared_args = []<std::size_t... J>(std::index_sequence<J
 (std::make_index_sequence<argument_count<T>>{});
 
 /// Whether one command's arguments are free of the declaration faults the compiler can see
-/// (cmdline::declaration_faults names them at run time; this stops the build first): two
-/// arguments with one id, long name or short name; a name the built-in help flag takes; a
-/// conflict naming no argument, or itself; a positional after a list, which takes every
-/// word left, or a required one after an optional one; a default on a flag or on a
-/// required argument.
-consteval bool sound_arguments(std::span<const cmdline::Arg> args) {
+/// (cmdline::declaration_faults names them at run time; this stops the build first): an
+/// argument without an id; two arguments with one id, long name or short name; a name the
+/// built-in help flag takes; a conflict naming no argument, or itself; a positional after
+/// a list, which takes every word left, a required one after an optional one, or one that
+/// is a flag; an option declared as a list; a default on a flag or on a required argument.
+/// Whether a default converts is left to the run-time checks. The grammar's tests hold the
+/// two to one table of faults.
+constexpr bool sound_arguments(std::span<const cmdline::Arg> args) {
   bool list_seen = false;
   bool optional_seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const cmdline::Arg& a = args[i];
+    if (a.id().empty()) return false;
     for (std::size_t j = 0; j < i; ++j) {
       if (args[j].id() == a.id()) return false;
       if (!a.get_long_name().empty() && args[j].get_long_name() == a.get_long_name()) return false;
@@ -180,35 +184,46 @@ consteval bool sound_arguments(std::span<const cmdline::Arg> args) {
       if (!known || other == a.id()) return false;
     }
     if (a.is_positional()) {
-      if (list_seen || (a.is_required() && optional_seen)) return false;
+      if (list_seen || (a.is_required() && optional_seen) || a.is_flag()) return false;
       list_seen = list_seen || a.takes_multiple_values() || a.is_trailing();
       optional_seen = optional_seen || !a.is_required();
+    } else if (a.takes_multiple_values() || a.is_trailing()) {
+      return false;
     }
     if (a.has_default() && (a.is_flag() || a.is_required())) return false;
   }
   return true;
 }
 
-/// Whether each command of a command set answers to words of its own: none that an
-/// earlier command of the set (hidden or not) or the built-in `help` already takes, and
-/// none that reads as an option. The parser takes the first command that answers to a
-/// word, so a later one would never be selected by it.
+/// Whether each command of a command set answers to words of its own, by the rules the
+/// parser reads a word with (cmdline/word_rules.h, asked here as the run-time checks ask
+/// them): every word or alias selects its own command, not an earlier one of the set
+/// (hidden or not), none is the built-in help command's word, and none reads as an
+/// option.
 template <CommandSet Set>
 consteval bool distinct_words() {
-  std::array<std::string_view, 64> taken{"help"};
-  std::size_t count = 1;
-  bool sound = true;
-  const auto take = [&](std::string_view word) {
-    for (std::size_t i = 0; i < count; ++i) sound = sound && taken.at(i) != word;
-    sound = sound && !word.empty() && !(word.size() > 1 && word.front() == '-');
-    taken.at(count++) = word;
+  struct Entry {
+    std::string_view word;
+    std::span<const std::string_view> aliases;
   };
+  std::array<Entry, std::variant_size_v<typename Set::Variant>> entries{};
+  std::size_t count = 0;
   for_each_alternative<Set>([&]<class C>(std::type_identity<C> /*unused*/) {
-    take(command_word<C>());
-    for (const std::string_view alias : aliases_of<C>()) {
-      if (alias != command_word<C>()) take(alias);
-    }
+    entries.at(count++) = {command_word<C>(), aliases_of<C>()};
   });
+  const auto words_of = [](const Entry& e, const auto& each) {
+    each(e.word);
+    for (const std::string_view alias : e.aliases) each(alias);
+  };
+  bool sound = true;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto selects_its_own = [&](std::string_view word) {
+      return !cmdline::detail::is_hyphen_word(word) && word != cmdline::detail::help_word &&
+             cmdline::detail::select_command(entries, word, words_of).command == i;
+    };
+    sound = sound && !entries.at(i).word.empty() && selects_its_own(entries.at(i).word);
+    for (const std::string_view alias : entries.at(i).aliases) sound = sound && selects_its_own(alias);
+  }
   return sound;
 }
 

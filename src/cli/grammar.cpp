@@ -16,7 +16,6 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/matches.h>
 #include <quib/cmdline/parse.h>
-#include <quib/cmdline/program.h>
 #include "cli/declare.h"
 #include "cli/descriptions.h"
 #include "project_version.h"
@@ -145,40 +144,24 @@ Result<LiveCommands> from_matches<LiveCommands>(Matches& matches) {
   return set_from_matches<LiveCommands>(matches);
 }
 
-namespace {
-
-/// parse_args against `root`, a tree root_command() built (its version perhaps replaced).
-Result<Cli> parse_tree(const cmdline::Command& root, std::span<const std::string> arguments,
-                       const cmdline::RenderOptions& options) {
-  Result<Matches> matches = cmdline::parse(root, arguments, options);
+Result<Cli> parse_args(std::span<const std::string> arguments, std::string_view version) {
+  cmdline::Command root = root_command();
+  if (!version.empty()) root.version(version);
+  Result<Matches> matches = cmdline::parse(root, arguments);
   if (!matches) return std::move(matches).error();
   Result<Cli> cli = from_matches<Cli>(*matches);
   // A line whose only word is "--" names no command yet is not bare, so the engine
   // accepts it; a record without a command must still never leave this function.
   if (cli && !cli->command) cli = ParseError(ErrorKind::MissingSubcommand, std::string(missing_subcommand_message));
-  // The extraction's errors are plain; they get the same rendered shape as the
-  // parser's own, against the same tree.
-  if (!cli) cli.error().complete(root, {}, options);
+  // The extraction's errors are plain; they get the same shape as the parser's own,
+  // against the same tree.
+  if (!cli) cli.error().complete(root);
   return cli;
 }
 
-}  // namespace
-
-Result<Cli> parse_args(std::span<const std::string> arguments, const cmdline::RenderOptions& options) {
-  return parse_tree(root_command(), arguments, options);
-}
-
-Result<Cli> parse_for_streams(std::span<const std::string> arguments, const cmdline::StreamOptions& streams,
-                              std::string_view version) {
-  cmdline::Command root = root_command();
-  if (!version.empty()) root.version(version);
-  return cmdline::parse_for_streams(
-      [&](const cmdline::RenderOptions& options) { return parse_tree(root, arguments, options); }, streams);
-}
-
-Result<Cli> parse_args(int argc, const char* const* argv, const cmdline::RenderOptions& options) {
+Result<Cli> parse_args(int argc, const char* const* argv, std::string_view version) {
   const std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
-  return parse_args(arguments, options);
+  return parse_args(arguments, version);
 }
 
 }  // namespace quib::cli

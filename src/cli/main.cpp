@@ -2,26 +2,28 @@
 // the parse.
 #include <quib/cli/main.h>
 
-#include <unistd.h>
-
 #include <utility>
 #include <vector>
 
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
+
+#include "cmdline/native_io.h"
 
 namespace quib::cli {
 
 Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options) {
-  const std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
+  const std::vector<std::string> arguments = cmdline::command_line_words(argc, argv);
   const cmdline::StreamOptions streams = cmdline::stream_options(options.color);
-  cmdline::Result<Cli> result = parse_for_streams(arguments, streams, options.version);
-  if (!result) cmdline::print_refusal_and_exit(result.error());
+  cmdline::Result<Cli> result = parse_args(arguments, options.version);
+  if (!result) cmdline::print_refusal_and_exit(result.error(), streams);
   if (options.warn_deprecated) {
     // A warning that standard error cannot take changes nothing about the command.
-    static_cast<void>(cmdline::write_all(STDERR_FILENO, deprecation_warning(*result->command, streams.err)));
+    static_cast<void>(
+        cmdline::write_all(cmdline::detail::standard_error, deprecation_warning(*result->command, streams.err)));
   }
   return std::move(result).value();
 }
@@ -49,39 +51,29 @@ std::string deprecation_warning(const Commands& command, const cmdline::RenderOp
   return out;
 }
 
-namespace detail {
-
-cmdline::ParseError refuse_words(std::string_view words, std::string message, const cmdline::RenderOptions* options,
-                                 cmdline::ErrorKind kind) {
+cmdline::ParseError refuse(const CommandFacts& command, std::string message, cmdline::ErrorKind kind) {
   const cmdline::Command root = root_command();
-  const cmdline::Command* command = &root;
+  const cmdline::Command* concerned = &root;
   std::string path(root.name());
+  std::string_view words = command.words;
   while (!words.empty()) {
     const std::size_t space = words.find(' ');
     const std::string_view word = words.substr(0, space);
     words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
-    // The words come from the command descriptions, so each one selects a command.
-    command = command->find_subcommand(word);
+    // Facts of this grammar's commands always name one; others stop at the last known.
+    const cmdline::Command* sub = concerned->find_subcommand(word);
+    if (sub == nullptr) break;
+    concerned = sub;
     path += ' ';
     path += word;
   }
-  const cmdline::RenderOptions rendering =
-      options != nullptr ? *options : cmdline::render_options_for(STDERR_FILENO, cmdline::ColorChoice::Auto);
   cmdline::ParseError error(kind, std::move(message));
-  error.complete(*command, path, rendering);
+  error.complete(*concerned, path);
   return error;
 }
 
-}  // namespace detail
-
-cmdline::ParseError refuse(const Commands& command, std::string message, const cmdline::RenderOptions& options,
-                           cmdline::ErrorKind kind) {
-  return detail::refuse_words(facts_of(command).words, std::move(message), &options, kind);
-}
-
-cmdline::ParseError refuse(const Commands& command, std::string message) {
-  return detail::refuse_words(facts_of(command).words, std::move(message), nullptr,
-                              cmdline::ErrorKind::ValueValidation);
+cmdline::ParseError refuse(const Commands& command, std::string message, cmdline::ErrorKind kind) {
+  return refuse(facts_of(command), std::move(message), kind);
 }
 
 }  // namespace quib::cli

@@ -2,6 +2,8 @@
 // descriptions, each value written as the word its value type reads back as itself.
 #include <quib/cli/to_args.h>
 
+#include <quib/cmdline/native.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "cli/declare.h"
 #include "cli/descriptions.h"
 #include "cmdline/utf8.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cli {
 
@@ -36,9 +39,7 @@ struct Fault {
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-// The engine reads a word of two or more bytes that begins with a hyphen as an option
-// (and never as an option's separate value); a lone "-" is a plain word.
-bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word.front() == '-'; }
+using cmdline::detail::is_hyphen_word;
 
 // Names the field a refusal concerns.
 struct FieldName {
@@ -70,10 +71,11 @@ Fault value_word(std::uint32_t v, FieldName /*unused*/, std::string& word) {
   word = std::to_string(v);
   return {};
 }
-// A path keeps its bytes as they are: it need not be UTF-8, but it cannot be empty.
+// A path is its UTF-8 spelling (on POSIX systems its bytes, which need not be UTF-8);
+// it cannot be empty.
 Fault value_word(const std::filesystem::path& v, FieldName where, std::string& word) {
   if (v.empty()) return refusal(ErrorKind::InvalidValue, where, "is an empty path");
-  word = v.native();
+  word = cmdline::utf8_of(v);
   return {};
 }
 
@@ -101,7 +103,7 @@ class LevelWriter {
   void positional(std::string word) {
     if (!options_ended_ && is_hyphen_word(word)) {
       close_options();
-      out_.emplace_back("--");
+      out_.emplace_back(cmdline::detail::options_end);
     }
     out_.push_back(std::move(word));
   }

@@ -3,66 +3,29 @@
 // writes the reply a script reads.
 #include <quib/cmdline/complete.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <optional>
+
+#include <quib/cmdline/completion_script.h>
+#include <quib/cmdline/native.h>
 
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/format.h"
 #include "cmdline/menu_text.h"
+#include "cmdline/native_io.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 namespace {
 
-constexpr std::size_t none = static_cast<std::size_t>(-1);
-
 constexpr unsigned files_bit = 8U;
 constexpr unsigned directories_bit = 16U;
 
-/// A word the parser reads as an option rather than a value.
-bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word[0] == '-'; }
-
-std::size_t index_of(std::span<const Arg> args, std::string_view id) noexcept {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].id() == id) return i;
-  }
-  return none;
-}
-
-/// Whether argument `i` may still be given at this level without the parser refusing it:
-/// not given already (unless it may be repeated), in conflict with nothing given, and
-/// not a second member of an exclusive group.
-bool still_allowed(const Command& command, const std::vector<bool>& seen, std::size_t i) {
-  const std::span<const Arg> args = command.get_args();
-  const Arg& arg = args[i];
-  if (seen[i] && arg.get_action() != Action::Append) return false;
-  for (const std::string_view id : arg.get_conflicts()) {
-    const std::size_t j = index_of(args, id);
-    if (j != none && j != i && seen[j]) return false;
-  }
-  for (std::size_t j = 0; j < args.size(); ++j) {
-    if (j == i || !seen[j]) continue;
-    for (const std::string_view id : args[j].get_conflicts()) {
-      if (id == arg.id()) return false;
-    }
-  }
-  if (const ArgGroup* group = command.get_group(); group != nullptr && !group->is_multiple()) {
-    bool member = false;
-    bool other_given = false;
-    for (const std::string_view id : group->get_members()) {
-      const std::size_t m = index_of(args, id);
-      if (m == i) member = true;
-      if (m != none && m != i && seen[m]) other_given = true;
-    }
-    if (member && other_given) return false;
-  }
-  return true;
-}
-
-/// Builds one completion; a failing value source empties it.
+/// Builds one completion.
 class Offer {
  public:
   Offer(const detail::Cursor& cursor, std::span<const std::string> before, std::string_view current,
@@ -92,7 +55,7 @@ class Offer {
     const std::span<const Arg> args = command.get_args();
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& arg = args[i];
-      if (arg.is_positional() || arg.is_hidden() || !still_allowed(command, cursor_.seen, i)) continue;
+      if (arg.is_positional() || arg.is_hidden() || !detail::may_still_give(command, i, cursor_.seen)) continue;
       if (!arg.get_long_name().empty())
         add("--" + std::string(arg.get_long_name()), arg.get_help(), CandidateKind::Option);
       if (arg.get_short_name() != 0) add(std::string{'-', arg.get_short_name()}, arg.get_help(), CandidateKind::Option);
@@ -123,7 +86,7 @@ class Offer {
     try {
       found = source->source(typed, before_);
     } catch (...) {
-      failed_ = true;
+      // A source that fails offers nothing of its own; the command words beside it stay.
       return;
     }
     out_.set(Directive::KeepOrder);
@@ -134,20 +97,18 @@ class Offer {
         continue;
       }
       if (!c.value.starts_with(typed)) continue;
-      if (!hyphen_ok && is_hyphen_word(c.value)) continue;
-      if (command_words && (command.find_subcommand(c.value) != nullptr ||
-                            (c.value == "help" && detail::has_builtin_help_command(command)))) {
-        continue;
+      if (!hyphen_ok && detail::is_hyphen_word(c.value)) continue;
+      if (command_words) {
+        const auto subs = command.get_subcommands();
+        const detail::Selection chosen = detail::select_command(subs, c.value, detail::words_of_command);
+        if (chosen.command < subs.size() || chosen.help) continue;
       }
       if (detail::convert(arg.get_value_type(), c.value).fault != detail::ConvertFault::None) continue;
       add(std::string(prefix) + c.value, c.description, CandidateKind::Value);
     }
   }
 
-  Completion take() && {
-    if (failed_) return {};
-    return std::move(out_);
-  }
+  Completion take() && { return std::move(out_); }
 
  private:
   const detail::Cursor& cursor_;
@@ -155,7 +116,6 @@ class Offer {
   std::string_view current_;
   std::span<const NamedSource> sources_;
   Completion out_;
-  bool failed_ = false;
 };
 
 /// `text` on one line: cut at its first line break, other control characters made spaces.
@@ -240,7 +200,8 @@ std::string completion_reply(const Completion& completion) {
 
 std::string completion_variable(std::string_view program) {
   std::string out;
-  out.reserve(program.size() + 9);
+  out.reserve(program.size() + 10);
+  if (!program.empty() && program[0] >= '0' && program[0] <= '9') out += '_';
   for (const char c : program) {
     if (c >= 'a' && c <= 'z') {
       out += static_cast<char>(c - 'a' + 'A');
@@ -254,32 +215,126 @@ std::string completion_variable(std::string_view program) {
   return out;
 }
 
-void complete_if_requested(std::string_view program, int argc, const char* const* argv, Command (*tree)(),
-                           std::span<const NamedSource> sources) {
-  const char* shell = std::getenv(completion_variable(program).c_str());  // NOLINT(concurrency-mt-unsafe)
-  if (shell == nullptr) return;
-  const std::string_view asked(shell);
-  if (asked != "bash" && asked != "zsh" && asked != "fish") return;
-  int at = 1;
-  while (at < argc && std::strcmp(argv[at], "--") != 0) ++at;
-  std::vector<std::string> words;
-  for (++at; at < argc; ++at) words.emplace_back(argv[at]);
+std::vector<DeclarationFault> source_faults(const Command& root, std::span<const NamedSource> sources) {
+  std::vector<DeclarationFault> faults;
+  const std::string root_path(root.name());
+  // Each declared name once, at the first argument that declares it, in tree order.
+  struct Declared {
+    std::string_view name;
+    std::string path;
+    std::string_view arg;
+  };
+  std::vector<Declared> declared;
+  const auto walk = [&declared](const auto& self, const Command& command, const std::string& path) -> void {
+    for (const Arg& arg : command.get_args()) {
+      const std::string_view name = arg.get_value_source();
+      if (name.empty()) continue;
+      const bool known =
+          std::any_of(declared.begin(), declared.end(), [name](const Declared& d) { return d.name == name; });
+      if (!known) declared.push_back({name, path, arg.id()});
+    }
+    for (const Command& sub : command.get_subcommands()) self(self, sub, path + ' ' + std::string(sub.name()));
+  };
+  walk(walk, root, root_path);
+
+  for (const Declared& d : declared) {
+    const bool registered =
+        std::any_of(sources.begin(), sources.end(), [&d](const NamedSource& s) { return s.name == d.name; });
+    if (!registered) {
+      faults.push_back({d.path, "argument '" + std::string(d.arg) + "' takes values from the source '" +
+                                    std::string(d.name) + "', which is not registered"});
+    }
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const NamedSource& s = sources[i];
+    const std::string name = "the source '" + std::string(s.name) + "'";
+    const bool first = std::none_of(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(i),
+                                    [&s](const NamedSource& earlier) { return earlier.name == s.name; });
+    if (!first) {
+      faults.push_back({root_path, name + " is registered twice"});
+      continue;
+    }
+    if (!s.source) faults.push_back({root_path, name + " is registered with no function"});
+    const bool used =
+        std::any_of(declared.begin(), declared.end(), [&s](const Declared& d) { return d.name == s.name; });
+    if (!used) faults.push_back({root_path, name + " is registered, but no argument declares it"});
+  }
+  return faults;
+}
+
+namespace {
+
+/// The sources, each wrapped so that a failure is noted in `notes` ("PROGRAM: the value
+/// source 'NAME' failed: WHAT") before it goes on to the completion, which offers nothing
+/// of that source.
+std::vector<NamedSource> watched(std::span<const NamedSource> sources, std::string_view program, std::string& notes) {
+  std::vector<NamedSource> out;
+  out.reserve(sources.size());
+  for (const NamedSource& s : sources) {
+    if (!s.source) {
+      out.push_back(s);
+      continue;
+    }
+    const std::string failed = std::string(program) + ": the value source '" + std::string(s.name) + "' failed";
+    out.push_back({s.name, [&s, &notes, failed](std::string_view current, std::span<const std::string> before) {
+                     try {
+                       return s.source(current, before);
+                     } catch (const std::exception& e) {
+                       notes += failed + ": " + e.what() + '\n';
+                       throw;
+                     } catch (...) {
+                       notes += failed + '\n';
+                       throw;
+                     }
+                   }});
+  }
+  return out;
+}
+
+/// Writes `text` to standard output and `notes` to standard error, and ends the program.
+[[noreturn]] void answer(std::string_view text, std::string_view notes = {}) {
+  // The shell reads nothing but the reply, so a reply it cannot take has nowhere to be told.
+  static_cast<void>(detail::write_bytes(detail::standard_output, text));
+  static_cast<void>(detail::write_bytes(detail::standard_error, notes));
+  std::exit(0);  // NOLINT(concurrency-mt-unsafe)
+}
+
+}  // namespace
+
+void complete_if_requested(int argc, const char* const* argv, Command (*tree)(), std::span<const NamedSource> sources) {
+  const Command root = tree();
+  const std::string variable = completion_variable(root.name());
+  const char* value = std::getenv(variable.c_str());  // NOLINT(concurrency-mt-unsafe)
+  if (value == nullptr) return;
+  const std::optional<Shell> shell = shell_named(value);
+  if (!shell) return;
+  // From here on the program answers the shell; whatever it starts must not answer too.
+  detail::remove_environment_variable(variable);
+  std::vector<std::string> words = command_line_words(argc, argv);
+  if (words.size() <= 1) answer(completion_script(*shell, root.name()));
+  // The line's words follow the first `--` after the program's name; none without one.
+  const auto dashes = std::find(words.begin() + 1, words.end(), "--");
+  words.erase(words.begin(), dashes == words.end() ? dashes : dashes + 1);
+  // What would pass in silence goes to standard error: the scripts send it nowhere, and
+  // a maintainer who runs the line by hand sees why a source offered nothing.
+  std::string notes;
   std::string reply;
   try {
+    for (const DeclarationFault& fault : source_faults(root, sources)) {
+      notes += fault.text() + '\n';  // its path begins with the program's name
+    }
     Completion completion;
     if (words.size() >= 2) {
       const std::string current = std::move(words.back());
       words.pop_back();
-      completion = complete(tree(), words, current, sources);
+      completion = complete(root, words, current, watched(sources, root.name(), notes));
     }
     reply = completion_reply(completion);
   } catch (...) {
     // Whatever went wrong, the shell shows nothing rather than a half answer.
     reply = completion_reply({});
   }
-  std::fwrite(reply.data(), 1, reply.size(), stdout);
-  std::fflush(stdout);
-  std::exit(0);  // NOLINT(concurrency-mt-unsafe)
+  answer(reply, notes);
 }
 
 }  // namespace quib::cmdline

@@ -7,7 +7,9 @@
 #include <quib/cmdline/completion_script.h>
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <quib/cmdline/complete.h>
 
@@ -23,13 +25,15 @@ constexpr std::string_view bash_script =
 # is a candidate. Nothing typed is evaluated.
 
 # Splits $1 (the line up to the cursor) into words the way the shell reads them, the
-# user's quotes and backslashes removed, nothing expanded; no split at "=" or ":".
+# user's quotes and backslashes removed, nothing expanded, split at blanks only.
 # q_words: the words, the one at the cursor last. q_pre: that word up to where bash
-# begins the text a candidate replaces (its last unquoted "=" or ":", or the quote it
-# leaves open); q_quote: that open quote, if any.
+# begins the text a candidate replaces: after its last unquoted character of $2 (the
+# break characters, $COMP_WORDBREAKS as it stands), or at it for "@" and "$", which
+# readline keeps in that text; after the quote it leaves open, if any. q_quote: that
+# open quote.
 _@F@_words()
 {
-    local line=$1 c q= w= started= open= i
+    local line=$1 breaks=$2 c q= w= started= open= i
     q_words=() q_pre=
     for ((i = 0; i < ${#line}; i++)); do
         c=${line:i:1}
@@ -52,8 +56,12 @@ _@F@_words()
                 ;;
             \\) w+=${line:i+1:1} started=1; ((i++)) ;;
             \' | \") q=$c started=1 open=$w ;;
-            [=:]) w+=$c started=1 q_pre=$w ;;
-            *) w+=$c started=1 ;;
+            *)
+                if [[ $breaks == *"$c"* ]]; then
+                    if [[ $c == [\$@] ]]; then q_pre=$w; else q_pre=$w$c; fi
+                fi
+                w+=$c started=1
+                ;;
             esac
         fi
     done
@@ -64,10 +72,14 @@ _@F@_words()
 
 _@F@()
 {
-    local q_words q_pre q_quote prog out line value bits files= fprefix= kind=-f
+    local q_words q_pre q_quote breaks prog out line value bits files= fprefix= kind=-f
     local -a lines found
     COMPREPLY=()
-    _@F@_words "${COMP_LINE:0:COMP_POINT}"
+    # Unset, the variable loses its meaning and readline keeps the breaks it last had:
+    # bash's own, unless they were changed before.
+    breaks=$' \t\n"\'@><=;|&(:'
+    [[ ${COMP_WORDBREAKS+set} ]] && breaks=$COMP_WORDBREAKS
+    _@F@_words "${COMP_LINE:0:COMP_POINT}" "$breaks"
     prog=${q_words[0]}
     [[ $prog == '~/'* ]] && prog=$HOME/${prog:2}
     out=$(@V@=bash command -- "$prog" -- "${q_words[@]}" 2>/dev/null) || return 0
@@ -112,7 +124,7 @@ _@F@()
 complete -F _@F@ @P@
 )sh";
 
-constexpr std::string_view zsh_script = R"sh(#compdef @C@
+constexpr std::string_view zsh_script = R"sh(#compdef @P@
 # zsh completion for @C@. The program answers: the words up to the cursor go to it as
 # separate arguments (@V@=zsh PROGRAM -- WORDS...) and each line of its reply is a
 # candidate. Nothing typed is evaluated.
@@ -260,20 +272,104 @@ std::string comment_text(std::string_view text) {
   return out;
 }
 
-std::string script(std::string_view text, const Command& root, std::string program) {
-  return fill(text, {{"F", function_name(root.name())},
-                     {"P", std::move(program)},
-                     {"V", completion_variable(root.name())},
-                     {"FMT", std::string(completion_format)},
-                     {"C", comment_text(root.name())}});
+constexpr std::size_t npos = std::string_view::npos;
+
+/// The forms a user types `name` in as a bash or zsh command word, which bash looks its
+/// completion up by as typed: the name itself and, when it holds a character the shell
+/// reads specially, with a backslash before each such character, in single quotes
+/// (unless it holds one) and in double quotes (unless it holds "!", which history
+/// expansion reads there too).
+std::vector<std::string> typed_forms(std::string_view name) {
+  constexpr std::string_view specials = " \t\n'\"\\$`&|;()<>*?[]{}!#~^";
+  std::vector<std::string> forms{std::string(name)};
+  if (name.find_first_of(specials) == npos) return forms;
+  std::string backslashed;
+  std::string double_quoted = "\"";
+  for (const char c : name) {
+    if (specials.find(c) != npos) backslashed += '\\';
+    backslashed += c;
+    if (c == '"' || c == '\\' || c == '$' || c == '`') double_quoted += '\\';
+    double_quoted += c;
+  }
+  forms.push_back(std::move(backslashed));
+  if (name.find('\'') == npos) forms.push_back(std::string("'").append(name).append("'"));
+  if (name.find('!') == npos) forms.push_back(double_quoted + '"');
+  return forms;
+}
+
+/// bash's `complete` arguments after the function: each typed form of the name, after
+/// "--" so that a name beginning with "-" is no option.
+std::string bash_names(std::string_view name) {
+  std::string out = "--";
+  for (const std::string& form : typed_forms(name)) out += ' ' + single_quoted(form);
+  return out;
+}
+
+/// What follows `#compdef`, which compinit splits at blanks and reads without quoting:
+/// the name itself, looked up with the user's quotes removed; a name holding a blank as
+/// a pattern of its typed forms (compared as typed), the blank matched by "?".
+std::string zsh_compdef(std::string_view name) {
+  if (name.find_first_of(" \t\n") == npos) return comment_text(name);
+  constexpr std::string_view pattern_specials = "*?[]()|<>~^#\\";
+  std::string out = "-p (";
+  std::string_view separator;
+  for (const std::string& form : typed_forms(name)) {
+    out += separator;
+    separator = "|";
+    for (const char c : form) {
+      if (c == ' ' || c == '\t' || c == '\n') {
+        out += '?';
+        continue;
+      }
+      if (pattern_specials.find(c) != npos) out += '\\';
+      out += c;
+    }
+  }
+  return out + ')';
 }
 
 }  // namespace
 
-std::string bash_completion(const Command& root) { return script(bash_script, root, single_quoted(root.name())); }
+std::optional<Shell> shell_named(std::string_view name) noexcept {
+  if (name == "bash") return Shell::Bash;
+  if (name == "zsh") return Shell::Zsh;
+  if (name == "fish") return Shell::Fish;
+  return std::nullopt;
+}
 
-std::string zsh_completion(const Command& root) { return script(zsh_script, root, single_quoted(root.name())); }
+std::string completion_script(Shell shell, std::string_view program) {
+  std::string_view text = bash_script;
+  std::string names;
+  switch (shell) {
+    case Shell::Bash:
+      names = bash_names(program);
+      break;
+    case Shell::Zsh:
+      text = zsh_script;
+      names = zsh_compdef(program);
+      break;
+    case Shell::Fish:
+      text = fish_script;
+      names = fish_quoted(program);
+      break;
+  }
+  return fill(text, {{"F", function_name(program)},
+                     {"P", std::move(names)},
+                     {"V", completion_variable(program)},
+                     {"FMT", std::string(completion_format)},
+                     {"C", comment_text(program)}});
+}
 
-std::string fish_completion(const Command& root) { return script(fish_script, root, fish_quoted(root.name())); }
+std::string zsh_completion_file(std::string_view program) {
+  std::string out = std::string("_").append(program);
+  // zsh calls the function by this name through `eval`: nothing in it may be shell syntax.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c >= 0x80U;
+    if (!plain) out[i] = '_';
+  }
+  return out;
+}
 
 }  // namespace quib::cmdline

@@ -7,6 +7,7 @@
 
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 namespace {
@@ -103,20 +104,18 @@ class Checker {
       const Command& sub = subs[i];
       if (sub.name().empty()) fault("a command without a word");
       const auto check = [&](std::string_view word) {
-        if (word.size() > 1 && word[0] == '-') {
+        if (detail::is_hyphen_word(word)) {
           fault("command " + quoted(sub.name()) + " can never be selected by " + quoted(word) +
                 ", which reads as an option");
         }
-        if (word == "help") {
+        if (word == detail::help_word) {
           fault("the word 'help' of command " + quoted(sub.name()) + " is the built-in help command's");
           return;
         }
-        for (std::size_t j = 0; j < i; ++j) {
-          if (answers_to(subs[j], word)) {
-            fault("the word " + quoted(word) + " of command " + quoted(sub.name()) +
-                  " is taken by the earlier command " + quoted(subs[j].name()));
-            return;
-          }
+        const std::size_t chosen = detail::select_command(subs, word, detail::words_of_command).command;
+        if (chosen < i) {
+          fault("the word " + quoted(word) + " of command " + quoted(sub.name()) + " is taken by the earlier command " +
+                quoted(subs[chosen].name()));
         }
       };
       check(sub.name());
@@ -124,11 +123,6 @@ class Checker {
         if (alias != sub.name()) check(alias);
       }
     }
-  }
-
-  static bool answers_to(const Command& command, std::string_view word) {
-    return command.name() == word ||
-           std::ranges::any_of(command.get_aliases(), [word](std::string_view alias) { return alias == word; });
   }
 
   std::vector<DeclarationFault>& faults_;

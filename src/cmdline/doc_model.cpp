@@ -7,6 +7,7 @@
 #include <span>
 
 #include "cmdline/format.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline::detail {
 namespace {
@@ -15,23 +16,14 @@ bool contains(std::span<const std::string_view> ids, std::string_view id) noexce
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-/// The ids of the arguments that may not be given with `arg`: those it names, those that
-/// name it (the parser refuses the pair in either order), then the other members of a
-/// group that allows only one of them.
+/// The ids of the arguments that may not be given with `arg`, as the parser refuses them.
 std::vector<std::string_view> conflicting_ids(const Command& command, const Arg& arg) {
-  std::vector<std::string_view> ids(arg.get_conflicts().begin(), arg.get_conflicts().end());
-  const auto add = [&ids](std::string_view id) {
-    if (!contains(ids, id)) ids.push_back(id);
-  };
-  for (const Arg& other : command.get_args()) {
-    if (contains(other.get_conflicts(), arg.id())) add(other.id());
-  }
-  if (const ArgGroup* group = command.get_group(); group != nullptr && !group->is_multiple()) {
-    if (contains(group->get_members(), arg.id())) {
-      for (const std::string_view member : group->get_members()) {
-        if (member != arg.id()) add(member);
-      }
-    }
+  const std::span<const Arg> args = command.get_args();
+  const auto self = std::find_if(args.begin(), args.end(), [&](const Arg& a) { return &a == &arg; });
+  std::vector<std::string_view> ids;
+  if (self == args.end()) return ids;
+  for (const std::size_t j : kept_apart(command, static_cast<std::size_t>(self - args.begin()))) {
+    ids.push_back(args[j].id());
   }
   return ids;
 }
@@ -112,9 +104,8 @@ std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
 }  // namespace
 
 bool has_builtin_help_command(const Command& command) noexcept {
-  // The parser looks a word up among the declared commands and their aliases first:
-  // a command of the tree's own called `help` takes the built-in one's place.
-  return !command.get_subcommands().empty() && command.find_subcommand("help") == nullptr;
+  // A command of the tree's own called `help` takes the built-in one's place.
+  return select_command(command.get_subcommands(), help_word, words_of_command).help;
 }
 
 ArgRow arg_row(const Arg& arg) {
@@ -127,7 +118,7 @@ ArgRow arg_row(const Arg& arg) {
   row.value_name = value_name(arg);
   row.required = arg.is_required();
   row.list = is_list(arg);
-  row.repeatable = arg.get_action() == Action::Append;
+  row.repeatable = may_repeat(arg);
   row.shows_default = arg.has_default() && !arg.is_flag();
   row.default_value = arg.get_default();
   row.help = arg.get_help();

@@ -7,17 +7,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include <quib/cmdline/render.h>
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
 #include "cmdline/format.h"
 #include "cmdline/matches_builder.h"
 #include "cmdline/utf8.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 namespace {
-
-using detail::MatchesBuilder;
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 
@@ -48,9 +46,6 @@ struct ArgState {
   std::size_t first = 0;  ///< index of the word of its first occurrence
   bool seen = false;
 };
-
-/// A word read as an option: it begins with a hyphen and is not a lone "-".
-bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word[0] == '-'; }
 
 char fold(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -122,7 +117,7 @@ detail::Tip subcommand_tip(const Command& command, std::string_view typed) {
 /// A word after which the option it names takes the rest of the word as its value:
 /// "--name=value", or a cluster of short names longer than one ("-vmhi").
 bool may_hold_value(std::string_view word) noexcept {
-  if (!is_hyphen_word(word)) return false;
+  if (!detail::is_hyphen_word(word)) return false;
   return word[1] == '-' ? word.find('=') != std::string_view::npos : word.size() > 2;
 }
 
@@ -134,26 +129,22 @@ template <bool Completing>
 class LevelReader {
  public:
   LevelReader(std::span<const std::string> words, const Level& level, std::vector<ArgState>& state,
-              const RenderOptions& options, detail::Cursor* cursor = nullptr) noexcept
+              detail::Cursor* cursor = nullptr) noexcept
       : words_(words),
         level_(level),
         command_(*level.command),
         args_(command_.get_args()),
         state_(state),
-        options_(options),
         cursor_(cursor) {}
 
   Result<Matches> read(std::size_t start) {
     if constexpr (!Completing) {
       if (command_.is_help_when_bare() && start >= words_.size()) {
-        std::string path = path_of(level_);
-        std::string help = render_help(command_, path, false, options_);
-        return ParseError::rendered(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, std::move(help),
-                                    {.command = std::move(path)});
+        return ParseError::report(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, command_, path_of(level_));
       }
     }
     // Every argument is declared, so that an absent one reads as nullopt.
-    matches_.reserve(args_.size(), args_.size());
+    MatchesBuilder::reserve(matches_, args_.size(), args_.size());
     for (const Arg& a : args_) MatchesBuilder::add_slot(matches_, a.id(), a.get_value_type());
     state_.assign(args_.size(), ArgState{});
     next_pos_ = next_positional(0);
@@ -173,8 +164,8 @@ class LevelReader {
         if (auto fault = store(next_pos_, word)) return std::move(*fault);
         continue;
       }
-      if (!options_ended && is_hyphen_word(word)) {
-        if (word == "--") {
+      if (!options_ended && detail::is_hyphen_word(word)) {
+        if (word == detail::options_end) {
           options_ended = true;
           continue;
         }
@@ -182,8 +173,10 @@ class LevelReader {
         continue;
       }
       if (has_subcommands && !options_ended) {
-        if (const Command* sub = command_.find_subcommand(word)) return descend(*sub);
-        if (word == "help") {
+        const auto subs = command_.get_subcommands();
+        const detail::Selection chosen = detail::select_command(subs, word, detail::words_of_command);
+        if (chosen.command < subs.size()) return descend(subs[chosen.command]);
+        if (chosen.help) {
           if constexpr (Completing) return stop_after_help(at_ + 1);
           return help_command(at_ + 1);
         }
@@ -210,13 +203,16 @@ class LevelReader {
   /// no word), `arguments` the arguments it involves, labelled as help labels them.
   [[nodiscard]] ParseError fail(ErrorKind kind, std::string_view message, const detail::Tip& tip = {},
                                 std::size_t word = none, std::vector<std::string> arguments = {}) const {
-    ErrorFacts facts{.command = path_of(level_), .arguments = std::move(arguments), .suggestion = tip.suggestion};
+    ErrorFacts facts{
+        .command = path_of(level_), .arguments = std::move(arguments), .suggestion = tip.suggestion, .tip = tip.lead};
     if (word < words_.size()) {
       facts.word = words_[word];
       facts.word_index = word;
     }
-    std::string rendered = detail::render_error(message, tip, command_, facts.command, options_);
-    return ParseError::rendered(kind, std::move(rendered), std::move(facts));
+    const std::string path = facts.command;
+    ParseError error(kind, std::string(message), std::move(facts));
+    error.complete(command_, path);
+    return error;
   }
 
   [[nodiscard]] std::size_t next_positional(std::size_t from) const noexcept {
@@ -269,7 +265,7 @@ class LevelReader {
   /// written in the same word (after '=' or the short letter), if any.
   Fault occurrence(std::size_t arg, std::optional<std::string_view> attached) {
     const Arg& a = args_[arg];
-    if (state_[arg].seen && a.get_action() != Action::Append) {
+    if (state_[arg].seen && !detail::may_repeat(a)) {
       return fail(ErrorKind::ArgumentConflict,
                   "the argument '" + detail::arg_label(a) + "' cannot be used multiple times", {}, at_,
                   {detail::arg_label(a)});
@@ -289,9 +285,7 @@ class LevelReader {
     if (attached) {
       value = *attached;
     } else {
-      // A hyphen word is never taken as a value: "--timeout --once" is a forgotten value,
-      // not a timeout of "--once".
-      if (at_ + 1 >= words_.size() || is_hyphen_word(words_[at_ + 1])) {
+      if (at_ + 1 >= words_.size() || detail::is_hyphen_word(words_[at_ + 1])) {
         return fail(ErrorKind::InvalidValue,
                     "a value is required for '" + detail::arg_label(a) + "' but none was supplied", {}, at_,
                     {detail::arg_label(a)});
@@ -317,12 +311,7 @@ class LevelReader {
   [[nodiscard]] ParseError builtin(ErrorKind kind, std::string_view label, std::optional<std::string_view> attached,
                                    bool long_form) const {
     if (attached) return unexpected_value(label, *attached);
-    std::string path = path_of(level_);
-    if (kind == ErrorKind::DisplayVersion) {
-      return ParseError::rendered(kind, render_version(command_, options_), {.command = std::move(path)});
-    }
-    std::string help = render_help(command_, path, long_form, options_);
-    return ParseError::rendered(kind, std::move(help), {.command = std::move(path)});
+    return ParseError::report(kind, command_, path_of(level_), long_form);
   }
 
   /// A word beginning with "--": a long option or flag, possibly with "=value".
@@ -422,36 +411,37 @@ class LevelReader {
     std::string path = path_of(level_);
     for (std::size_t j = start; j < words_.size(); ++j) {
       const std::string_view word = words_[j];
-      if (const Command* sub = target->find_subcommand(word)) {
-        target = sub;
+      const auto subs = target->get_subcommands();
+      const detail::Selection chosen = detail::select_command(subs, word, detail::words_of_command);
+      if (chosen.command < subs.size()) {
+        target = &subs[chosen.command];
         path += ' ';
-        path += sub->name();
+        path += target->name();
         continue;
       }
-      if (word == "help" && !target->get_subcommands().empty()) {
+      if (chosen.help) {
         path += " help";
-        std::string help = render_help(detail::help_command_declaration(), path, true, options_);
-        return ParseError::rendered(ErrorKind::DisplayHelp, std::move(help), {.command = std::move(path)});
+        return ParseError::report(ErrorKind::DisplayHelp, detail::help_command_declaration(), path, true);
       }
       std::string message = "unrecognized subcommand ";
       detail::append_quoted(message, word);
-      const detail::Tip tip = subcommand_tip(*target, word);
-      std::string rendered = detail::render_error(message, tip, *target, path, options_);
-      return ParseError::rendered(ErrorKind::InvalidSubcommand, std::move(rendered),
-                                  {std::move(path), std::string(word), j, {}, tip.suggestion});
+      detail::Tip tip = subcommand_tip(*target, word);
+      ParseError error(ErrorKind::InvalidSubcommand, std::move(message),
+                       {path, std::string(word), j, {}, std::move(tip.suggestion), std::move(tip.lead)});
+      error.complete(*target, path);
+      return error;
     }
-    std::string help = render_help(*target, path, true, options_);
-    return ParseError::rendered(ErrorKind::DisplayHelp, std::move(help), {.command = std::move(path)});
+    return ParseError::report(ErrorKind::DisplayHelp, *target, path, true);
   }
 
   /// Reads the chosen command's words after this level's checks.
   Result<Matches> descend(const Command& sub) {
     if (auto fault = finish(true)) return std::move(*fault);
     const Level child{&sub, &level_};
-    LevelReader reader(words_, child, state_, options_, cursor_);
+    LevelReader reader(words_, child, state_, cursor_);
     Result<Matches> r = reader.read(at_ + 1);
     if (!r) return std::move(r).error();
-    matches_.set_subcommand(sub.name(), std::move(r).value());
+    MatchesBuilder::set_subcommand(matches_, sub.name(), std::move(r).value());
     return std::move(matches_);
   }
 
@@ -483,47 +473,33 @@ class LevelReader {
   }
 
   /// Of all pairs that may not stand together, the one completed first from the left
-  /// is reported, naming its later word first.
+  /// is reported, naming its later word first: the arguments are taken in the order of
+  /// their first words (by declaration within one word), each asked against those before it.
   Fault check_conflicts() const {
-    std::size_t at = none;
-    std::size_t earlier = 0;
-    std::size_t later = 0;
-    const auto consider = [&](std::size_t a, std::size_t b) {
-      if (state_[b].first < state_[a].first || (state_[b].first == state_[a].first && b < a)) std::swap(a, b);
-      if (state_[b].first < at) {
-        at = state_[b].first;
-        earlier = a;
-        later = b;
-      }
-    };
+    const bool apart_rules = command_.get_group() != nullptr && !command_.get_group()->is_multiple();
+    if (!apart_rules &&
+        std::none_of(args_.begin(), args_.end(), [](const Arg& a) { return !a.get_conflicts().empty(); })) {
+      return std::nullopt;
+    }
+    std::vector<std::size_t> order;
     for (std::size_t a = 0; a < args_.size(); ++a) {
-      if (!state_[a].seen) continue;
-      for (const std::string_view id : args_[a].get_conflicts()) {
-        const std::size_t b = index_of(id);
-        if (b != none && b != a && state_[b].seen) consider(a, b);
-      }
+      if (state_[a].seen) order.push_back(a);
     }
-    if (const ArgGroup* group = command_.get_group(); group != nullptr && !group->is_multiple()) {
-      std::size_t first = none;
-      std::size_t second = none;
-      for (const std::string_view id : group->get_members()) {
-        const std::size_t m = index_of(id);
-        if (m == none || !state_[m].seen || m == first || m == second) continue;
-        if (first == none || state_[m].first < state_[first].first) {
-          second = first;
-          first = m;
-        } else if (second == none || state_[m].first < state_[second].first) {
-          second = m;
-        }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return state_[x].first < state_[y].first; });
+    std::vector<bool> given(args_.size(), false);
+    for (const std::size_t later : order) {
+      const std::size_t earlier = detail::kept_apart_from(command_, later, given);
+      if (earlier < args_.size()) {
+        std::string later_label = detail::arg_label(args_[later]);
+        std::string earlier_label = detail::arg_label(args_[earlier]);
+        std::string message = "the argument '" + later_label + "' cannot be used with '" + earlier_label + "'";
+        return fail(ErrorKind::ArgumentConflict, message, {}, state_[later].first,
+                    {std::move(later_label), std::move(earlier_label)});
       }
-      if (second != none) consider(first, second);
+      given[later] = true;
     }
-    if (at == none) return std::nullopt;
-    std::string later_label = detail::arg_label(args_[later]);
-    std::string earlier_label = detail::arg_label(args_[earlier]);
-    std::string message = "the argument '" + later_label + "' cannot be used with '" + earlier_label + "'";
-    return fail(ErrorKind::ArgumentConflict, message, {}, state_[later].first,
-                {std::move(later_label), std::move(earlier_label)});
+    return std::nullopt;
   }
 
   Fault check_required() const {
@@ -623,7 +599,6 @@ class LevelReader {
   const Command& command_;
   std::span<const Arg> args_;
   std::vector<ArgState>& state_;
-  const RenderOptions& options_;
   detail::Cursor* cursor_;
   Matches matches_;
   std::size_t next_pos_ = 0;
@@ -632,10 +607,10 @@ class LevelReader {
 
 }  // namespace
 
-Result<Matches> parse(const Command& command, std::span<const std::string> arguments, const RenderOptions& options) {
+Result<Matches> parse(const Command& command, std::span<const std::string> arguments) {
   std::vector<ArgState> state;
   const Level root{&command, nullptr};
-  LevelReader<false> reader(arguments, root, state, options);
+  LevelReader<false> reader(arguments, root, state);
   return reader.read(1);
 }
 
@@ -646,8 +621,7 @@ Cursor read_to_cursor(const Command& root, std::span<const std::string> words) {
   if (words.size() < 2) return cursor;
   std::vector<ArgState> state;
   const Level level{&root, nullptr};
-  const RenderOptions options;
-  LevelReader<true> reader(words, level, state, options, &cursor);
+  LevelReader<true> reader(words, level, state, &cursor);
   // Every reading ends at the cursor or at a refusal before it.
   (void)reader.read(1);
   return cursor;

@@ -1,12 +1,12 @@
 // Styles and width for a program's output, from the environment and the terminal.
 #include <quib/cmdline/terminal.h>
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+
+#include "cmdline/native_io.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 namespace {
@@ -35,7 +35,7 @@ bool styled(const Surroundings& s) noexcept {
   }
   if (!s.no_color.empty()) return false;
   if (!s.clicolor_force.empty() || !s.force_color.empty()) return true;
-  return s.is_terminal && s.term != "dumb";
+  return s.is_terminal && s.shows_styles && s.term != "dumb";
 }
 
 }  // namespace
@@ -55,8 +55,12 @@ std::optional<std::string_view> leading_color_word(std::span<const std::string> 
   constexpr std::string_view option = "--color";
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view word = args[i];
-    if (word == "--" || word.size() < 2 || word[0] != '-') break;
-    if (word == option) return i + 1 < args.size() ? std::optional<std::string_view>(args[i + 1]) : std::nullopt;
+    if (word == detail::options_end || !detail::is_hyphen_word(word)) break;
+    if (word == option) {
+      // The parse takes no hyphen word as the value: "--color --json" gives none.
+      if (i + 1 < args.size() && !detail::is_hyphen_word(args[i + 1])) return args[i + 1];
+      return std::nullopt;
+    }
     if (word.starts_with(option) && word[option.size()] == '=') return word.substr(option.size() + 1);
   }
   return std::nullopt;
@@ -75,11 +79,10 @@ RenderOptions render_options(const Surroundings& s) noexcept {
 
 Surroundings surroundings_of(int fd, ColorChoice choice) {
   Surroundings s;
-  s.is_terminal = isatty(fd) == 1;
+  s.is_terminal = detail::is_terminal(fd);
   if (s.is_terminal) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0)
-      s.terminal_columns = size.ws_col;  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    s.terminal_columns = detail::terminal_columns(fd);
+    s.shows_styles = detail::terminal_shows_styles(fd);
   }
   s.no_color = env("NO_COLOR");
   s.term = env("TERM");
@@ -93,7 +96,7 @@ Surroundings surroundings_of(int fd, ColorChoice choice) {
 RenderOptions render_options_for(int fd, ColorChoice choice) { return render_options(surroundings_of(fd, choice)); }
 
 StreamOptions stream_options(ColorChoice choice) {
-  return {render_options_for(STDOUT_FILENO, choice), render_options_for(STDERR_FILENO, choice)};
+  return {render_options_for(detail::standard_output, choice), render_options_for(detail::standard_error, choice)};
 }
 
 }  // namespace quib::cmdline

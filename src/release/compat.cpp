@@ -10,6 +10,7 @@
 
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::release {
 namespace {
@@ -49,22 +50,24 @@ bool has_alias(const SnapCommand& c, const std::string& word) {
   return std::any_of(c.aliases.begin(), c.aliases.end(), [&](const SnapAlias& x) { return x.word == word; });
 }
 
-/// Whether a command of `c` answers to `word`, by its own word or an alias.
-bool declares_word(const SnapCommand& c, const std::string& word) {
-  return std::any_of(c.subcommands.begin(), c.subcommands.end(),
-                     [&](const SnapCommand& sub) { return sub.word == word || has_alias(sub, word); });
+/// What `word` selects among the commands of `c`, as the parser reads it.
+cmdline::detail::Selection selection(const SnapCommand& c, std::string_view word) {
+  return cmdline::detail::select_command(c.subcommands, word, [](const SnapCommand& sub, const auto& each) {
+    each(sub.word);
+    for (const SnapAlias& alias : sub.aliases) each(alias.word);
+  });
 }
 
-/// Whether `word` selects a command of `c` as the parser reads it: a declared one, or
-/// the built-in `help` of a command that has commands.
-bool selects_command(const SnapCommand& c, const std::string& word) {
-  return declares_word(c, word) || (word == "help" && !c.subcommands.empty());
+/// Whether `word` selects a command of `c`: a declared one, or the built-in `help`.
+bool selects_command(const SnapCommand& c, std::string_view word) {
+  const cmdline::detail::Selection chosen = selection(c, word);
+  return chosen.command < c.subcommands.size() || chosen.help;
 }
 
 /// The first positional of `c` that takes `word` as its value, where the word selects
 /// no command of `c` (the parser asks that first) and is not read as an option.
 const SnapArg* positional_taking(const SnapCommand& c, const std::string& word) {
-  if ((word.size() > 1 && word[0] == '-') || selects_command(c, word)) return nullptr;
+  if (cmdline::detail::is_hyphen_word(word) || selects_command(c, word)) return nullptr;
   const auto it = std::find_if(c.args.begin(), c.args.end(), [&](const SnapArg& arg) {
     return arg.form == ArgForm::Positional &&
            cmdline::detail::convert(arg.type, word).fault == cmdline::detail::ConvertFault::None;
@@ -555,11 +558,10 @@ class Comparer {
     }
     for (std::size_t i = 0; i < b.subcommands.size(); ++i) {
       if (partner[i] != none) continue;
-      // The command that has the old word as its alias, the first as the parser picks it.
-      const auto it = std::find_if(a.subcommands.begin(), a.subcommands.end(),
-                                   [&](const SnapCommand& now) { return has_alias(now, b.subcommands[i].word); });
-      if (it == a.subcommands.end()) continue;
-      selected[i] = static_cast<std::size_t>(it - a.subcommands.begin());
+      // The command the old word selects now, by an alias.
+      const std::size_t now = selection(a, b.subcommands[i].word).command;
+      if (now == a.subcommands.size()) continue;
+      selected[i] = now;
       if (!taken[selected[i]]) {
         partner[i] = selected[i];
         taken[selected[i]] = true;
@@ -567,7 +569,7 @@ class Comparer {
     }
 
     // A command's first command brings the built-in `help`, which then takes that word.
-    if (b.subcommands.empty() && !a.subcommands.empty() && !declares_word(a, "help")) {
+    if (b.subcommands.empty() && selection(a, cmdline::detail::help_word).help) {
       if (const SnapArg* took = positional_taking(b, "help")) {
         add(Step::Major, Kind::Added, where, "built-in help command added" + taking("help", *took));
       }

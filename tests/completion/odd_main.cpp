@@ -1,12 +1,56 @@
 // The completion tests' program "odd": answers completion for the odd tree, and does
-// nothing else.
+// nothing else but answer `odd child-data`, which its `child` source asks of the program
+// itself run as a child, as a tool's source might list what only the tool can. With
+// ODD_BROKEN_SOURCES set it registers its sources wrongly, as a program might.
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <quib/cmdline/complete.h>
+
 #include "odd_tree.h"
 
+namespace {
+
+/// Each line `odd child-data` writes, where `before[0]` finds the program.
+std::vector<quib::cmdline::Candidate> from_child(std::string_view /*current*/, std::span<const std::string> before) {
+  std::string command = "'";
+  for (const char c : before.front()) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  command += "' child-data";
+  std::vector<quib::cmdline::Candidate> out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::string text;
+  std::array<char, 256> buffer{};
+  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) text.append(buffer.data(), n);
+  pclose(pipe);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    out.push_back({text.substr(at, end - at), "from the child", quib::cmdline::CandidateKind::Value});
+    at = end + 1;
+  }
+  return out;
+}
+
+std::vector<quib::cmdline::Candidate> failing(std::string_view /*current*/, std::span<const std::string> /*before*/) {
+  throw std::runtime_error("no state to read");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::array<quib::cmdline::NamedSource, 1> sources{{{"awkward", odd::awkward}}};
-  quib::cmdline::complete_if_requested("odd", argc, argv, odd::tree, sources);
+  const std::array<quib::cmdline::NamedSource, 2> sources{{{"awkward", odd::awkward}, {"child", from_child}}};
+  // ODD_BROKEN_SOURCES set: a registry as a program might get it wrong, a source that
+  // fails under a declared name, another under a name nothing declares, `child` left out.
+  const std::array<quib::cmdline::NamedSource, 2> broken{{{"awkward", failing}, {"stray", odd::awkward}}};
+  const bool wrong = std::getenv("ODD_BROKEN_SOURCES") != nullptr;  // NOLINT(concurrency-mt-unsafe)
+  quib::cmdline::complete_if_requested(argc, argv, odd::tree, wrong ? std::span(broken) : std::span(sources));
+  if (argc == 2 && std::string_view(argv[1]) == "child-data") std::puts("from-child");
   return 0;
 }

@@ -29,7 +29,8 @@ inline const std::vector<std::string>& awkward_values() {
 }
 
 /// The odd tree: a path positional after a text one, a path option, a repeatable option,
-/// and `pick`, whose positional and options take their values from the `awkward` source.
+/// and `pick`, whose positional and `--as` take their values from the `awkward` source
+/// and `--child` from the program itself, run as a child (`child`, odd_main.cpp).
 inline quib::cmdline::Command tree() {
   using quib::cmdline::Arg;
   using quib::cmdline::ValueType;
@@ -49,7 +50,8 @@ inline quib::cmdline::Command tree() {
   root.add_subcommand("pick")
       .about("Pick awkward values")
       .arg(Arg("value").value_source("awkward"))
-      .arg(Arg("as").long_name("as").short_name('a').value_source("awkward").help("Another value"));
+      .arg(Arg("as").long_name("as").short_name('a').value_source("awkward").help("Another value"))
+      .arg(Arg("child").long_name("child").value_source("child").help("A value the program gives as a child"));
   return root;
 }
 

@@ -49,3 +49,34 @@ function(expect_dispatch_output executable)
   endforeach()
   message(STATUS "the dispatching consumer reached each handler")
 endfunction()
+
+# expect_own_names_output(EXECUTABLE): runs the consumer that has cli/ and cmdline/
+# headers and namespaces of its own: its own List beside the grammar's record, another
+# record, and completion turned on (a reply from its source, the script it prints);
+# "-": no variable set.
+function(expect_own_names_output executable)
+  foreach(row "list --all;-;the program's own cli::List beside List { all: true, offline: false, here: false, verbose: false }\n"
+              "whoami;-;Whoami\n"
+              "-- quib send w;QUIB_COMPLETE=bash;quib-complete 1\nwaffle\tperch\n:6\n")
+    list(GET row 0 line)
+    list(GET row 1 env)
+    list(GET row 2 expected)
+    separate_arguments(words UNIX_COMMAND "${line}")
+    set(command ${executable} ${words})
+    if(NOT env STREQUAL "-")
+      set(command ${CMAKE_COMMAND} -E env ${env} ${command})
+    endif()
+    execute_process(COMMAND ${command} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+    string(REPLACE "\\n" "\n" expected "${expected}")
+    string(REPLACE "\\t" "\t" expected "${expected}")
+    if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
+      message(FATAL_ERROR "own_names '${line}' gave status ${status} and output:\n${output}\nexpected:\n${expected}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env QUIB_COMPLETE=fish ${executable} OUTPUT_VARIABLE script
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT script MATCHES "^# fish completion for quib\\." OR NOT script MATCHES "complete -c 'quib'")
+    message(FATAL_ERROR "QUIB_COMPLETE=fish own_names gave status ${status} and:\n${script}")
+  endif()
+  message(STATUS "the consumer with its own cli and cmdline parsed, dispatched and completed")
+endfunction()

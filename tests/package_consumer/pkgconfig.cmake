@@ -1,7 +1,8 @@
-# Builds the consumer's main.cpp with one compiler call whose flags come from
-# `pkg-config --cflags --libs quib-grammar`, with pkg-config looking in the installed
-# prefix PREFIX alone, then runs it. Run with cmake -P; CONSUMER_FLAGS are extra
-# compile and link flags (the sanitizers).
+# Builds the consumer's main.cpp, and own_names.cpp with the program's own headers first,
+# each with one compiler call whose flags come from `pkg-config --cflags --libs
+# quib-grammar`, with pkg-config looking in the installed prefix PREFIX alone, then runs
+# them. Run with cmake -P; CONSUMER_FLAGS are extra compile and link flags (the
+# sanitizers).
 foreach(var PREFIX LIBDIR CONSUMER_DIR WORK_DIR CXX_COMPILER PKG_CONFIG)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "pkgconfig.cmake needs -D${var}=...")
@@ -23,3 +24,8 @@ separate_arguments(extra UNIX_COMMAND "${CONSUMER_FLAGS}")
 execute_process(COMMAND ${CXX_COMPILER} -std=c++20 ${extra} ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/consumer ${flags}
                 COMMAND_ERROR_IS_FATAL ANY)
 expect_consumer_output(${WORK_DIR}/consumer)
+# The program's own cli/ and cmdline/ headers come before the package's flags.
+execute_process(COMMAND ${CXX_COMPILER} -std=c++20 ${extra} -I${CONSUMER_DIR}/own ${CONSUMER_DIR}/own_names.cpp
+                        -o ${WORK_DIR}/own_names ${flags}
+                COMMAND_ERROR_IS_FATAL ANY)
+expect_own_names_output(${WORK_DIR}/own_names)

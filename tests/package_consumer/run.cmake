@@ -20,3 +20,4 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${build} -G ${GEN
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} COMMAND_ERROR_IS_FATAL ANY)
 expect_consumer_output(${build}/consumer)
 expect_dispatch_output(${build}/dispatch)
+expect_own_names_output(${build}/own_names)

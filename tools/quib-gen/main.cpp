@@ -57,8 +57,13 @@ constexpr Arg output_arg = Arg("output")
                                .help("Write to FILE instead of standard output");
 constexpr Arg program_arg = Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").help(
     "Write for PROGRAM: quib, or the project's own quib-parse or quib-gen");
+// A script needs nothing of a program but its name, so it is written for any name.
+constexpr std::array<Arg, 2> completion_args{
+    output_arg,
+    Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").help(
+        "Write for the program called PROGRAM: quib, or any other name"),
+};
 constexpr std::array<Arg, 1> output_args{output_arg};
-constexpr std::array<Arg, 2> completion_args{output_arg, program_arg};
 constexpr std::array<Arg, 3> man_args{
     Arg("dir").value_name("DIR").required().value_type(ValueType::Path).help("Folder to write the pages into"),
     Arg("date").long_name("date").value_name("DATE").help("Date for the pages' title lines, such as 2026-12-14"),
@@ -110,6 +115,8 @@ using TextOf = std::string (*)(const quib::cmdline::Command&);
 
 template <int (*write)(const Invocation&, const quib::cmdline::Command&)>
 int for_program(const Invocation& call);
+template <quib::cmdline::Shell shell>
+int write_script(const Invocation& call);
 template <TextOf text_of>
 int for_quib(const Invocation& call);
 template <TextOf text_of>
@@ -117,11 +124,9 @@ int write_text(const Invocation& call, const quib::cmdline::Command& root);
 int write_pages(const Invocation& call, const quib::cmdline::Command& tree);
 
 constexpr std::array<Subcommand, 9> subcommands{{
-    {"bash", "Write the bash completion script", completion_args,
-     for_program<write_text<quib::cmdline::bash_completion>>},
-    {"zsh", "Write the zsh completion function", completion_args,
-     for_program<write_text<quib::cmdline::zsh_completion>>},
-    {"fish", "Write the fish completions", completion_args, for_program<write_text<quib::cmdline::fish_completion>>},
+    {"bash", "Write the bash completion script", completion_args, write_script<quib::cmdline::Shell::Bash>},
+    {"zsh", "Write the zsh completion function", completion_args, write_script<quib::cmdline::Shell::Zsh>},
+    {"fish", "Write the fish completions", completion_args, write_script<quib::cmdline::Shell::Fish>},
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
     {"markdown", "Write the command reference in Markdown", release_output_args,
      for_quib<quib::gen::markdown_reference>},
@@ -165,7 +170,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
 int refuse(std::string message, const quib::cmdline::Command& command, std::string_view path,
            quib::cmdline::ColorChoice color) {
   quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, std::move(message));
-  return quib::cmdline::print_refusal(error.complete(command, path, quib::cmdline::render_options_for(2, color)));
+  return quib::cmdline::print_refusal(error.complete(command, path), color);
 }
 
 /// The tree of a program this project installs, by name; nullopt for another name.
@@ -200,7 +205,21 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   return 0;
 }
 
-/// bash, zsh, fish, man: `write` for the program `--program` names.
+/// bash, zsh, fish: the script for the program `--program` names, whatever the name; the
+/// same bytes the program prints itself with its completion variable set and no words.
+template <quib::cmdline::Shell shell>
+int write_script(const Invocation& call) {
+  const std::string program = call.matches.take_one<std::string>("program").value_or("quib");
+  if (program.empty()) {
+    const quib::cmdline::Command own = own_command();
+    return refuse("invalid value '' for '--program <PROGRAM>': a program's name cannot be empty",
+                  *own.find_subcommand(call.word), "quib-gen " + std::string(call.word), call.color);
+  }
+  return write_out(call.matches.take_one<std::filesystem::path>("output"),
+                   quib::cmdline::completion_script(shell, program));
+}
+
+/// man: `write` for the program `--program` names, one of the project's own.
 template <int (*write)(const Invocation&, const quib::cmdline::Command&)>
 int for_program(const Invocation& call) {
   const std::string program = call.matches.take_one<std::string>("program").value_or("quib");
@@ -230,16 +249,13 @@ int for_quib(const Invocation& call) {
 }
 
 int run(std::span<const std::string> args) {
-  // The choice is needed before the parse, which renders help and errors already; a
-  // word that is no choice renders as auto, and is refused below.
+  // A refused line has no matches to read the choice from, so it is read from the words
+  // first; a word that is no choice renders as auto, and is refused below.
   const quib::cmdline::ColorChoice color =
       quib::cmdline::color_choice(quib::cmdline::leading_color_word(args).value_or("auto"))
           .value_or(quib::cmdline::ColorChoice::Auto);
-  const auto parse = [args](const quib::cmdline::RenderOptions& options) {
-    return quib::cmdline::parse(own_command(), args, options);
-  };
-  auto parsed = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
-  if (!parsed) return quib::cmdline::print_refusal(parsed.error());
+  auto parsed = quib::cmdline::parse(own_command(), args);
+  if (!parsed) return quib::cmdline::print_refusal(parsed.error(), color);
   if (const std::string word = *parsed->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
     return refuse(quib::cmdline::bad_color_message(word), own_command(), {}, color);
   }
@@ -255,7 +271,7 @@ int run(std::span<const std::string> args) {
 
 int main(int argc, char** argv) {
   // QUIB_GEN_COMPLETE set: answer completion for quib-gen's own tree.
-  quib::cmdline::complete_if_requested("quib-gen", argc, argv, own_command);
+  quib::cmdline::complete_if_requested(argc, argv, own_command);
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.emplace_back("quib-gen");
   return run(args);

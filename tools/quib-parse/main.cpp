@@ -16,9 +16,6 @@
 // input or writing standard output fails, or when a checked batch (--check) had a line
 // refused or unreadable.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -32,6 +29,7 @@
 #include <quib/cli/main.h>
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
@@ -55,7 +53,7 @@ void append_line(std::string& out, std::string_view text) {
 
 /// Reports a failed read or write on standard error; returns the failure status.
 int report_io_failure(std::string_view what, int error) {
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output err(quib::cmdline::standard_error);
   err.text() += "quib-parse: cannot ";
   err.text() += what;
   err.text() += ": ";
@@ -71,9 +69,9 @@ int report_io_failure(std::string_view what, int error) {
 int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline::ColorChoice color) {
   const quib::cmdline::StreamOptions streams =
       json ? quib::cmdline::StreamOptions{} : quib::cmdline::stream_options(color);
-  const auto result = quib::cli::parse_for_streams(quib_args, streams);
-  inspect::Output out(STDOUT_FILENO);
-  inspect::Output err(STDERR_FILENO);
+  const auto result = quib::cli::parse_args(quib_args);
+  inspect::Output out(quib::cmdline::standard_output);
+  inspect::Output err(quib::cmdline::standard_error);
   if (json) {
     inspect::write_json_answer(out.text(), result);
     out.text() += '\n';
@@ -82,7 +80,9 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
     inspect::write_record_text(out.text(), *result);
     out.text() += '\n';
   } else {
-    append_line(quib::cmdline::is_report(result.error().kind()) ? out.text() : err.text(), result.error().message());
+    const quib::cmdline::ParseError& refusal = result.error();
+    append_line(quib::cmdline::is_report(refusal.kind()) ? out.text() : err.text(),
+                refusal.render(quib::cmdline::options_for(refusal.kind(), streams)));
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
@@ -93,8 +93,8 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
 /// Checked, it exits 1 when a line was refused or could not be read, and sums up on
 /// standard error either way.
 int run_batch(inspect::BatchOptions options, bool check) {
-  inspect::LineReader in(STDIN_FILENO);
-  inspect::Output out(STDOUT_FILENO);
+  inspect::LineReader in(quib::cmdline::standard_input);
+  inspect::Output out(quib::cmdline::standard_output);
   inspect::Batch batch(options);
   while (const auto line = in.next()) {
     batch.answer(out.text(), *line);
@@ -103,7 +103,7 @@ int run_batch(inspect::BatchOptions options, bool check) {
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (in.error() != 0) return report_io_failure("read standard input", in.error());
   if (!check) return 0;
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output err(quib::cmdline::standard_error);
   err.text() = inspect::summary_line(batch.counts());
   err.flush();
   return batch.counts().passed() ? 0 : exit_failure;
@@ -113,22 +113,16 @@ int run_batch(inspect::BatchOptions options, bool check) {
 /// at its file, line and column. Checked, the status tells a refused call from a script
 /// that could not be read, and a summary goes to standard error.
 int run_script(std::span<const std::string> files, inspect::ScriptOptions options, bool check) {
-  inspect::Output out(STDOUT_FILENO);
+  inspect::Output out(quib::cmdline::standard_output);
   inspect::ScriptCheck checker(options);
   std::string text;
   for (const std::string& file : files) {
-    text.clear();
     int error = 0;
     if (file == "-") {
-      error = inspect::read_all(STDIN_FILENO, text);
+      text.clear();
+      error = inspect::read_all(quib::cmdline::standard_input, text);
     } else {
-      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        error = errno;
-      } else {
-        error = inspect::read_all(fd, text);
-        ::close(fd);
-      }
+      error = inspect::read_file(file, text);
     }
     if (error != 0) {
       checker.unreadable_file(out.text(), file, std::strerror(error));  // NOLINT(concurrency-mt-unsafe): one thread
@@ -141,7 +135,7 @@ int run_script(std::span<const std::string> files, inspect::ScriptOptions option
   if (options.json) checker.write_json_summary(out.text(), status);
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (check) {
-    inspect::Output err(STDERR_FILENO);
+    inspect::Output err(quib::cmdline::standard_error);
     err.text() = inspect::script_summary_line(checker.counts());
     err.flush();
   }
@@ -154,13 +148,15 @@ int run_script(std::span<const std::string> files, inspect::ScriptOptions option
 /// and exits with the status quib's parse gives.
 int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorChoice color) {
   const quib::cmdline::StreamOptions streams = quib::cmdline::stream_options(color);
-  const auto result = quib::cli::parse_for_streams(quib_args, streams);
-  inspect::Output out(STDOUT_FILENO);
-  inspect::Output err(STDERR_FILENO);
+  const auto result = quib::cli::parse_args(quib_args);
+  inspect::Output out(quib::cmdline::standard_output);
+  inspect::Output err(quib::cmdline::standard_error);
   if (result.has_value()) {
     if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
   } else {
-    append_line(quib::cmdline::is_report(result.error().kind()) ? out.text() : err.text(), result.error().message());
+    const quib::cmdline::ParseError& refusal = result.error();
+    append_line(quib::cmdline::is_report(refusal.kind()) ? out.text() : err.text(),
+                refusal.render(quib::cmdline::options_for(refusal.kind(), streams)));
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
@@ -168,15 +164,9 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   if (const char* log = std::getenv("QUIB_PARSE_LOG"); log != nullptr && *log != '\0') {
     std::string line;
     inspect::write_stand_in_log_line(line, quib_args, result);
-    // One write of the whole line to a file opened for appending: calls that run at the
-    // same time (a hook's `&`) do not mix their lines.
-    const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return report_io_failure("open the log QUIB_PARSE_LOG names", errno);
-    inspect::Output log_out(fd);
-    log_out.text() = std::move(line);
-    const bool written = log_out.flush();
-    ::close(fd);
-    if (!written) return report_io_failure("write the log QUIB_PARSE_LOG names", log_out.error());
+    if (const int error = inspect::append_to_file(log, line); error != 0) {
+      return report_io_failure("write the log QUIB_PARSE_LOG names", error);
+    }
   }
   return inspect::exit_status(result);
 }
@@ -189,16 +179,13 @@ int run(std::span<const std::string> args) {
   auto words_begin = first_word;
   if (words_begin != args.end() && *words_begin == "--") ++words_begin;
 
-  // The choice is needed before the parse, which renders help and errors already; a
-  // word that is no choice renders as auto, and is refused below.
+  // A refused line has no matches to read the choice from, so it is read from the words
+  // first; a word that is no choice renders as auto, and is refused below.
   const auto color_word = quib::cmdline::leading_color_word(own);
   const quib::cmdline::ColorChoice color =
       quib::cmdline::color_choice(color_word.value_or("auto")).value_or(quib::cmdline::ColorChoice::Auto);
-  const auto parse = [&own_tree, own](const quib::cmdline::RenderOptions& options) {
-    return quib::cmdline::parse(own_tree, own, options);
-  };
-  auto matches = quib::cmdline::parse_for_streams(parse, quib::cmdline::stream_options(color));
-  if (!matches) return quib::cmdline::print_refusal(matches.error());
+  auto matches = quib::cmdline::parse(own_tree, own);
+  if (!matches) return quib::cmdline::print_refusal(matches.error(), color);
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
   const bool shell = matches->take_one<bool>("shell").value_or(false);
@@ -207,13 +194,12 @@ int run(std::span<const std::string> args) {
   const bool strict = matches->take_one<bool>("strict").value_or(false);
   const bool stand_in = matches->take_one<bool>("stand-in").value_or(false);
   if (const std::string word = *matches->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
-    const quib::cmdline::RenderOptions options = quib::cmdline::render_options_for(STDERR_FILENO, color);
     quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, quib::cmdline::bad_color_message(word));
-    return quib::cmdline::print_refusal(error.complete(own_tree, {}, options));
+    return quib::cmdline::print_refusal(error.complete(own_tree), color);
   }
 
   const auto misuse = [](std::string_view message) {
-    inspect::Output err(STDERR_FILENO);
+    inspect::Output err(quib::cmdline::standard_error);
     err.text() += "quib-parse: ";
     err.text() += message;
     err.text() += '\n';
@@ -238,7 +224,7 @@ int run(std::span<const std::string> args) {
   }
   if (batch) {
     if (words_begin != args.end()) {
-      inspect::Output err(STDERR_FILENO);
+      inspect::Output err(quib::cmdline::standard_error);
       err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
       err.flush();
       return exit_usage;
@@ -246,7 +232,7 @@ int run(std::span<const std::string> args) {
     return run_batch({.json = json, .shell = shell}, check);
   }
   if (shell || check) {
-    inspect::Output err(STDERR_FILENO);
+    inspect::Output err(quib::cmdline::standard_error);
     err.text() += "quib-parse: --shell and --check are ways of reading a batch; give --batch too\n";
     err.flush();
     return exit_usage;
@@ -260,10 +246,14 @@ int run(std::span<const std::string> args) {
 
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
-  quib::cmdline::complete_if_requested("quib-parse", argc, argv, inspect::own_command);
-  // A closed pipe should be a write error that we report, not a silent death.
+  quib::cmdline::complete_if_requested(argc, argv, inspect::own_command);
+  // A closed pipe should be a write error that we report, not a silent death. (Windows
+  // has no such signal: the write itself fails.)
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args(argv, argv + argc);
+#endif
+  // On Windows, the wide command line's words in UTF-8 rather than argv's code page.
+  std::vector<std::string> args = quib::cmdline::command_line_words(argc, argv);
   if (args.empty()) args.emplace_back("quib-parse");  // started without even a program name
   return run(args);
 }

@@ -6,6 +6,7 @@
 
 #include <quib/cmdline/terminal.h>
 #include "cmdline/format.h"
+#include "cmdline/word_rules.h"
 #include "page.h"
 #include "version.h"
 
@@ -64,7 +65,7 @@ std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const s
   std::size_t i = 1;
   while (i < args.size()) {
     const std::string_view word = args[i];
-    if (word.size() < 2 || word[0] != '-' || word == "--") break;
+    if (!quib::cmdline::detail::is_hyphen_word(word) || word == quib::cmdline::detail::options_end) break;
     const quib::cmdline::Arg* arg = nullptr;
     bool value_in_word = false;
     bool known = false;
@@ -88,7 +89,10 @@ std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const s
       known = arg != nullptr || (builtin.help_short && letter == 'h') || (builtin.version_short && letter == 'V');
     }
     if (!known) break;
-    i += arg != nullptr && !arg->is_flag() && !value_in_word ? 2 : 1;
+    // The next word is the option's value unless it is a hyphen word, which the parse refuses as one.
+    const bool value_next = arg != nullptr && !arg->is_flag() && !value_in_word && i + 1 < args.size() &&
+                            !quib::cmdline::detail::is_hyphen_word(args[i + 1]);
+    i += value_next ? 2 : 1;
   }
   return std::min(i, args.size());
 }

@@ -8,7 +8,6 @@
 
 #include <quib/cli/commands.h>
 #include <quib/cmdline/error.h>
-#include <quib/cmdline/style.h>
 
 namespace quib::cmdline {
 class Command;
@@ -40,14 +39,13 @@ template <>
 [[nodiscard]] cmdline::Result<LiveCommands> from_matches<LiveCommands>(cmdline::Matches& matches);
 
 /// Parses a quib command line; the first element is the program name. Returns the
-/// record, or the parse error (help and version requests included), its text rendered
-/// as `options` say. Never prints.
-[[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments,
-                                              const cmdline::RenderOptions& options = {});
+/// record, or the refusal (help and version requests included), whose text is rendered
+/// when it is printed or asked for. `version`, when not empty, is what `-V`/`--version`
+/// shows instead of the grammar's version. Never prints.
+[[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments, std::string_view version = {});
 
 /// The same, for a program's own `main(argc, argv)`: `argv[0]` is the program name.
 /// Copying the words into texts happens here, so a caller compiles none of that.
-[[nodiscard]] cmdline::Result<Cli> parse_args(int argc, const char* const* argv,
-                                              const cmdline::RenderOptions& options = {});
+[[nodiscard]] cmdline::Result<Cli> parse_args(int argc, const char* const* argv, std::string_view version = {});
 
 }  // namespace quib::cli

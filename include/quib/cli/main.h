@@ -1,10 +1,9 @@
 // What a program's `main` is written with: one call from `argc` and `argv` to the parsed
-// record, or to the exit the refusal asks for, each text rendered for the stream it goes
+// record, or to the exit the refusal asks for, its text rendered for the stream it goes
 // to; the warning for a command kept for older callers; and errors found after the
 // parse, shown the way the parser shows its own.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,21 +30,15 @@ struct MainOptions {
 /// write standard output: ...").
 inline constexpr std::string_view program_name = "quib";
 
-/// Parses `arguments` (the program's name first) like `parse_args`, a refusal rendered
-/// for the stream it goes to: a report (help, version) as `streams.out` says, an error as
-/// `streams.err` says. `version` replaces the grammar's version when not empty. Never
-/// prints; asks nothing of the environment.
-[[nodiscard]] cmdline::Result<Cli> parse_for_streams(std::span<const std::string> arguments,
-                                                     const cmdline::StreamOptions& streams,
-                                                     std::string_view version = {});
-
 /// The one call for a program's `main`: the record of the command line, which always
 /// holds a command. On a refusal it prints the text where it belongs and ends the
 /// process: help and version on standard output with status 0, errors (a bare `quib`
 /// too) on standard error with status 2, and status 1 with a one-line reason on standard
 /// error when standard output cannot be written. For a command kept for older callers it
 /// prints `deprecation_warning` on standard error first (unless `options` says not to).
-/// Asks the environment and the terminal how to render, once.
+/// Asks the environment and the terminal how to render, once. Pass `main`'s own `argc`
+/// and `argv`: on Windows the words are read from the process's wide command line
+/// instead, as UTF-8 (`cmdline::command_line_words`), so every non-ASCII word is exact.
 [[nodiscard]] Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options = {});
 
 /// The warning line for a command kept for older callers, with its line break:
@@ -55,37 +48,22 @@ inline constexpr std::string_view program_name = "quib";
 
 /// An error found after the parse (a value the program itself refuses), as the parser
 /// would have refused the command's line: "error: " and `message`, the command's usage
-/// line and the hint, rendered as `options` say. Print it with `cmdline::print_refusal`
-/// or `cmdline::print_refusal_and_exit` (standard error, status 2). `command` is the record the parse gave.
+/// line and the hint, rendered when it is printed. Print it with `cmdline::print_refusal`
+/// or `cmdline::print_refusal_and_exit` (standard error, status 2), with the program's
+/// colour choice. `command` is the record the parse gave.
 [[nodiscard]] cmdline::ParseError refuse(const Commands& command, std::string message,
-                                         const cmdline::RenderOptions& options,
                                          cmdline::ErrorKind kind = cmdline::ErrorKind::ValueValidation);
 
-/// The same, rendered for standard error as the environment and the terminal say.
-[[nodiscard]] cmdline::ParseError refuse(const Commands& command, std::string message);
-
-namespace detail {
-/// The refusal of the command selected by `words` ("live signoff").
-[[nodiscard]] cmdline::ParseError refuse_words(std::string_view words, std::string message,
-                                               const cmdline::RenderOptions* options, cmdline::ErrorKind kind);
-}  // namespace detail
+/// The same for the command `command` describes (`facts_of(record)`).
+[[nodiscard]] cmdline::ParseError refuse(const CommandFacts& command, std::string message,
+                                         cmdline::ErrorKind kind = cmdline::ErrorKind::ValueValidation);
 
 /// refuse() for the record of one command, as a handler holds it.
 template <class T>
 requires requires { facts_of<T>(); }
 [[nodiscard]] cmdline::ParseError refuse(const T& /*record*/, std::string message,
-                                         const cmdline::RenderOptions& options,
                                          cmdline::ErrorKind kind = cmdline::ErrorKind::ValueValidation) {
-  const std::string_view words = facts_of<T>().words;
-  return detail::refuse_words(words, std::move(message), &options, kind);
-}
-
-/// refuse() for the record of one command, rendered for standard error.
-template <class T>
-requires requires { facts_of<T>(); }
-[[nodiscard]] cmdline::ParseError refuse(const T& /*record*/, std::string message) {
-  const std::string_view words = facts_of<T>().words;
-  return detail::refuse_words(words, std::move(message), nullptr, cmdline::ErrorKind::ValueValidation);
+  return refuse(facts_of<T>(), std::move(message), kind);
 }
 
 }  // namespace quib::cli

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/declaration_checks.h>
 
 namespace quib::cmdline {
 
@@ -55,7 +56,8 @@ struct Completion {
 
 /// A program's function for the values only it knows: called with the word at the cursor
 /// (the value typed so far) and the words before it (the program name first); returns
-/// the values with descriptions. Throwing means failure: nothing is offered.
+/// the values with descriptions. Throwing means failure: the source offers nothing, and
+/// the command words offered beside its values still are.
 using ValueSource =
     std::function<std::vector<Candidate>(std::string_view current, std::span<const std::string> before)>;
 
@@ -65,10 +67,18 @@ struct NamedSource {
   ValueSource source;
 };
 
+/// What is wrong between the value sources `root` and its commands declare and the ones
+/// a program registers, which completion would otherwise pass over in silence: a source
+/// declared and not registered (once per name, at the first argument declaring it), one
+/// registered and declared nowhere, one registered twice or with no function. Empty when
+/// they match. Made for a program's own tests, beside `declaration_faults`.
+[[nodiscard]] std::vector<DeclarationFault> source_faults(const Command& root, std::span<const NamedSource> sources);
+
 /// What may stand at the cursor. `before` holds the words before it, the program name
 /// first; `current` is the word at the cursor as typed so far (quoting already removed).
 /// Only what the parser accepts there is offered; hidden commands, aliases and arguments
-/// never are. A value source that throws, or is not registered, offers nothing.
+/// never are. A value source that throws, or is not registered, offers nothing of its
+/// own; what else stands at the cursor is still offered.
 [[nodiscard]] Completion complete(const Command& root, std::span<const std::string> before, std::string_view current,
                                   std::span<const NamedSource> sources = {});
 
@@ -83,16 +93,25 @@ inline constexpr std::string_view completion_format = "quib-complete 1";
 [[nodiscard]] std::string completion_reply(const Completion& completion);
 
 /// The environment variable that turns completion on for `program`: its name upper-cased,
-/// every character other than a letter or digit made `_`, then `_COMPLETE`
-/// (`QUIB_COMPLETE`, `QUIB_PARSE_COMPLETE`).
+/// every character other than an ASCII letter or digit made `_`, then `_COMPLETE`
+/// (`QUIB_COMPLETE`, `QUIB_PARSE_COMPLETE`); `_` first when the name begins with a digit,
+/// so that the shell reads the script's assignment as one.
 [[nodiscard]] std::string completion_variable(std::string_view program);
 
-/// Call first in `main`. Unless the variable `completion_variable(program)` holds `bash`,
-/// `zsh` or `fish`, returns at once. Otherwise reads the words after `--` in `argv` (the
-/// line up to the cursor, the word at the cursor last, the program name first), writes
-/// the reply for the tree `tree()` builds to standard output and ends the program with
-/// status 0. Nothing of the words is evaluated.
-void complete_if_requested(std::string_view program, int argc, const char* const* argv, Command (*tree)(),
+/// Call first in `main`, before anything else runs. The program's name is the name of
+/// the tree `tree()` builds. Unless the variable `completion_variable(name)` holds
+/// `bash`, `zsh` or `fish`, returns at once. Otherwise removes the variable from the
+/// environment (a source that runs the program as a child gets its data, not a reply)
+/// and ends the program with status 0, after writing to standard output:
+/// - with no argument after the program's name (`QUIB_COMPLETE=bash quib`): the
+///   completion script of that shell for the program, `completion_script(shell, name)`;
+/// - otherwise the reply for the words after `--` in `argv` (the line up to the cursor,
+///   the word at the cursor last, the program name first). Nothing of the words is
+///   evaluated. Each of `source_faults` and each source that failed is one line on
+///   standard error, which the scripts discard: seen by whoever runs the line by hand.
+///   On Windows the words come from the wide command line, as UTF-8
+///   (`command_line_words`).
+void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 
 }  // namespace quib::cmdline

@@ -4,19 +4,31 @@
 // but the program's name, so a grammar change never calls for a new one.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
-
-#include <quib/cmdline/command.h>
+#include <string_view>
 
 namespace quib::cmdline {
 
-/// A bash completion script for the program `root.name()`, loadable by bash-completion.
-[[nodiscard]] std::string bash_completion(const Command& root);
+/// A shell whose completion a script can turn on.
+enum class Shell : std::uint8_t {
+  Bash,  ///< a script bash-completion loads, or `source <(...)`
+  Zsh,   ///< a `#compdef` function file for a folder on `fpath`
+  Fish,  ///< a file for fish's completions folder, or `... | source`
+};
 
-/// A zsh completion function file (`#compdef` + body) for `root.name()`.
-[[nodiscard]] std::string zsh_completion(const Command& root);
+/// The shell called `name` ("bash", "zsh", "fish"); nullopt for any other word.
+[[nodiscard]] std::optional<Shell> shell_named(std::string_view name) noexcept;
 
-/// A fish completion file for `root.name()`.
-[[nodiscard]] std::string fish_completion(const Command& root);
+/// The completion script of `shell` for the program called `program`, whatever the name
+/// holds (blanks, quotes, non-ASCII letters). The same bytes whoever writes it: a
+/// program printing its own, or a generator writing it for the program's package.
+[[nodiscard]] std::string completion_script(Shell shell, std::string_view program);
+
+/// The file name zsh's completion function for `program` must have in a folder of
+/// `fpath`: "_" and the name, each character that shell syntax would read made "_"
+/// ("_quib", "_my_prog"); zsh calls the function by it through `eval`.
+[[nodiscard]] std::string zsh_completion_file(std::string_view program);
 
 }  // namespace quib::cmdline

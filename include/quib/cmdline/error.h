@@ -45,43 +45,60 @@ struct ErrorFacts {
   std::size_t word_index = 0;            ///< that word's index there (the program name is 0); 0 for no word
   std::vector<std::string> arguments{};  ///< the arguments involved, as help names them ("--period <PERIOD>")
   std::string suggestion{};              ///< what the message's tip suggests instead, when it has one
+  std::string tip{};                     ///< the tip's words before the suggestion ("a similar subcommand exists: ")
 };
 
-/// A refused parse: its kind and the message a user would be shown.
+/// A refused parse: its kind, and what its text is made of (the message, the command it
+/// concerns, the tip), rendered only when it is printed or asked for as text, for the
+/// stream it goes to. Help and version requests are refusals too, of the display kinds.
+/// A refusal keeps its own copy of what it renders, so it outlives the command tree it
+/// was made against.
 class ParseError {
  public:
-  /// A plain error: a kind and a bare message, not yet completed against a command.
-  ParseError(ErrorKind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+  /// A plain refusal: a kind and a bare message, not completed against a command; its text
+  /// is the message as it stands.
+  ParseError(ErrorKind kind, std::string message, ErrorFacts facts = {});
+  ParseError(const ParseError& other);
+  ParseError(ParseError&& other) noexcept;
+  ParseError& operator=(const ParseError& other);
+  ParseError& operator=(ParseError&& other) noexcept;
+  ~ParseError();
+
+  /// A report of `command`: its help (DisplayHelp, or DisplayHelpOnMissingArgumentOrSubcommand
+  /// for a bare command; `long_form` for the long help) or its version (DisplayVersion).
+  /// `path` is the words leading to the command ("quib live"); empty means its own name.
+  [[nodiscard]] static ParseError report(ErrorKind kind, const Command& command, std::string_view path = {},
+                                         bool long_form = false);
 
   [[nodiscard]] ErrorKind kind() const noexcept { return kind_; }
-  /// The rendered message once completed (help or version text for the display kinds).
-  [[nodiscard]] const std::string& message() const noexcept { return message_; }
-  /// True once `complete` (or the parser) has rendered the message.
-  [[nodiscard]] bool is_completed() const noexcept { return completed_; }
+  /// The text rendered plain, 100 columns wide: what a pipe or a file is shown.
+  [[nodiscard]] std::string message() const;
+  /// The text rendered as `options` say (styles, width), for the stream it goes to.
+  [[nodiscard]] std::string render(const RenderOptions& options) const;
+  /// True once `complete` (or the parser) has made it against a command.
+  [[nodiscard]] bool is_completed() const noexcept { return command_ != nullptr; }
   /// Where the refusal points and what it involves, as far as the parser knew.
   [[nodiscard]] const ErrorFacts& facts() const noexcept { return facts_; }
 
-  /// Renders a plain message against the command it concerns: "error: ", the message,
-  /// the command's usage line and a hint. `path` is the words leading to the command
-  /// ("quib live"); empty means the command's own name. Does nothing when already completed.
-  ParseError& complete(const Command& command, std::string_view path = {}, const RenderOptions& options = {});
+  /// Makes a plain refusal an error of the command it concerns, rendered as "error: ",
+  /// the message, the tip (from its facts), the command's usage line and a hint. `path`
+  /// is the words leading to the command ("quib live"); empty means the command's own
+  /// name. Does nothing when already completed.
+  ParseError& complete(const Command& command, std::string_view path = {});
 
-  /// One line naming the kind and showing the message, line breaks written as \n.
+  /// One line naming the kind and showing the plain text, line breaks written as \n.
   [[nodiscard]] std::string text_form() const;
 
-  /// A message already rendered by the parser (used by the parser itself).
-  [[nodiscard]] static ParseError rendered(ErrorKind kind, std::string message, ErrorFacts facts = {}) {
-    ParseError e(kind, std::move(message));
-    e.completed_ = true;
-    e.facts_ = std::move(facts);
-    return e;
-  }
-
  private:
+  /// How the text is made from the command.
+  enum class Shape : std::uint8_t { Plain, Error, Help, LongHelp, Version };
+
   ErrorKind kind_;
-  std::string message_;
+  Shape shape_ = Shape::Plain;
+  std::string message_;  ///< the bare message; the version for a version report
+  std::string path_;     ///< the words the text names the command by
   ErrorFacts facts_;
-  bool completed_ = false;
+  const Command* command_ = nullptr;  ///< owned: the copy of the command the text is made from
 };
 
 /// Either a value or the ParseError that refused it.

@@ -7,16 +7,14 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/matches.h>
-#include <quib/cmdline/style.h>
 
 namespace quib::cmdline {
 
 /// Reads `arguments` against `command`. The first element is the program name and is
 /// not read. Returns the matches, or the ParseError (already completed) that refuses
-/// the line; help and version requests come back as errors of the display kinds, their
-/// texts rendered as `options` say. Never prints, never exits, never throws for anything
-/// a user can type.
-[[nodiscard]] Result<Matches> parse(const Command& command, std::span<const std::string> arguments,
-                                    const RenderOptions& options = {});
+/// the line; help and version requests come back as errors of the display kinds. A
+/// refusal's text is rendered when it is printed or asked for, for the stream it goes to.
+/// Never prints, never exits, never throws for anything a user can type.
+[[nodiscard]] Result<Matches> parse(const Command& command, std::span<const std::string> arguments);
 
 }  // namespace quib::cmdline

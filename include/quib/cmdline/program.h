@@ -1,6 +1,6 @@
 // What a program does with a refused command line: which refusals are reports (help and
 // version, on standard output, status 0) and which are errors (standard error, status
-// 2), each parsed for the stream it goes to, printed, and the exit it asks for. Decided
+// 2), each rendered for the stream it goes to, printed, and the exit it asks for. Decided
 // here once, for every program written with the engine.
 #pragma once
 
@@ -35,16 +35,6 @@ inline constexpr int exit_usage = 2;
   return is_report(kind) ? streams.out : streams.err;
 }
 
-/// Parses with `parse(options)` rendered for standard output, and once more for standard
-/// error when the refusal is an error and that stream wants another rendering (a
-/// terminal on one side, a pipe on the other). `parse` returns a `Result`.
-template <class Parse>
-[[nodiscard]] auto parse_for_streams(const Parse& parse, const StreamOptions& streams) {
-  auto result = parse(streams.out);
-  if (!result && !is_report(result.error().kind()) && streams.err != streams.out) result = parse(streams.err);
-  return result;
-}
-
 /// Writes all of `text` to file descriptor `fd`; 0, or the errno of the failed write.
 [[nodiscard]] int write_all(int fd, std::string_view text) noexcept;
 
@@ -52,14 +42,20 @@ template <class Parse>
 /// error ("PROGRAM: cannot write standard output: REASON") and returns 1; otherwise 0.
 [[nodiscard]] int write_output(std::string_view text, std::string_view program) noexcept;
 
-/// Prints a refusal where it belongs, ending it with a line break if it has none, and
-/// returns the status it asks for: 0 for a report, 2 for an error, 1 when a report could
-/// not be written (with the one-line reason on standard error, naming the program the
-/// refusal's command belongs to). An error that standard error cannot take keeps its
-/// status 2: there is nowhere to say more.
-[[nodiscard]] int print_refusal(const ParseError& error) noexcept;
+/// Prints a refusal where it belongs, rendered for that stream as `streams` says and
+/// ending with a line break, and returns the status it asks for: 0 for a report, 2 for an
+/// error, 1 when a report could not be written (with the one-line reason on standard
+/// error, naming the program the refusal's command belongs to). An error that standard
+/// error cannot take keeps its status 2: there is nowhere to say more.
+[[nodiscard]] int print_refusal(const ParseError& error, const StreamOptions& streams) noexcept;
+
+/// The same, the rendering of the one stream it goes to asked of the environment and the
+/// terminal (`render_options_for`), with the program's colour choice.
+[[nodiscard]] int print_refusal(const ParseError& error, ColorChoice color = ColorChoice::Auto) noexcept;
 
 /// print_refusal(), then ends the process with the status it returned.
-[[noreturn]] void print_refusal_and_exit(const ParseError& error) noexcept;
+[[noreturn]] void print_refusal_and_exit(const ParseError& error, const StreamOptions& streams) noexcept;
+/// print_refusal(), then ends the process with the status it returned.
+[[noreturn]] void print_refusal_and_exit(const ParseError& error, ColorChoice color = ColorChoice::Auto) noexcept;
 
 }  // namespace quib::cmdline

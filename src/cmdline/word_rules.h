@@ -1,0 +1,74 @@
+// How the parser reads a word, each rule said once: what a hyphen word is, which command
+// a word selects, and whether an argument may still be given after those given so far.
+// The parser follows these; whatever must agree with it (completion, the way back, the
+// declaration checks, the release gate, the tools' own pre-scans of their options) asks
+// them here. The first two are constexpr, so that compile-time checks ask them too.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <quib/cmdline/command.h>
+
+namespace quib::cmdline::detail {
+
+/// The word after which the parser reads no more options at its level.
+inline constexpr std::string_view options_end = "--";
+
+/// The word of the built-in help command.
+inline constexpr std::string_view help_word = "help";
+
+/// Whether the parser reads `word` as an option, or as `--`: two bytes or more, the first
+/// a hyphen. Such a word is never a value on its own, not even as the word after an
+/// option that takes one ("--timeout --once" is a forgotten value); a lone "-" is a plain
+/// word.
+constexpr bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word.front() == '-'; }
+
+/// What a plain word selects among the commands of one command.
+struct Selection {
+  std::size_t command = 0;  ///< the index of the command chosen; the number of commands when none is
+  bool help = false;        ///< whether the built-in help command is chosen instead
+};
+
+/// What `word` selects among `commands`: the first of them that answers to it by its word
+/// or an alias, hidden or not; failing that, the built-in help command for "help" where
+/// there are commands; else none. `words_of(c, each)` calls `each` with the word of
+/// command `c`, then with each of its aliases.
+template <class Commands, class WordsOf>
+constexpr Selection select_command(const Commands& commands, std::string_view word, const WordsOf& words_of) {
+  std::size_t i = 0;
+  for (const auto& c : commands) {
+    bool answers = false;
+    words_of(c, [&](std::string_view w) { answers = answers || w == word; });
+    if (answers) return {i, false};
+    ++i;
+  }
+  return {i, i > 0 && word == help_word};
+}
+
+/// The `words_of` of select_command for the engine's own declarations.
+inline constexpr auto words_of_command = [](const Command& c, const auto& each) {
+  each(c.name());
+  for (const std::string_view alias : c.get_aliases()) each(alias);
+};
+
+/// Whether an argument may be given more than once at its level.
+constexpr bool may_repeat(const Arg& arg) noexcept { return arg.get_action() == Action::Append; }
+
+/// The arguments of `command` (by index) that argument `i` may never stand beside, each
+/// once, in this order: those it conflicts with, those that conflict with it (the parser
+/// refuses the pair whichever of the two declares it), then the other members of an
+/// exclusive group that holds it.
+[[nodiscard]] std::vector<std::size_t> kept_apart(const Command& command, std::size_t i);
+
+/// The first of kept_apart(command, i) among those `given` already (by index); the
+/// number of arguments when none is.
+[[nodiscard]] std::size_t kept_apart_from(const Command& command, std::size_t i, const std::vector<bool>& given);
+
+/// Whether argument `i` of `command` may still be given after the arguments `given`
+/// already (by index) without the parser refusing it: not a second time unless it may
+/// repeat, and kept apart from none of them.
+[[nodiscard]] bool may_still_give(const Command& command, std::size_t i, const std::vector<bool>& given);
+
+}  // namespace quib::cmdline::detail

@@ -1,0 +1,184 @@
+// The word rules: what a hyphen word is, which command a word selects, and whether an
+// argument may still be given; each answer held to what the parser does with the line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <quib/cmdline/command.h>
+#include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/parse.h>
+#include "cmdline/word_rules.h"
+#include "cmdline_test_grammar.h"
+
+namespace {
+
+using quib::cmdline::Action;
+using quib::cmdline::Arg;
+using quib::cmdline::ArgGroup;
+using quib::cmdline::Command;
+using quib::cmdline::ErrorKind;
+using quib::cmdline::ValueType;
+namespace detail = quib::cmdline::detail;
+
+TEST(WordRules, AHyphenWordIsNeverAValue) {
+  struct Row {
+    std::string_view word;
+    bool hyphen;
+  };
+  constexpr std::array<Row, 9> rows{{{"-", false},
+                                     {"", false},
+                                     {"x", false},
+                                     {"x-", false},
+                                     {"-x", true},
+                                     {"-7", true},
+                                     {"--", true},
+                                     {"--x", true},
+                                     {"--x=1", true}}};
+  const Command tool = cmdline_test::make_tool();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.word));
+    EXPECT_EQ(detail::is_hyphen_word(row.word), row.hyphen);
+    // An option's next word is its value unless it is a hyphen word.
+    const std::vector<std::string> line{"tool", "note", "1", "--message", std::string(row.word)};
+    const auto parsed = quib::cmdline::parse(tool, line);
+    EXPECT_EQ(parsed.has_value(), !row.hyphen) << (parsed ? "" : parsed.error().message());
+  }
+}
+
+/// A command's word and aliases, as a constant: the form a compile-time check has.
+struct Entry {
+  std::string_view word;
+  std::span<const std::string_view> aliases;
+};
+constexpr std::array<std::string_view, 2> first_aliases{"f", "go"};
+constexpr std::array<std::string_view, 1> second_aliases{"go"};
+constexpr std::array<Entry, 3> entries{{{"first", first_aliases}, {"second", second_aliases}, {"third", {}}}};
+constexpr auto entry_words = [](const Entry& e, const auto& each) {
+  each(e.word);
+  for (const std::string_view alias : e.aliases) each(alias);
+};
+
+struct Selected {
+  std::string_view word;
+  std::size_t command;  // 3: none
+  bool help;
+};
+constexpr std::array<Selected, 7> selections{{
+    {"first", 0, false},
+    {"f", 0, false},
+    {"go", 0, false},  // both answer to it: the first wins
+    {"second", 1, false},
+    {"third", 2, false},
+    {"help", 3, true},
+    {"fourth", 3, false},
+}};
+
+constexpr bool selects_as_listed() {
+  for (const Selected& s : selections) {
+    const detail::Selection chosen = detail::select_command(entries, s.word, entry_words);
+    if (chosen.command != s.command || chosen.help != s.help) return false;
+  }
+  return true;
+}
+// The grammar's compile-time checks ask the rule in constant evaluation; the same table
+// holds it there and on the engine's own declarations below.
+static_assert(selects_as_listed());
+
+TEST(WordRules, TheFirstCommandThatAnswersToAWordIsSelected) {
+  Command root("r");
+  root.subcommand(Command("first").aliases(first_aliases));
+  root.subcommand(Command("second").aliases(second_aliases).hidden());
+  root.subcommand(Command("third"));
+  for (const Selected& s : selections) {
+    SCOPED_TRACE(std::string(s.word));
+    const detail::Selection chosen = detail::select_command(root.get_subcommands(), s.word, detail::words_of_command);
+    EXPECT_EQ(chosen.command, s.command);
+    EXPECT_EQ(chosen.help, s.help);
+    const Command* found = root.find_subcommand(s.word);
+    EXPECT_EQ(found, s.command < 3 ? &root.get_subcommands()[s.command] : nullptr);
+    // What the parser runs for the word.
+    const auto parsed = quib::cmdline::parse(root, std::vector<std::string>{"r", std::string(s.word)});
+    if (s.command < 3) {
+      ASSERT_TRUE(parsed.has_value()) << parsed.error().message();
+      EXPECT_EQ(parsed->subcommand_name(), std::optional(root.get_subcommands()[s.command].name()));
+    } else {
+      ASSERT_FALSE(parsed.has_value());
+      EXPECT_EQ(parsed.error().kind(), s.help ? ErrorKind::DisplayHelp : ErrorKind::InvalidSubcommand);
+    }
+  }
+  // The declaration checks name the word the earlier command takes.
+  const auto faults = quib::cmdline::declaration_faults(root);
+  ASSERT_EQ(faults.size(), 1U);
+  EXPECT_EQ(faults[0].text(), "r: the word 'go' of command 'second' is taken by the earlier command 'first'");
+  // Without commands "help" is a plain word.
+  EXPECT_FALSE(detail::select_command(std::span<const Entry>{}, "help", entry_words).help);
+}
+
+TEST(WordRules, WhatMayStillBeGivenIsWhatTheParserTakes) {
+  // a; b conflicts with a; c may repeat; d and e are an exclusive group; f conflicts with
+  // nothing but is named by c's conflicts (declared on the other side).
+  static constexpr std::array<std::string_view, 1> b_conflicts{"a"};
+  static constexpr std::array<std::string_view, 1> c_conflicts{"f"};
+  static constexpr std::array<std::string_view, 2> members{"d", "e"};
+  Command command("t");
+  command.group(ArgGroup("g").members(members));
+  command.arg(Arg("a").long_name("a").value_type(ValueType::Flag));
+  command.arg(Arg("b").long_name("b").value_type(ValueType::Flag).conflicts_with(b_conflicts));
+  command.arg(Arg("c").long_name("c").action(Action::Append).conflicts_with(c_conflicts));
+  command.arg(Arg("d").long_name("d").value_type(ValueType::Flag));
+  command.arg(Arg("e").long_name("e").value_type(ValueType::Flag));
+  command.arg(Arg("f").long_name("f").value_type(ValueType::Flag));
+  ASSERT_TRUE(quib::cmdline::declaration_faults(command).empty());
+  const std::size_t n = command.get_args().size();
+  const auto words_of = [&](std::size_t i) {
+    std::vector<std::string> out{"--" + std::string(command.get_args()[i].get_long_name())};
+    if (i == 2) out.emplace_back("v");
+    return out;
+  };
+
+  // A few answers spelled out.
+  const auto given = [&](std::initializer_list<std::size_t> ids) {
+    std::vector<bool> out(n, false);
+    for (const std::size_t i : ids) out[i] = true;
+    return out;
+  };
+  EXPECT_FALSE(detail::may_still_give(command, 0, given({0})));  // again
+  EXPECT_TRUE(detail::may_still_give(command, 2, given({2})));   // it may repeat
+  EXPECT_EQ(detail::kept_apart_from(command, 0, given({1})), 1U);
+  EXPECT_EQ(detail::kept_apart_from(command, 1, given({0})), 0U);
+  EXPECT_EQ(detail::kept_apart_from(command, 5, given({2})), 2U);
+  EXPECT_EQ(detail::kept_apart_from(command, 4, given({3})), 3U);
+  EXPECT_EQ(detail::kept_apart_from(command, 5, given({0, 3})), n);
+
+  // Every set of arguments given that the parser takes, and every argument after it: the
+  // parser refuses the line for the argument exactly where the rule says it may not be given.
+  for (unsigned set = 0; set < (1U << n); ++set) {
+    std::vector<std::string> line{"t"};
+    std::vector<bool> seen(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+      if ((set >> i & 1U) == 0) continue;
+      seen[i] = true;
+      for (std::string& w : words_of(i)) line.push_back(std::move(w));
+    }
+    if (!quib::cmdline::parse(command, line)) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::vector<std::string> more = line;
+      for (std::string& w : words_of(i)) more.push_back(std::move(w));
+      SCOPED_TRACE(testing::PrintToString(more));
+      const auto parsed = quib::cmdline::parse(command, more);
+      EXPECT_EQ(parsed.has_value(), detail::may_still_give(command, i, seen));
+      if (!parsed) {
+        EXPECT_EQ(parsed.error().kind(), ErrorKind::ArgumentConflict);
+      }
+    }
+  }
+}
+
+}  // namespace
