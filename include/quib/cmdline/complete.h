@@ -109,6 +109,8 @@ inline constexpr std::string_view completion_format = "quib-complete 1";
 ///   the word at the cursor last, the program name first). Nothing of the words is
 ///   evaluated. Each of `source_faults` and each source that failed is one line on
 ///   standard error, which the scripts discard: seen by whoever runs the line by hand.
+///   On Windows the words come from the wide command line, as UTF-8
+///   (`command_line_words`).
 void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 
