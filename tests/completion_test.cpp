@@ -548,11 +548,11 @@ TEST(Example, AnswersCompletionFirstThenParses) {
       {{}, {"send", "alpha"}, 0, "Send { target: \"alpha\", from: None, reply_to: None, deferred: false }\n"},
       {{}, {"nosuch"}, 2, ""},
       {{}, {"live", "--help"}, 0, "Live agent subcommands\n"},
-      {{"QUIB_COMPLETE=bash", perches}, {"--", "quib", "send", "b"}, 0, "quib-complete 1\nbravo\tperch\n:6\n"},
+      {{"QUIB_COMPLETE=bash", perches}, {"--", "quib", "send", "b"}, 0, "quib-complete 1\nbravo\tperch\n:4\n"},
       {{"QUIB_COMPLETE=zsh"},
        {"--", "quib", "live", "st"},
        0,
-       "quib-complete 1\nstart\tStart a live agent\nstop\tStop a live agent or all live agents\n:2\n"},
+       "quib-complete 1\nstart\tStart a live agent\nstop\tStop a live agent or all live agents\n:0\n"},
       // Another shell's name, or another program's variable, leaves the program to parse.
       {{"QUIB_COMPLETE=tcsh"},
        {"send", "alpha"},
@@ -666,7 +666,7 @@ TEST(Example, ASourceRunningTheProgramGetsItsData) {
   const Finished reply = run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "PATH=/usr/bin:/bin"},
                              {QUIB_ODD_PROGRAM, "--", QUIB_ODD_PROGRAM, "pick", "x", "--child", ""});
   EXPECT_EQ(reply.status, 0);
-  EXPECT_EQ(reply.output, "quib-complete 1\nfrom-child\tfrom the child\n:6\n");
+  EXPECT_EQ(reply.output, "quib-complete 1\nfrom-child\tfrom the child\n:4\n");
 }
 
 // The example registers a source for every name its grammar declares, and no other.
