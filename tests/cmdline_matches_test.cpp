@@ -10,11 +10,13 @@
 #include <vector>
 
 #include <quib/cmdline/parse.h>
+#include "cmdline/matches_builder.h"
 #include "cmdline_test_grammar.h"
 
 namespace {
 
 using quib::cmdline::Matches;
+using Builder = quib::cmdline::MatchesBuilder;
 using quib::cmdline::ValueType;
 
 std::string logic_error_of(const std::function<void()>& f) {
@@ -26,23 +28,43 @@ std::string logic_error_of(const std::function<void()>& f) {
   return "(no logic_error)";
 }
 
+// Outside the engine matches are only read: nothing there can declare an id, add a value
+// or choose a command.
+template <class M>
+concept Pushable = requires(M& m, quib::cmdline::Value v) {
+  m.push("id", v);
+};
+template <class M>
+concept Declarable = requires(M& m) {
+  m.declare("id", ValueType::Text);
+};
+template <class M>
+concept Choosable = requires(M& m, M sub) {
+  m.set_subcommand("go", std::move(sub));
+};
+template <class M>
+concept Reservable = requires(M& m) {
+  m.reserve(1, 1);
+};
+static_assert(!Pushable<Matches> && !Declarable<Matches> && !Choosable<Matches> && !Reservable<Matches>);
+
 TEST(Matches, TakeOneTakesTheFirstAndDiscardsTheRest) {
   Matches m;
-  m.declare("name", ValueType::Text);
-  m.push("name", std::string("first"));
-  m.push("name", std::string("second"));
+  Builder::declare(m, "name", ValueType::Text);
+  Builder::push(m, "name", std::string("first"));
+  Builder::push(m, "name", std::string("second"));
   EXPECT_EQ(m.take_one<std::string>("name"), "first");
   EXPECT_EQ(m.take_one<std::string>("name"), std::nullopt);
 }
 
 TEST(Matches, TakeAllKeepsOrderAndEmptiesTheId) {
   Matches m;
-  m.declare("n", ValueType::U64);
-  m.declare("other", ValueType::U32);
-  m.push("n", std::uint64_t{3});
-  m.push("other", std::uint32_t{9});
-  m.push("n", std::uint64_t{1});
-  m.push("n", std::uint64_t{2});
+  Builder::declare(m, "n", ValueType::U64);
+  Builder::declare(m, "other", ValueType::U32);
+  Builder::push(m, "n", std::uint64_t{3});
+  Builder::push(m, "other", std::uint32_t{9});
+  Builder::push(m, "n", std::uint64_t{1});
+  Builder::push(m, "n", std::uint64_t{2});
   EXPECT_EQ(m.take_all<std::uint64_t>("n"), (std::vector<std::uint64_t>{3, 1, 2}));
   EXPECT_EQ(m.take_all<std::uint64_t>("n"), std::nullopt);
   EXPECT_EQ(m.take_one<std::uint32_t>("other"), 9U);
@@ -50,19 +72,19 @@ TEST(Matches, TakeAllKeepsOrderAndEmptiesTheId) {
 
 TEST(Matches, DeclaredButAbsentIsNullopt) {
   Matches m;
-  m.declare("p", ValueType::Path);
+  Builder::declare(m, "p", ValueType::Path);
   EXPECT_EQ(m.take_one<std::filesystem::path>("p"), std::nullopt);
   EXPECT_EQ(m.take_all<std::filesystem::path>("p"), std::nullopt);
 }
 
 TEST(Matches, SubcommandIsPeekedThenTakenOnce) {
   Matches inner;
-  inner.declare("x", ValueType::Flag);
-  inner.push("x", true);
+  Builder::declare(inner, "x", ValueType::Flag);
+  Builder::push(inner, "x", true);
   Matches m;
   EXPECT_EQ(m.subcommand_name(), std::nullopt);
   EXPECT_FALSE(m.take_subcommand().has_value());
-  m.set_subcommand("go", std::move(inner));
+  Builder::set_subcommand(m, "go", std::move(inner));
   EXPECT_EQ(m.subcommand_name(), "go");
   EXPECT_EQ(m.subcommand_name(), "go");
   auto taken = m.take_subcommand();
@@ -85,15 +107,15 @@ TEST(Matches, MisuseThrowsLogicErrorNamingIdAndTypes) {
       {"wrong type", [](Matches& m) { (void)m.take_one<std::string>("count"); }, {"'count'", "text", "u64"}},
       {"wrong width", [](Matches& m) { (void)m.take_all<std::uint32_t>("count"); }, {"'count'", "u32", "u64"}},
       {"path as text", [](Matches& m) { (void)m.take_one<std::string>("file"); }, {"'file'", "text", "path"}},
-      {"push wrong type", [](Matches& m) { m.push("count", std::string("7")); }, {"'count'", "text", "u64"}},
-      {"push undeclared", [](Matches& m) { m.push("nope", true); }, {"'nope'"}},
-      {"redeclare", [](Matches& m) { m.declare("count", ValueType::Text); }, {"'count'", "text", "u64"}},
+      {"push wrong type", [](Matches& m) { Builder::push(m, "count", std::string("7")); }, {"'count'", "text", "u64"}},
+      {"push undeclared", [](Matches& m) { Builder::push(m, "nope", true); }, {"'nope'"}},
+      {"redeclare", [](Matches& m) { Builder::declare(m, "count", ValueType::Text); }, {"'count'", "text", "u64"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Matches m;
-    m.declare("count", ValueType::U64);
-    m.declare("file", ValueType::Path);
+    Builder::declare(m, "count", ValueType::U64);
+    Builder::declare(m, "file", ValueType::Path);
     const std::string message = logic_error_of([&] { row.misuse(m); });
     for (const std::string_view piece : row.named) EXPECT_NE(message.find(piece), std::string::npos) << message;
   }

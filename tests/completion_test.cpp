@@ -826,6 +826,25 @@ TEST(Example, ASourceRunningTheProgramGetsItsData) {
   EXPECT_EQ(reply.output, "quib-complete 1\nfrom-child\tfrom the child\n:4\n");
 }
 
+// What a wrong registry or a failing source would hide is said on standard error, where
+// a maintainer running the line by hand sees it and the scripts see nothing.
+TEST(Example, SourceFaultsAndFailuresGoToStandardError) {
+  const Finished both =
+      run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "ODD_BROKEN_SOURCES=1", "PATH=/usr/bin:/bin"},
+          {"sh", "-c", "\"$@\" 2>&1", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
+  EXPECT_EQ(both.status, 0);
+  EXPECT_EQ(both.output,
+            "quib-complete 1\n:2\n"
+            "odd pick: argument 'child' takes values from the source 'child', which is not registered\n"
+            "odd: the source 'stray' is registered, but no argument declares it\n"
+            "odd: the value source 'awkward' failed: no state to read\n");
+  // The reply alone on standard output, as the scripts read it.
+  const Finished reply =
+      run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "ODD_BROKEN_SOURCES=1", "PATH=/usr/bin:/bin"},
+          {"sh", "-c", "\"$@\" 2>/dev/null", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
+  EXPECT_EQ(reply.output, "quib-complete 1\n:2\n");
+}
+
 // The example registers a source for every name its grammar declares, and no other.
 TEST(Example, RegistersEverySourceTheGrammarDeclares) {
   std::string faults;

@@ -17,6 +17,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/matches.h>
+#include "cmdline/matches_builder.h"
 #include "grammar_test_support.h"
 
 namespace {
@@ -229,17 +230,17 @@ TEST(HasCommand, IsTrueForExactlyTheTopLevelWords) {
 // Hand-built matches: the values a parse would leave, declared with the grammar's types.
 Matches with_command(std::string_view word, Matches own) {
   Matches matches;
-  matches.set_subcommand(word, std::move(own));
+  quib::cmdline::MatchesBuilder::set_subcommand(matches, word, std::move(own));
   return matches;
 }
 Matches with_values(std::initializer_list<std::pair<std::string_view, quib::cmdline::Value>> values,
                     std::initializer_list<std::pair<std::string_view, ValueType>> empty = {}) {
   Matches matches;
   for (const auto& [id, value] : values) {
-    matches.declare(id, static_cast<ValueType>(value.index()));
-    matches.push(id, value);
+    quib::cmdline::MatchesBuilder::declare(matches, id, static_cast<ValueType>(value.index()));
+    quib::cmdline::MatchesBuilder::push(matches, id, value);
   }
-  for (const auto& [id, type] : empty) matches.declare(id, type);
+  for (const auto& [id, type] : empty) quib::cmdline::MatchesBuilder::declare(matches, id, type);
   return matches;
 }
 

@@ -4,19 +4,19 @@
 #include <quib/cmdline/complete.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 
 #include <quib/cmdline/completion_script.h>
+#include <quib/cmdline/native.h>
 
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/format.h"
 #include "cmdline/menu_text.h"
+#include "cmdline/native_io.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -280,18 +280,38 @@ std::vector<DeclarationFault> source_faults(const Command& root, std::span<const
 
 namespace {
 
-/// Takes `name` out of the environment, so that children the program starts never see it.
-void remove_variable(const std::string& name) noexcept {
-#ifdef _WIN32
-  _putenv_s(name.c_str(), "");
-#else
-  ::unsetenv(name.c_str());  // NOLINT(concurrency-mt-unsafe): before any thread starts
-#endif
+/// The sources, each wrapped so that a failure is noted in `notes` ("PROGRAM: the value
+/// source 'NAME' failed: WHAT") before it goes on to the completion, which offers nothing
+/// of that source.
+std::vector<NamedSource> watched(std::span<const NamedSource> sources, std::string_view program, std::string& notes) {
+  std::vector<NamedSource> out;
+  out.reserve(sources.size());
+  for (const NamedSource& s : sources) {
+    if (!s.source) {
+      out.push_back(s);
+      continue;
+    }
+    const std::string failed = std::string(program) + ": the value source '" + std::string(s.name) + "' failed";
+    out.push_back({s.name, [&s, &notes, failed](std::string_view current, std::span<const std::string> before) {
+                     try {
+                       return s.source(current, before);
+                     } catch (const std::exception& e) {
+                       notes += failed + ": " + e.what() + '\n';
+                       throw;
+                     } catch (...) {
+                       notes += failed + '\n';
+                       throw;
+                     }
+                   }});
+  }
+  return out;
 }
 
-[[noreturn]] void answer(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+/// Writes `text` to standard output and `notes` to standard error, and ends the program.
+[[noreturn]] void answer(std::string_view text, std::string_view notes = {}) {
+  // The shell reads nothing but the reply, so a reply it cannot take has nowhere to be told.
+  static_cast<void>(detail::write_bytes(detail::standard_output, text));
+  static_cast<void>(detail::write_bytes(detail::standard_error, notes));
   std::exit(0);  // NOLINT(concurrency-mt-unsafe)
 }
 
@@ -305,26 +325,32 @@ void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
   const std::optional<Shell> shell = shell_named(value);
   if (!shell) return;
   // From here on the program answers the shell; whatever it starts must not answer too.
-  remove_variable(variable);
-  if (argc <= 1) answer(completion_script(*shell, root.name()));
-  int at = 1;
-  while (at < argc && std::strcmp(argv[at], "--") != 0) ++at;
-  std::vector<std::string> words;
-  for (++at; at < argc; ++at) words.emplace_back(argv[at]);
+  detail::remove_environment_variable(variable);
+  std::vector<std::string> words = command_line_words(argc, argv);
+  if (words.size() <= 1) answer(completion_script(*shell, root.name()));
+  // The line's words follow the first `--` after the program's name; none without one.
+  const auto dashes = std::find(words.begin() + 1, words.end(), "--");
+  words.erase(words.begin(), dashes == words.end() ? dashes : dashes + 1);
+  // What would pass in silence goes to standard error: the scripts send it nowhere, and
+  // a maintainer who runs the line by hand sees why a source offered nothing.
+  std::string notes;
   std::string reply;
   try {
+    for (const DeclarationFault& fault : source_faults(root, sources)) {
+      notes += fault.text() + '\n';  // its path begins with the program's name
+    }
     Completion completion;
     if (words.size() >= 2) {
       const std::string current = std::move(words.back());
       words.pop_back();
-      completion = complete(root, words, current, sources);
+      completion = complete(root, words, current, watched(sources, root.name(), notes));
     }
     reply = completion_reply(completion);
   } catch (...) {
     // Whatever went wrong, the shell shows nothing rather than a half answer.
     reply = completion_reply({});
   }
-  answer(reply);
+  answer(reply, notes);
 }
 
 }  // namespace quib::cmdline

@@ -17,8 +17,6 @@
 namespace quib::cmdline {
 namespace {
 
-using detail::MatchesBuilder;
-
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 
 /// A matched command and the level above it: the path of words ("quib live start") is
@@ -146,7 +144,7 @@ class LevelReader {
       }
     }
     // Every argument is declared, so that an absent one reads as nullopt.
-    matches_.reserve(args_.size(), args_.size());
+    MatchesBuilder::reserve(matches_, args_.size(), args_.size());
     for (const Arg& a : args_) MatchesBuilder::add_slot(matches_, a.id(), a.get_value_type());
     state_.assign(args_.size(), ArgState{});
     next_pos_ = next_positional(0);
@@ -449,7 +447,7 @@ class LevelReader {
     LevelReader reader(words_, child, state_, cursor_);
     Result<Matches> r = reader.read(at_ + 1);
     if (!r) return std::move(r).error();
-    matches_.set_subcommand(sub.name(), std::move(r).value());
+    MatchesBuilder::set_subcommand(matches_, sub.name(), std::move(r).value());
     return std::move(matches_);
   }
 

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "gen/markdown_text.h"
+#include "markdown/text.h"
 #include "release/compat.h"
 
 namespace quib::release {
 namespace {
 
-namespace md = gen::md;
+namespace md = markdown;
 
 // The release notes' groups, in the order they are written.
 enum class Group : std::uint8_t { Breaking, Added, Changed, Deprecated, Removed };

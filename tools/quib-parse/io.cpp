@@ -1,10 +1,11 @@
 #include "io.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <span>
+
+#include <quib/cmdline/native.h>
+#include <quib/cmdline/program.h>
 
 namespace inspect {
 
@@ -38,35 +39,21 @@ bool LineReader::fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
-  while (true) {
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (got > 0) {
-      end_ += static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got == 0) {
-      at_end_ = true;
-      return false;
-    }
-    if (errno != EINTR) {
-      error_ = errno;
-      return false;
-    }
+  std::size_t got = 0;
+  error_ = quib::cmdline::read_some(fd_, std::span(buffer_).subspan(end_), got);
+  if (error_ != 0) return false;
+  if (got == 0) {
+    at_end_ = true;
+    return false;
   }
+  end_ += got;
+  return true;
 }
 
 bool Output::flush() {
   if (error_ != 0) return false;
-  std::size_t done = 0;
-  while (done < text_.size()) {
-    const ssize_t put = ::write(fd_, text_.data() + done, text_.size() - done);
-    if (put >= 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (errno != EINTR) {
-      error_ = errno;
-      break;
-    }
-  }
+  // The engine's writer: bytes as they are into a pipe or a file on every system.
+  error_ = quib::cmdline::write_all(fd_, text_);
   text_.clear();
   return error_ == 0;
 }

@@ -16,8 +16,6 @@
 // input or writing standard output fails, or when a checked batch (--check) had a line
 // refused or unreadable.
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstring>
 #include <span>
@@ -29,6 +27,7 @@
 #include <quib/cli/main.h>
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
@@ -51,7 +50,7 @@ void append_line(std::string& out, std::string_view text) {
 
 /// Reports a failed read or write on standard error; returns the failure status.
 int report_io_failure(std::string_view what, int error) {
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output err(quib::cmdline::standard_error);
   err.text() += "quib-parse: cannot ";
   err.text() += what;
   err.text() += ": ";
@@ -68,8 +67,8 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   const quib::cmdline::StreamOptions streams =
       json ? quib::cmdline::StreamOptions{} : quib::cmdline::stream_options(color);
   const auto result = quib::cli::parse_args(quib_args);
-  inspect::Output out(STDOUT_FILENO);
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output out(quib::cmdline::standard_output);
+  inspect::Output err(quib::cmdline::standard_error);
   if (json) {
     inspect::write_json_answer(out.text(), result);
     out.text() += '\n';
@@ -91,8 +90,8 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
 /// Checked, it exits 1 when a line was refused or could not be read, and sums up on
 /// standard error either way.
 int run_batch(inspect::BatchOptions options, bool check) {
-  inspect::LineReader in(STDIN_FILENO);
-  inspect::Output out(STDOUT_FILENO);
+  inspect::LineReader in(quib::cmdline::standard_input);
+  inspect::Output out(quib::cmdline::standard_output);
   inspect::Batch batch(options);
   while (const auto line = in.next()) {
     batch.answer(out.text(), *line);
@@ -101,7 +100,7 @@ int run_batch(inspect::BatchOptions options, bool check) {
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (in.error() != 0) return report_io_failure("read standard input", in.error());
   if (!check) return 0;
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output err(quib::cmdline::standard_error);
   err.text() = inspect::summary_line(batch.counts());
   err.flush();
   return batch.counts().passed() ? 0 : exit_failure;
@@ -133,7 +132,7 @@ int run(std::span<const std::string> args) {
 
   if (batch) {
     if (words_begin != args.end()) {
-      inspect::Output err(STDERR_FILENO);
+      inspect::Output err(quib::cmdline::standard_error);
       err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
       err.flush();
       return exit_usage;
@@ -141,7 +140,7 @@ int run(std::span<const std::string> args) {
     return run_batch({.json = json, .shell = shell}, check);
   }
   if (shell || check) {
-    inspect::Output err(STDERR_FILENO);
+    inspect::Output err(quib::cmdline::standard_error);
     err.text() += "quib-parse: --shell and --check are ways of reading a batch; give --batch too\n";
     err.flush();
     return exit_usage;
@@ -156,9 +155,13 @@ int run(std::span<const std::string> args) {
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
   quib::cmdline::complete_if_requested(argc, argv, inspect::own_command);
-  // A closed pipe should be a write error that we report, not a silent death.
+  // A closed pipe should be a write error that we report, not a silent death. (Windows
+  // has no such signal: the write itself fails.)
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args(argv, argv + argc);
+#endif
+  // On Windows, the wide command line's words in UTF-8 rather than argv's code page.
+  std::vector<std::string> args = quib::cmdline::command_line_words(argc, argv);
   if (args.empty()) args.emplace_back("quib-parse");  // started without even a program name
   return run(args);
 }

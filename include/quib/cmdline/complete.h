@@ -111,7 +111,10 @@ inline constexpr std::string_view completion_format = "quib-complete 1";
 ///   completion script of that shell for the program, `completion_script(shell, name)`;
 /// - otherwise the reply for the words after `--` in `argv` (the line up to the cursor,
 ///   the word at the cursor last, the program name first). Nothing of the words is
-///   evaluated.
+///   evaluated. Each of `source_faults` and each source that failed is one line on
+///   standard error, which the scripts discard: seen by whoever runs the line by hand.
+///   On Windows the words come from the wide command line, as UTF-8
+///   (`command_line_words`).
 void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 

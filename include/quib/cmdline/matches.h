@@ -12,13 +12,9 @@
 
 namespace quib::cmdline {
 
-namespace detail {
-struct MatchesBuilder;
-}  // namespace detail
-
 /// Values by argument id (converted, in command-line order, defaults filled, flags
-/// false when absent) and the chosen command with its own matches. Taking moves a
-/// value out. Asking for an undeclared id or for another type than the declared one
+/// false when absent) and the chosen command with its own matches. Only the parser
+/// fills them; taking moves a value out. Asking for an undeclared id or for another type than the declared one
 /// is a grammar bug and throws std::logic_error naming the id and both types.
 class Matches {
  public:
@@ -57,19 +53,10 @@ class Matches {
     return out;
   }
 
-  /// Declares an argument id of this level with its value type (the parser does this
-  /// for every argument of the matched command; tests may build matches by hand).
-  void declare(std::string_view id, ValueType type);
-  /// Adds a value to a declared id; its alternative must be the declared type.
-  void push(std::string_view id, Value value);
-  /// Sets the chosen command.
-  void set_subcommand(std::string_view name, Matches matches);
-  /// Room for this many declared ids and values.
-  void reserve(std::size_t ids, std::size_t values);
-
  private:
-  // The parser declares and fills slots by position, without looking ids up.
-  friend struct detail::MatchesBuilder;
+  // The engine's own builder (not installed) is the one way to fill matches: the parser
+  // declares and fills slots by position, without looking ids up.
+  friend class MatchesBuilder;
 
   struct Slot {
     std::string_view id;
@@ -80,6 +67,15 @@ class Matches {
     bool taken;
     Value value;
   };
+
+  /// Declares an id with its value type; throws std::logic_error when it is declared
+  /// already with another type.
+  void declare(std::string_view id, ValueType type);
+  /// Adds a value to a declared id; throws std::logic_error when undeclared or when the
+  /// value is not of the declared type.
+  void push(std::string_view id, Value value);
+  void set_subcommand(std::string_view name, Matches matches);
+  void reserve(std::size_t ids, std::size_t values);
 
   /// The slot of `id`; throws std::logic_error when undeclared or of another type.
   [[nodiscard]] std::uint16_t find_slot(std::string_view id, ValueType asked) const;

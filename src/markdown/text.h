@@ -1,12 +1,13 @@
-// Pieces of Markdown text shared by the generators that write Markdown (the command
-// reference, the release notes): plain text escaped, and code spans.
+// Pieces of Markdown text for whatever writes Markdown (the generators' command reference,
+// the release gate's notes): plain text escaped, and code spans. A small library of its
+// own, so that neither of the two depends on the other for it; not installed.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace quib::gen::md {
+namespace quib::markdown {
 
 /// `text` escaped so that Markdown shows every character as written; a line break
 /// becomes `<br>` when `in_cell` (a table cell, or any place inside a line).
@@ -18,4 +19,4 @@ namespace quib::gen::md {
 /// `text` as a code span, fenced longer than any run of backquotes inside it.
 [[nodiscard]] std::string code(std::string_view text);
 
-}  // namespace quib::gen::md
+}  // namespace quib::markdown

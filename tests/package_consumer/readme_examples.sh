@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the README's code against the installed tree, as a program's maintainer would
+# copy it, so that the examples cannot drift from the library:
+#   - every ```cpp block is compiled on its own with the flags of `pkg-config --cflags
+#     --libs quib-grammar` (warnings as errors), and linked when it holds `int main(`;
+#     a block without one (a test file) is compiled only;
+#   - the ```cmake block is a consumer's CMakeLists.txt: configured and built with the
+#     installed prefix alone, beside the blocks whose first line names their file
+#     (`// main.cpp`); the program it builds, `quib`, must print its completion script.
+# Usage: readme_examples.sh README PREFIX LIBDIR WORK_DIR CXX PKG_CONFIG GENERATOR [FLAGS...]
+# FLAGS are extra compile and link flags (the sanitizers).
+set -euo pipefail
+readme=$1 prefix=$2 libdir=$3 work=$4 cxx=$5 pkg_config=$6 generator=$7
+shift 7
+extra=("$@")
+
+rm -rf "$work"
+mkdir -p "$work/blocks" "$work/project"
+
+# Each block to blocks/N.LANG, its fence's indentation taken off every line.
+awk -v dir="$work/blocks" '
+  !on && match($0, /^ *```(cpp|cmake)$/) {
+    indent = index($0, "`") - 1
+    lang = substr($0, indent + 4)
+    file = sprintf("%s/%02d.%s", dir, ++n, lang)
+    on = 1
+    next
+  }
+  on && $0 ~ /^ *```$/ { on = 0; close(file); next }
+  on { print substr($0, indent + 1) > file }
+' "$readme"
+
+fenced=$(grep -cE '^ *```(cpp|cmake)$' "$readme" || true)
+shopt -s nullglob
+cpp=("$work"/blocks/*.cpp)
+cmake=("$work"/blocks/*.cmake)
+if ((${#cpp[@]} == 0 || ${#cmake[@]} != 1 || ${#cpp[@]} + ${#cmake[@]} != fenced)); then
+  echo "README: ${#cpp[@]} C++ and ${#cmake[@]} CMake blocks read of $fenced fenced; expected C++ blocks and one CMake block" >&2
+  exit 1
+fi
+
+export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
+unset PKG_CONFIG_PATH
+read -r -a flags < <("$pkg_config" --cflags --libs quib-grammar)
+warnings=(-Wall -Wextra -Wpedantic -Werror)
+
+for block in "${cpp[@]}"; do
+  name=$(head -n 1 "$block" | sed -n 's|^// \([A-Za-z0-9_./-]*\.[ch]pp\)$|\1|p')
+  echo "block $(basename "$block")${name:+ ($name)}"
+  if grep -q '^int main(' "$block"; then
+    "$cxx" -std=c++20 "${warnings[@]}" "${extra[@]}" -x c++ "$block" -o "${block%.cpp}" "${flags[@]}"
+  else
+    "$cxx" -std=c++20 "${warnings[@]}" "${extra[@]}" -x c++ -c "$block" -o "${block%.cpp}.o" "${flags[@]}"
+  fi
+  if [[ -n $name ]]; then
+    mkdir -p "$work/project/$(dirname "$name")"
+    cp "$block" "$work/project/$name"
+  fi
+done
+
+cp "${cmake[0]}" "$work/project/CMakeLists.txt"
+cmake -S "$work/project" -B "$work/project/build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+  "-DCMAKE_CXX_FLAGS=${extra[*]}" "-DCMAKE_EXE_LINKER_FLAGS=${extra[*]}" >/dev/null
+cmake --build "$work/project/build" >/dev/null
+
+# The program the README's project builds prints its completion script as the README
+# says a user asks for it.
+program=$(find "$work/project/build" -maxdepth 1 -type f -perm -u+x -name quib | head -n 1)
+script=$(QUIB_COMPLETE=bash "$program")
+if [[ $script != '# bash completion for quib.'* ]]; then
+  echo "QUIB_COMPLETE=bash $program printed:" >&2
+  printf '%s\n' "$script" | head -n 5 >&2
+  exit 1
+fi
+echo "the README's ${#cpp[@]} C++ blocks compiled, and its CMake project built and ran"

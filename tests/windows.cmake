@@ -1,0 +1,24 @@
+# The tests of a Windows build, run under Wine: the engine's and the grammar's unit tests,
+# the parse-check suite, and the programs as a user runs them. The other tests start
+# programs with posix_spawn, read them through a pseudo-terminal or run POSIX shells.
+include(${CMAKE_CURRENT_LIST_DIR}/cmdline.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cli.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/suite.cmake)
+
+# The inspector and the worked example under Wine, held to the same bytes as the Linux
+# build's (tools.cmake runs the same script there).
+add_test(NAME native_programs
+         COMMAND ${CMAKE_COMMAND} -DQUIB_PARSE=$<TARGET_FILE:quib-parse> -DQUIB=$<TARGET_FILE:quib_example>
+                 -DRUNNER=${QUIB_WINE} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/native_programs_work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/native_programs.cmake)
+set_tests_properties(native_programs PROPERTIES ENVIRONMENT
+                     "WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+
+# Wine sets up its prefix on its first start; several tests starting it at once in a new
+# prefix fail, so one test starts it first.
+add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all
+                                  WINEDLLOVERRIDES=mscoree,mshtml= ${QUIB_WINE} wineboot --init)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+get_property(quib_windows_tests DIRECTORY PROPERTY TESTS)
+list(REMOVE_ITEM quib_windows_tests wine_prefix)
+set_tests_properties(${quib_windows_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
