@@ -834,7 +834,7 @@ TEST(Example, SourceFaultsAndFailuresGoToStandardError) {
           {"sh", "-c", "\"$@\" 2>&1", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
   EXPECT_EQ(both.status, 0);
   EXPECT_EQ(both.output,
-            "quib-complete 1\n:2\n"
+            "quib-complete 1\n:0\n"
             "odd pick: argument 'child' takes values from the source 'child', which is not registered\n"
             "odd: the source 'stray' is registered, but no argument declares it\n"
             "odd: the value source 'awkward' failed: no state to read\n");
@@ -842,7 +842,7 @@ TEST(Example, SourceFaultsAndFailuresGoToStandardError) {
   const Finished reply =
       run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "ODD_BROKEN_SOURCES=1", "PATH=/usr/bin:/bin"},
           {"sh", "-c", "\"$@\" 2>/dev/null", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
-  EXPECT_EQ(reply.output, "quib-complete 1\n:2\n");
+  EXPECT_EQ(reply.output, "quib-complete 1\n:0\n");
 }
 
 // The example registers a source for every name its grammar declares, and no other.

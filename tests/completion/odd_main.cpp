@@ -62,11 +62,12 @@ int main(int argc, char** argv) {
   const std::array<quib::cmdline::NamedSource, 3> sources{
       {{"awkward", odd::awkward}, {"child", from_child}, {"breaks", odd::breaks}}};
   // ODD_BROKEN_SOURCES set: a registry as a program might get it wrong, a source that
-  // fails under a declared name, another under a name nothing declares, `child` and
-  // `breaks` left out.
-  const std::array<quib::cmdline::NamedSource, 2> broken{{{"awkward", failing}, {"stray", odd::awkward}}};
+  // fails under a declared name, another under a name nothing declares, `child` left out.
+  const std::array<quib::cmdline::NamedSource, 3> broken{
+      {{"awkward", failing}, {"stray", odd::awkward}, {"breaks", odd::breaks}}};
   const bool wrong = std::getenv("ODD_BROKEN_SOURCES") != nullptr;  // NOLINT(concurrency-mt-unsafe)
-  quib::cmdline::complete_if_requested(argc, argv, tree, wrong ? std::span(broken) : std::span(sources));
+  quib::cmdline::complete_if_requested(argc, argv, tree, wrong ? std::span<const quib::cmdline::NamedSource>(broken)
+                                                               : std::span<const quib::cmdline::NamedSource>(sources));
   if (argc == 2 && std::string_view(argv[1]) == "child-data") std::puts("from-child");
   return 0;
 }
