@@ -947,6 +947,7 @@ TEST(InspectorScriptTest, StatusesTellRefusedFromUnreadable) {
   const std::string broken = folder.write("broken.sh", "quib send \"lead\nquib whoami\n");
   const std::string swallowed = folder.write("swallowed.sh", "quib new-alarm me 10m hello --message-file f\n");
   const std::string meant = folder.write("meant.sh", "quib new-alarm me 10m -- hello --message-file f\n");
+  const std::string split = folder.write("split.sh", "quib new-alarm \"$@\"\nquib whoami $DEBUG\nquib ring\n");
   const std::string missing = folder.path("missing.sh");
   struct Row {
     std::string_view name;
@@ -964,6 +965,11 @@ TEST(InspectorScriptTest, StatusesTellRefusedFromUnreadable) {
       {"--strict fails on it", {"--strict", swallowed}, "", 1, "1 warned"},
       {"-- before the list means it", {"--strict", meant}, "", 0, "0 warned"},
       {"standard input", {"--check", "-"}, "quib ring\n", 1, "1 refused"},
+      {"words the shell may split or drop are not judged; a call without them is",
+       {"--check", split},
+       "",
+       1,
+       "3 calls found: 1 refused, 2 not checkable"},
       {"unchecked, answers only", {refused, missing}, "", 0, ""},
   };
   for (const auto& row : rows) {

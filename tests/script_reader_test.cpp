@@ -163,9 +163,10 @@ TEST(ScriptReaderTest, PlacesCallsAndMarksExpansions) {
       "if quib whoami; then\n"
       "  QUIB_DEBUG=1 /usr/local/bin/quib live start \"$SELF\" --period ${P:-5}x\n"
       "fi\n"
-      "echo \"$(quib ring `hostname`)\"\n";
+      "echo \"$(quib ring `hostname`)\"\n"
+      "quib send \"$@\" \"${peers[@]}\" \"$one\"\n";
   const inspect::ScriptRead read = inspect::read_script(script);
-  ASSERT_EQ(read.calls.size(), 3U);
+  ASSERT_EQ(read.calls.size(), 4U);
   const inspect::LineIndex lines(script);
   const auto place = [&](std::size_t i) {
     const auto p = lines.place(read.calls[i].offset);
@@ -182,6 +183,9 @@ TEST(ScriptReaderTest, PlacesCallsAndMarksExpansions) {
   EXPECT_EQ(live.parts[1].word, 5U);
   EXPECT_EQ(live.words[5].substr(live.parts[1].begin, live.parts[1].end - live.parts[1].begin), "${P:-5}");
   EXPECT_EQ(read.calls[2].words, (std::vector<std::string>{"quib", "ring", "`hostname`"}));
+  // Quoted, "$@" and "${list[@]}" still make as many words as they have values.
+  EXPECT_EQ(read.calls[3].splitting, (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(read.calls[3].expanding, (std::vector<std::size_t>{2, 3, 4}));
 }
 
 TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {

@@ -148,9 +148,10 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 6> script_input{{
      "A word the shell makes (\"$PERIOD\", ${T:-500}, $(...)) is never refused for its value: the parser is given it "
      "as written, and where it cannot take it so, 0 in the place of each expansion; the note names each such word "
      "and the argument it goes to, such as note: depends on the shell: '$PERIOD' as --period <PERIOD> (shown as "
-     "0); values from the shell are not judged. A call whose command word comes from the shell, or with an "
-     "unquoted expansion where no word is expected, is answered NotCheckable (outcome not_checkable), never "
-     "refused. What no value could mend, an unknown option written out, a missing argument, a mistyped command "
+     "0); values from the shell are not judged. A call whose command word comes from the shell, or whose "
+     "refusal a word the shell may split or drop could mend (\"$@\" or an unquoted $VAR where a word is too many "
+     "or one is missing), is answered NotCheckable (outcome not_checkable), never refused. What no value could mend, "
+     "an unknown option written out, a missing argument, a mistyped command "
      "word, is refused as always.",
      {}},
     {"Warnings",

@@ -160,6 +160,13 @@ class CallJudge {
       if (result.has_value()) break;
       const quib::cmdline::ParseError& error = result.error();
       const std::size_t blamed = error.facts().word_index;
+      if (error.kind() == ErrorKind::MissingRequiredArgument && !call_.splitting.empty()) {
+        judged.not_checkable = "a word the shell may split, ";
+        append_quoted(judged.not_checkable, call_.words[call_.splitting.front()]);
+        judged.not_checkable += ", may give what is missing: known only when the script runs";
+        judged.blamed = call_.splitting.front();
+        return judged;
+      }
       if (blamed == 0 || !contains(call_.expanding, blamed)) break;
       const ErrorKind kind = error.kind();
       const bool value_kind =

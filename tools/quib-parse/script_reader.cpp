@@ -677,9 +677,12 @@ class Reader {
       ++i_;
       return;
     }
-    w.text.append(s_.substr(begin, i_ - begin));
+    const std::string_view written = s_.substr(begin, i_ - begin);
+    w.text.append(written);
     w.expands = true;
-    if (!in_double_quotes) w.splits = true;
+    // Outside double quotes any expansion may split; "$@" and "${list[@]}" make as many
+    // words as there are values, quoted or not.
+    if (!in_double_quotes || written == "$@" || written.find("[@]") != std::string_view::npos) w.splits = true;
     w.parts.emplace_back(from, w.text.size());
   }
 
