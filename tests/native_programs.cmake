@@ -114,7 +114,7 @@ run(example_columns ENV COLUMNS=40 COMMAND ${QUIB} --help STATUS 0 OUT "${plain_
 
 # Completion: the engine's reply to the words a shell's script hands over.
 run(example_complete ENV QUIB_COMPLETE=bash COMMAND ${QUIB} -- quib li STATUS 0
-    OUT "quib-complete 1\nlist\tList active perches\nlive\tLive agent subcommands\nlist-working\tList active working perches\n:2\n")
+    OUT "quib-complete 1\nlist\tList active perches\nlive\tLive agent subcommands\nlist-working\tList active working perches\n:0\n")
 run(example_script ENV QUIB_COMPLETE=bash COMMAND ${QUIB} STATUS 0 OUT_HAS "# bash completion for quib.")
 run(example_complete_live ENV QUIB_COMPLETE=bash COMMAND ${QUIB} -- quib live st STATUS 0 OUT_HAS "start\t")
 

@@ -30,13 +30,14 @@ class Offer {
  public:
   Offer(const detail::Cursor& cursor, std::span<const std::string> before, std::string_view current,
         std::span<const NamedSource> sources)
-      : cursor_(cursor), before_(before), current_(current), sources_(sources) {
-    out_.set(Directive::NoFileFallback);
-  }
+      : cursor_(cursor), before_(before), current_(current), sources_(sources) {}
 
-  void add(std::string value, std::string_view description, CandidateKind kind) {
+  void add(std::string value, std::string_view description, CandidateKind kind, bool no_space = false) {
     if (!value.starts_with(current_)) return;
-    out_.candidates.push_back({std::move(value), detail::menu_description(description), kind});
+    // The reply holds one such bit for all its candidates: a value the user goes on
+    // typing after would otherwise always be followed by a space to take back.
+    if (no_space) out_.set(Directive::NoSpace);
+    out_.candidates.push_back({std::move(value), detail::menu_description(description), kind, no_space});
   }
 
   /// The visible command words of `command`, and `help` where the parser runs it.
@@ -71,8 +72,11 @@ class Offer {
   /// `command_words`: a plain word here selects a command first, if it names one.
   void values(const Arg& arg, std::string_view prefix, bool hyphen_ok, bool command_words) {
     const std::string_view typed = current_.substr(prefix.size());
+    // A file name that begins as the value typed would begin with "-": a hyphen word, which
+    // the parser takes as no value here (a lone "-" names no file the shell lists either).
+    const bool files = hyphen_ok || !typed.starts_with('-');
     if (arg.get_value_type() == ValueType::Path) {
-      out_.candidates.push_back({std::string(prefix), {}, CandidateKind::File});
+      if (files) out_.candidates.push_back({std::string(prefix), {}, CandidateKind::File});
       return;
     }
     const std::string_view name = arg.get_value_source();
@@ -93,7 +97,7 @@ class Offer {
     const Command& command = *cursor_.command;
     for (Candidate& c : found) {
       if (c.kind == CandidateKind::File || c.kind == CandidateKind::Directory) {
-        out_.candidates.push_back({std::string(prefix), {}, c.kind});
+        if (files) out_.candidates.push_back({std::string(prefix), {}, c.kind});
         continue;
       }
       if (!c.value.starts_with(typed)) continue;
@@ -104,7 +108,7 @@ class Offer {
         if (chosen.command < subs.size() || chosen.help) continue;
       }
       if (detail::convert(arg.get_value_type(), c.value).fault != detail::ConvertFault::None) continue;
-      add(std::string(prefix) + c.value, c.description, CandidateKind::Value);
+      add(std::string(prefix) + c.value, c.description, CandidateKind::Value, c.no_space);
     }
   }
 
@@ -143,6 +147,17 @@ Completion complete(const Command& root, std::span<const std::string> before, st
     case detail::CursorAt::HelpWord:
       offer.commands(*cursor.command, false);
       break;
+    case detail::CursorAt::Cluster: {
+      // The cluster as typed is a whole word the parser takes, unless two of the arguments
+      // given by now may not stand together.
+      const std::vector<bool>& seen = cursor.seen;
+      bool apart = false;
+      for (std::size_t i = 0; i < seen.size() && !apart; ++i) {
+        apart = seen[i] && detail::kept_apart_from(*cursor.command, i, seen) < seen.size();
+      }
+      if (!apart) offer.add(std::string(current), {}, CandidateKind::Option);
+      break;
+    }
     case detail::CursorAt::Value: {
       const Arg& arg = cursor.command->get_args()[cursor.value_of];
       // A value in the option's own word may begin with "-"; the next word may not.
@@ -160,7 +175,8 @@ Completion complete(const Command& root, std::span<const std::string> before, st
       }
       if (!cursor.options_ended && current.starts_with('-')) {
         offer.options();
-        break;
+        // A lone "-" is a plain word: a positional's value too, where one may stand.
+        if (detail::is_hyphen_word(current)) break;
       }
       const bool command_words = !cursor.options_ended && !command.get_subcommands().empty();
       if (command_words) offer.commands(command, true);

@@ -474,7 +474,7 @@ class Comparer {
     };
     const auto name = [&](const std::string& id) {
       const std::vector<SnapArg>& args = is_new(id) ? a.args : b.args;
-      const std::string plain = is_new(id) ? id.substr(1) : id;
+      std::string plain = is_new(id) ? id.substr(1) : id;
       for (const SnapArg& arg : args) {
         if (arg.id == plain) return label(arg);
       }
