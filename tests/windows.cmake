@@ -14,6 +14,17 @@ add_test(NAME native_programs
 set_tests_properties(native_programs PROPERTIES ENVIRONMENT
                      "WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 
+# Standard output a pipe whose reader has gone: status 1 and one line, from either program.
+find_program(QUIB_SH sh REQUIRED)
+foreach(program IN ITEMS quib-parse quib_example)
+  add_test(NAME closed_pipe_${program}
+           COMMAND ${QUIB_SH} ${CMAKE_CURRENT_SOURCE_DIR}/closed_pipe.sh $<TARGET_FILE:${program}> --version)
+  string(REPLACE "_example" "" name ${program})
+  set_tests_properties(closed_pipe_${program} PROPERTIES
+    ENVIRONMENT "RUNNER=${QUIB_WINE};WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
+    PASS_REGULAR_EXPRESSION "^status 1\n${name}: cannot write standard output: Broken pipe\n$")
+endforeach()
+
 # Wine sets up its prefix on its first start; several tests starting it at once in a new
 # prefix fail, so one test starts it first.
 add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all

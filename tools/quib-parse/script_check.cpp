@@ -18,6 +18,7 @@
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/matches.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include "answer.h"
 #include "cmdline/format.h"
@@ -116,7 +117,7 @@ bool field_holds(const quib::cli::BasicFieldValue<true>& value, std::string_view
         } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
           return v->has_value() && **v == word;
         } else if constexpr (std::is_same_v<T, std::optional<std::filesystem::path>>) {
-          return v->has_value() && (*v)->native() == word;
+          return v->has_value() && quib::cmdline::utf8_of(**v) == word;
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
           return std::find(v->begin(), v->end(), word) != v->end();
         } else {
