@@ -341,8 +341,8 @@ TEST(Complete, AgreesWithTheParserOnRandomTreesAndLines) {
   constexpr std::array<std::string_view, 22> words{"run",   "go",    "x",  "help", "run-all", "--a", "--b", "--c",
                                                    "--dd",  "--e-e", "-a", "-b",   "-h",      "-V",  "-ab", "--a=7",
                                                    "--b=x", "--",    "7",  "-",    "--help",  "x=y"};
-  constexpr std::array<std::string_view, 15> currents{"",  "-", "--",   "r", "g",  "--a", "--d", "-a",
-                                                      "h", "--b=", "x", "-b", "-ab", "-ba", "-bV"};
+  constexpr std::array<std::string_view, 15> currents{"",  "-",    "--", "r",  "g",   "--a", "--d", "-a",
+                                                      "h", "--b=", "x",  "-b", "-ab", "-ba", "-bV"};
   std::mt19937 random(20261215);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same lines on every run
   std::size_t trees = 0;
   std::size_t lines = 0;

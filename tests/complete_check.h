@@ -118,7 +118,8 @@ inline std::string completion_disagreement(const quib::cmdline::Command& tree, s
     const std::optional<ErrorKind> kind = with(current);
     const bool taken = !kind || *kind == ErrorKind::MissingRequiredArgument || *kind == ErrorKind::MissingSubcommand ||
                        *kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
-    if (whole && taken) return "the parser takes the cluster '" + std::string(current) + "' there, but it is not offered";
+    if (whole && taken)
+      return "the parser takes the cluster '" + std::string(current) + "' there, but it is not offered";
   }
   return {};
 }

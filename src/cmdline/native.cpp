@@ -101,8 +101,10 @@ bool console_mode(int fd, DWORD& mode) noexcept {
 /// The errno value that says what a failed write's Windows error means.
 int errno_of(DWORD error) noexcept {
   switch (error) {
+    // A pipe whose reader has gone: Windows says ERROR_NO_DATA, Wine ERROR_PIPE_NOT_CONNECTED.
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
       return EPIPE;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:

@@ -231,11 +231,10 @@ class Comparer {
     for (const SnapAlias& old : b.aliases) {
       const auto it =
           std::find_if(a.aliases.begin(), a.aliases.end(), [&](const SnapAlias& x) { return x.word == old.word; });
-      if (it == a.aliases.end()) {
-        // A word the command now answers to itself is no loss.
-        if (a.word != old.word) add(Step::Major, Kind::Removed, where, "alias " + in_quotes(old.word) + " removed");
-      } else {
-        hidden(old.hidden, it->hidden, where, "alias " + in_quotes(old.word) + ' ');
+      // A word the command now answers to itself is no loss. Every alias is hidden, in
+      // both snapshots alike, so only its presence is compared.
+      if (it == a.aliases.end() && a.word != old.word) {
+        add(Step::Major, Kind::Removed, where, "alias " + in_quotes(old.word) + " removed");
       }
     }
     for (const SnapAlias& added : a.aliases) {

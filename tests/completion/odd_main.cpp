@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
   const std::array<quib::cmdline::NamedSource, 3> broken{
       {{"awkward", failing}, {"stray", odd::awkward}, {"breaks", odd::breaks}}};
   const bool wrong = std::getenv("ODD_BROKEN_SOURCES") != nullptr;  // NOLINT(concurrency-mt-unsafe)
-  quib::cmdline::complete_if_requested(argc, argv, tree, wrong ? std::span<const quib::cmdline::NamedSource>(broken)
-                                                               : std::span<const quib::cmdline::NamedSource>(sources));
+  quib::cmdline::complete_if_requested(argc, argv, tree,
+                                       wrong ? std::span<const quib::cmdline::NamedSource>(broken)
+                                             : std::span<const quib::cmdline::NamedSource>(sources));
   if (argc == 2 && std::string_view(argv[1]) == "child-data") std::puts("from-child");
   return 0;
 }
