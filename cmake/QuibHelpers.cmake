@@ -79,8 +79,20 @@ function(quib_grammar_code target)
   target_precompile_headers(${target} REUSE_FROM quib_grammar_pch)
 endfunction()
 
+# quib_register_gtest(TARGET)
+# Every test of a GoogleTest executable registered with CTest on its own. In a cross
+# build each run starts the target system's emulator (Wine), which costs more than most
+# tests: there the executable is one CTest test, and GoogleTest's output names each case.
+function(quib_register_gtest target)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${target} COMMAND ${target})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
+
 # quib_add_test(NAME SOURCES... [LIBS libs...])
-# One GoogleTest executable, every test in it registered with CTest on its own.
+# One GoogleTest executable, its tests registered with CTest (quib_register_gtest).
 function(quib_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -88,5 +100,5 @@ function(quib_add_test name)
   # Tests may reach the libraries' private headers, which sit beside their sources.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   quib_test_code(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  quib_register_gtest(${name})
 endfunction()

@@ -5,6 +5,8 @@
 // line number 1 and its outcome: `ok` with the record and its canonical words, which give
 // the same answer again, or a refusal's kind (BadInput among them) and message. Without
 // --json it is one line of valid UTF-8 after "1: ", and perhaps one note line after it.
+// All the bytes, read as a script, get one JSON object per call or unreadable part, each
+// at a place inside the script, and a summary last whose counts agree with them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@
 #include "answer.h"
 #include "batch.h"
 #include "fuzz_check.h"
+#include "script_check.h"
 
 namespace {
 
@@ -77,6 +80,43 @@ void check_json(const std::string& text, bool shell) {
   if (again != text) fuzz::fail("the args of an answer give another answer", text + "\n" + again);
 }
 
+/// Checks `script` with --json and holds the answers to their shape and the summary.
+void check_script(std::string_view script) {
+  inspect::ScriptCheck checker({.json = true});
+  std::string out;
+  checker.check(out, "-", script);
+  checker.write_json_summary(out, checker.counts().status(false));
+  std::size_t lines = 1;
+  for (const char c : script) lines += c == '\n' ? 1 : 0;
+  std::size_t calls = 0;
+  std::size_t unreadable = 0;
+  std::size_t begin = 0;
+  while (begin < out.size()) {
+    const std::size_t end = out.find('\n', begin);
+    if (end == std::string::npos) fuzz::fail("a script answer that is not whole lines", out);
+    const std::string text = out.substr(begin, end - begin);
+    begin = end + 1;
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) fuzz::fail("a script answer that is not a JSON object", text);
+    if (begin == out.size()) {
+      if (!doc.contains("summary") || doc["summary"]["calls"] != calls || doc["summary"]["unreadable"] != unreadable) {
+        fuzz::fail("a summary that does not count the answers", out);
+      }
+      return;
+    }
+    if (doc["file"] != "-" || !doc["line"].is_number() || !doc["column"].is_number() || doc["line"] < 1 ||
+        doc["line"] > lines || doc["column"] < 1) {
+      fuzz::fail("a script answer without its place in the script", text);
+    }
+    if (doc["outcome"] == "unreadable") {
+      ++unreadable;
+    } else {
+      ++calls;
+    }
+  }
+  fuzz::fail("a script check without its summary", out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json.empty()) check_json(json, shell);
     answer(line, {.json = false, .shell = shell});
   }
+  check_script(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

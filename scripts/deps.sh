@@ -10,6 +10,15 @@ if [[ "${1:-}" == fuzz ]]; then packages+=(clang libclang-rt-14-dev); fi
 # `deps.sh package` (scripts/package.sh): dpkg-shlibdeps for CPack's dependency list, file
 # (CPack picks the binaries with it) and lintian.
 if [[ "${1:-}" == package ]]; then packages+=(dpkg-dev file lintian); fi
+# `deps.sh windows` (scripts/windows.sh): the mingw-w64 cross compiler with POSIX threads,
+# Wine to run what it builds, and GoogleTest's sources to build for Windows. Wine's
+# recommended packages (fonts, sound, graphics drivers) are for windowed programs: a
+# console program under Wine needs none of them.
+apt_options=()
+if [[ "${1:-}" == windows ]]; then
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+  apt_options+=(--no-install-recommends)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -21,5 +30,5 @@ if ((${#missing[@]})); then
   sudo=""
   [[ $(id -u) -eq 0 ]] || sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${apt_options[@]}" "${missing[@]}"
 fi

@@ -14,9 +14,15 @@ quib_add_test(cli_test
     grammar_workflow_test.cpp
     grammar_live_test.cpp
     to_args_test.cpp
-    escaped_code_points_test.cpp
     program_test.cpp
-  LIBS grammar_test_support ICU::uc
+    declare_test.cpp
+  LIBS grammar_test_support
 )
+# The escape table checked against ICU itself, where the build machine's ICU is the
+# target's too.
+if(NOT CMAKE_CROSSCOMPILING)
+  target_sources(cli_test PRIVATE escaped_code_points_test.cpp)
+  target_link_libraries(cli_test PRIVATE ICU::uc)
+endif()
 # The version the root must report: the project's.
 target_compile_definitions(cli_test PRIVATE QUIB_PROJECT_VERSION="${PROJECT_VERSION}")

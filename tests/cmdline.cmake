@@ -12,4 +12,5 @@ quib_add_test(cmdline_test
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_complete_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_word_rules_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/native_test.cpp
   LIBS quib::cmdline)

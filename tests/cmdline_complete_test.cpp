@@ -139,6 +139,78 @@ TEST(Complete, OffersWhatTheParserTakesAtTheCursor) {
   }
 }
 
+/// A command whose positional and option take "-" among their values, beside short
+/// names to cluster, one of them in conflict with another.
+quib::cmdline::Command tree_with_dash() {
+  using quib::cmdline::Arg;
+  using quib::cmdline::ValueType;
+  static constexpr std::array<std::string_view, 1> verbose{"verbose"};
+  quib::cmdline::Command root("pl");
+  root.arg(Arg("where").value_source("place"))
+      .arg(Arg("file").value_type(ValueType::Path))
+      .arg(Arg("verbose").long_name("verbose").short_name('v').value_type(ValueType::Flag))
+      .arg(Arg("quiet").short_name('q').value_type(ValueType::Flag).conflicts_with(verbose))
+      .arg(Arg("mode").long_name("mode").short_name('m').value_source("place"));
+  return root;
+}
+
+std::vector<Candidate> places(std::string_view, std::span<const std::string>) {
+  return {{"-", "standard input", CandidateKind::Value},
+          {"here", "", CandidateKind::Value},
+          {"host:", "a host, a path to follow", CandidateKind::Value, true},
+          {"-x", "", CandidateKind::Value}};
+}
+
+TEST(Complete, ALoneDashAndClustersAreWhatTheParserReadsThem) {
+  struct Row {
+    std::string_view line;
+    Words want;
+  };
+  const auto rows = std::to_array<Row>({
+      // A lone "-" is a plain word: options, and the positional's value "-" too.
+      {"pl -", {"--verbose", "-v", "-q", "--mode", "-m", "--help", "-h", "-"}},
+      {"pl ", {"-", "here", "host:"}},
+      {"pl --mode -", {"-"}},
+      // A path after a lone "-": a file name beginning with "-" is no value, so none is asked for.
+      {"pl here -", {"--verbose", "-v", "-q", "--mode", "-m", "--help", "-h"}},
+      {"pl here ", {"<file:>"}},
+      // A cluster the parser takes whole is offered as it stands, an option last in it too.
+      {"pl -vm", {"-vm"}},
+      {"pl -qm", {"-qm"}},
+      {"pl -vq", {}},
+      {"pl -v -vm", {}},
+      {"pl -vm ", {"-", "here", "host:"}},
+      {"pl -vmh", {"-vmhere", "-vmhost:"}},
+      {"pl -mv", {}},
+  });
+  const quib::cmdline::Command root = tree_with_dash();
+  const std::array<NamedSource, 1> place{{{"place", places}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("completing \"" + std::string(row.line) + "\"");
+    std::vector<std::string> words = split(row.line);
+    const std::string current = words.back();
+    words.pop_back();
+    Words got;
+    for (const Candidate& c : quib::cmdline::complete(root, words, current, place).candidates) {
+      got.push_back(c.kind == CandidateKind::File ? "<file:" + c.value + ">" : c.value);
+    }
+    EXPECT_EQ(got, row.want);
+  }
+}
+
+TEST(Complete, ASourceAsksForNoSpaceAfterAValue) {
+  const quib::cmdline::Command root = tree_with_dash();
+  const std::array<NamedSource, 1> place{{{"place", places}}};
+  const std::vector<std::string> before{"pl"};
+  const Completion host = quib::cmdline::complete(root, before, "ho", place);
+  ASSERT_EQ(host.candidates.size(), 1U);
+  EXPECT_TRUE(host.candidates[0].no_space);
+  EXPECT_TRUE(host.has(quib::cmdline::Directive::NoSpace));
+  EXPECT_EQ(quib::cmdline::completion_reply(host), "quib-complete 1\nhost:\ta host, a path to follow\n:5\n");
+  // Only a value offered asks: one filtered out leaves the space after the others.
+  EXPECT_FALSE(quib::cmdline::complete(root, before, "he", place).has(quib::cmdline::Directive::NoSpace));
+}
+
 TEST(Complete, DescriptionsAreOneShortLine) {
   const quib::cmdline::Command root = tree_with_sources();
   const std::vector<std::string> before{"tool", "send"};
@@ -152,7 +224,8 @@ TEST(Complete, DescriptionsAreOneShortLine) {
   const Completion commands = quib::cmdline::complete(root, root_only, "f", sources);
   ASSERT_EQ(commands.candidates.size(), 1U);
   EXPECT_EQ(commands.candidates[0], (Candidate{"fetch", "Fetch a resource from a URL", CandidateKind::Command}));
-  EXPECT_EQ(commands.directives, static_cast<unsigned>(quib::cmdline::Directive::NoFileFallback));
+  // Command words ask nothing of the script: a space after each, in the shell's order.
+  EXPECT_EQ(commands.directives, 0U);
 }
 
 /// A level where command words and a sourced positional stand side by side.
@@ -248,8 +321,8 @@ TEST(Complete, ReplyFormat) {
                       {std::string("nul\0x", 5), "", CandidateKind::Value},
                       {"a b", "two\nlines\tand tab", CandidateKind::Value},
                       {"--into=", "", CandidateKind::File}},
-                     static_cast<unsigned>(quib::cmdline::Directive::NoFileFallback)};
-  EXPECT_EQ(quib::cmdline::completion_reply(c), "quib-complete 1\nalpha\tFirst\na b\ttwo\n:10:--into=\n");
+                     static_cast<unsigned>(quib::cmdline::Directive::NoSpace)};
+  EXPECT_EQ(quib::cmdline::completion_reply(c), "quib-complete 1\nalpha\tFirst\na b\ttwo\n:9:--into=\n");
   EXPECT_EQ(quib::cmdline::completion_reply({}), "quib-complete 1\n:0\n");
   EXPECT_EQ(quib::cmdline::completion_variable("quib"), "QUIB_COMPLETE");
   EXPECT_EQ(quib::cmdline::completion_variable("quib-parse"), "QUIB_PARSE_COMPLETE");
@@ -268,8 +341,8 @@ TEST(Complete, AgreesWithTheParserOnRandomTreesAndLines) {
   constexpr std::array<std::string_view, 22> words{"run",   "go",    "x",  "help", "run-all", "--a", "--b", "--c",
                                                    "--dd",  "--e-e", "-a", "-b",   "-h",      "-V",  "-ab", "--a=7",
                                                    "--b=x", "--",    "7",  "-",    "--help",  "x=y"};
-  constexpr std::array<std::string_view, 12> currents{"",    "-",  "--", "r",    "g", "--a",
-                                                      "--d", "-a", "h",  "--b=", "x", "-b"};
+  constexpr std::array<std::string_view, 15> currents{"",  "-",    "--", "r",  "g",   "--a", "--d", "-a",
+                                                      "h", "--b=", "x",  "-b", "-ab", "-ba", "-bV"};
   std::mt19937 random(20261215);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same lines on every run
   std::size_t trees = 0;
   std::size_t lines = 0;

@@ -2,6 +2,8 @@
 // the order of faults, and hostile input.
 #include <quib/cmdline/parse.h>
 
+#include <quib/cmdline/native.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,7 +63,9 @@ TEST(Parse, AcceptedLinesGiveTheirValues) {
       {{"list", "long", "-av"}, " list mode=long all=true offline=false verbose=true"},
       {{"list", "--offline", "-v"}, " list mode=short all=false offline=true verbose=true"},
       {{"pull", "--file", "/tmp/x"}, " sync file=/tmp/x"},
-      {{"sync", "--file=\xff\xfe"}, " sync file=\xff\xfe"},
+      // A path keeps its bytes where paths are bytes; on Windows each ill-formed one is U+FFFD.
+      {{"sync", "--file=\xff\xfe"}, quib::cmdline::paths_are_bytes ? " sync file=\xff\xfe" : " sync file=\uFFFD\uFFFD"},
+      {{"sync", "--file=Gr\u00fc\u00dfe"}, " sync file=Gr\u00fc\u00dfe"},
       {{"sync", "--file", "-"}, " sync file=-"},
       {{"export", "--csv"}, " export json=false csv=true"},
       {{"remote", "add", "o", "https://x"}, " remote add name=o url=https://x"},

@@ -9,6 +9,7 @@
 
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/matches.h>
+#include <quib/cmdline/native.h>
 
 namespace cmdline_test {
 
@@ -114,7 +115,7 @@ std::string show(const T& v) {
   if constexpr (std::is_same_v<T, std::string>) {
     return v;
   } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
-    return v.string();
+    return quib::cmdline::utf8_of(v);
   } else if constexpr (std::is_same_v<T, bool>) {
     return v ? "true" : "false";
   } else {

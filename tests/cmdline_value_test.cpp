@@ -2,6 +2,8 @@
 // of each value type.
 #include <quib/cmdline/value.h>
 
+#include <quib/cmdline/native.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,7 +158,9 @@ TEST(Value, Conversions) {
       {ValueType::U32, "4294967296", ConvertFault::TooLarge, {}},
       {ValueType::U32, "99999999999999999999", ConvertFault::TooLarge, {}},
       {ValueType::Path, "", ConvertFault::EmptyValue, {}},
-      {ValueType::Path, "\xff/x", ConvertFault::None, std::filesystem::path("\xff/x")},
+      {ValueType::Path, "\xff/x", ConvertFault::None,
+       quib::cmdline::paths_are_bytes ? std::filesystem::path("\xff/x") : std::filesystem::path(u8"\uFFFD/x")},
+      {ValueType::Path, "\u65e5\u672c/\u00e9", ConvertFault::None, std::filesystem::path(u8"\u65e5\u672c/\u00e9")},
       {ValueType::Path, "-", ConvertFault::None, std::filesystem::path("-")},
       {ValueType::Flag, "", ConvertFault::None, true},
   };

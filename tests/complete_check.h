@@ -2,8 +2,9 @@
 // fuzz target and the engine's tests both run: every command, option or value offered,
 // appended to the line, is taken by the parser (no unknown-argument, invalid-subcommand
 // or new conflict refusal); and every visible command word and option the parser takes
-// at the cursor is offered. "Visible" is judged conservatively: a word hidden anywhere in
-// the tree (a hidden command, an alias, a hidden option) is not required.
+// at the cursor is offered, and so is a cluster of short names it reads whole there.
+// "Visible" is judged conservatively: a word hidden anywhere in the tree (a hidden
+// command, an alias, a hidden option) is not required.
 #pragma once
 
 #include <algorithm>
@@ -97,6 +98,28 @@ inline std::string completion_disagreement(const quib::cmdline::Command& tree, s
   for (const std::string& word : wanted) {
     if (!word.starts_with(current) || hidden.count(word) != 0 || offered.count(word) != 0) continue;
     if (!refused(with(word))) return "the parser takes '" + word + "' there, but it is not offered";
+  }
+  // A cluster of short names the parser reads whole where an option may stand (each
+  // letter but the last a flag; the last a flag, or an option whose value is the next
+  // word) is offered as it stands, unless a letter is hidden or the built-in help or
+  // version, which end the parse.
+  if (current.size() > 2 && current[0] == '-' && current[1] != '-' && current.find('=') == std::string_view::npos &&
+      offered.count(std::string(current)) == 0 && with("--zz-none") == ErrorKind::UnknownArgument) {
+    bool whole = true;
+    for (std::size_t k = 1; k < current.size() && whole; ++k) {
+      const std::string letter{'-', current[k]};
+      whole = hidden.count(letter) == 0 && current[k] != 'h' && current[k] != 'V';
+      if (whole && k + 1 < current.size()) {
+        std::vector<std::string> longer = line;
+        longer.push_back(letter);
+        whole = detail::outcome(tree, longer) != ErrorKind::InvalidValue;
+      }
+    }
+    const std::optional<ErrorKind> kind = with(current);
+    const bool taken = !kind || *kind == ErrorKind::MissingRequiredArgument || *kind == ErrorKind::MissingSubcommand ||
+                       *kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+    if (whole && taken)
+      return "the parser takes the cluster '" + std::string(current) + "' there, but it is not offered";
   }
   return {};
 }

@@ -5,7 +5,9 @@
 // from the installed place), in fish (`complete -C`, found through XDG_DATA_DIRS) and in
 // an interactive zsh driven through a pseudo-terminal with Tab pressed. The odd tree's
 // texts and its source's values show that nothing breaks a script or runs; a program
-// that fails or answers in another format offers nothing.
+// that fails or answers in another format offers nothing. A second table is typed into
+// each real shell with one Tab (tab_driver.zsh): what then stands on the line, for values
+// holding bash's word-break characters and for programs of odd names.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,7 +146,9 @@ const std::vector<Case>& cases() {
       {"quib-gen --color never f", {"fish"}},
       {"quib-gen man --p", {"--program"}},
       {"quib-gen man --program quib-parse ", cwd_files()},
-      {"quib-parse -", {"--json", "--batch", "--shell", "--check", "--color", "-h", "--help", "-V", "--version"}},
+      {"quib-parse -",
+       {"--json", "--batch", "--shell", "--check", "--script", "--strict", "--stand-in", "--color", "-h", "--help",
+        "-V", "--version"}},
       {"quib-parse --json --b", {"--batch"}},
       // Words the user quoted are read without their quotes.
       {"quib 'live' st", {"start", "stop"}},
@@ -188,6 +192,89 @@ constexpr std::array<Described, 6> descriptions{{
     {"odd ", "long", "This about text runs on well past the width of a menu...", ""},
     {"odd copy -", "--into", awkward_help_shown, ""},
 }};
+
+/// A line typed into a real shell with Tab pressed once, and what then stands on the
+/// line: its words as the shell reads them, and whether a space follows the last.
+struct Landing {
+  std::string typed;
+  Words words;
+  bool space = true;
+  /// The program's name is typed quoted: bash-completion's loader looks for a script by
+  /// the word as typed, so only a script already sourced completes such a line.
+  bool quoted_name = false;
+  /// The program's name holds a quote, which fish's `complete -c` drops from the name it
+  /// records: fish completes nothing for such a program.
+  bool quote_in_name = false;
+};
+
+const std::vector<Landing>& landings() {
+  static const std::vector<Landing> table{
+      // Values holding a character at which bash may break the word, after a partial word
+      // that ends at such a character, bare, quoted or joined to the option.
+      {"odd pick --mark c@", {"odd", "pick", "--mark", "c@rol"}},
+      {"odd pick --mark k=v@", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark k=", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark t12:", {"odd", "pick", "--mark", "t12:30"}},
+      {"odd pick --mark a\\>", {"odd", "pick", "--mark", "a>b"}},
+      {"odd pick --mark 'a>", {"odd", "pick", "--mark", "a>b"}},
+      {"odd pick --mark f\\(", {"odd", "pick", "--mark", "f(x)"}},
+      {"odd pick --mark \"f(", {"odd", "pick", "--mark", "f(x)"}},
+      {"odd pick --mark two\\ ", {"odd", "pick", "--mark", "two words"}},
+      {"odd pick --mark 'k=v@", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark \"t12:", {"odd", "pick", "--mark", "t12:30"}},
+      {"odd pick --mark=c@", {"odd", "pick", "--mark=c@rol"}},
+      {"odd pick --mark=k=v@", {"odd", "pick", "--mark=k=v@h"}},
+      {"odd pick --mark=\"t12:", {"odd", "pick", "--mark=t12:30"}},
+      // A value whose source asks for no space after it.
+      {"odd pick --mark op", {"odd", "pick", "--mark", "open"}, false},
+      // The scripts written for programs of odd names, completing through them.
+      {"'my prog' pick tw", {"my prog", "pick", "two words"}, true, true},
+      {"\"my prog\" pick tw", {"my prog", "pick", "two words"}, true, true},
+      {"my\\ prog pick tw", {"my prog", "pick", "two words"}, true, true},
+      {"\"it's\" pick tw", {"it's", "pick", "two words"}, true, true, true},
+      {"it\\'s pick tw", {"it's", "pick", "two words"}, true, true, true},
+      {"-prog pick tw", {"-prog", "pick", "two words"}},
+      {"grüße pick tw", {"grüße", "pick", "two words"}},
+      {"7zip pick tw", {"7zip", "pick", "two words"}},
+  };
+  return table;
+}
+
+/// The words of a command line as bash, zsh and fish read those of the landing table: split
+/// at blanks outside quotes, the quotes and backslashes removed.
+Words shell_words(std::string_view line) {
+  Words words;
+  std::string word;
+  bool in_word = false;
+  char quote = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quote != 0) {
+      if (c == quote) {
+        quote = 0;
+      } else if (c == '\\' && quote == '"' && i + 1 < line.size()) {
+        word += line[++i];
+      } else {
+        word += c;
+      }
+    } else if (c == ' ') {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      in_word = true;
+      if (c == '\'' || c == '"') {
+        quote = c;
+      } else if (c == '\\' && i + 1 < line.size()) {
+        word += line[++i];
+      } else {
+        word += c;
+      }
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
 
 /// What a shell offered for one line: the words, their descriptions where the shell
 /// printed them, and (zsh) the screen after Tab.
@@ -338,10 +425,12 @@ class Completion : public ::testing::Test {
     ASSERT_EQ(install.status, 0) << install.output;
 
     using quib::cmdline::Shell;
-    for (const std::string name : {"odd", "gone", "junk"}) {
+    std::vector<std::string> names{"odd", "gone", "junk"};
+    names.insert(names.end(), odd::odd_names.begin(), odd::odd_names.end());
+    for (const std::string& name : names) {
       write_file(s.odd_share / "bash-completion" / "completions" / name,
                  quib::cmdline::completion_script(Shell::Bash, name));
-      write_file(s.odd_share / "zsh" / "site-functions" / ("_" + name),
+      write_file(s.odd_share / "zsh" / "site-functions" / quib::cmdline::zsh_completion_file(name),
                  quib::cmdline::completion_script(Shell::Zsh, name));
       write_file(s.odd_share / "fish" / "vendor_completions.d" / (name + ".fish"),
                  quib::cmdline::completion_script(Shell::Fish, name));
@@ -353,6 +442,7 @@ class Completion : public ::testing::Test {
     fs::create_symlink(QUIB_PARSE_PROGRAM, s.bin / "quib-parse");
     fs::create_symlink(QUIB_GEN_PROGRAM, s.bin / "quib-gen");
     fs::create_symlink(QUIB_ODD_PROGRAM, s.bin / "odd");
+    for (const std::string_view name : odd::odd_names) fs::create_symlink(QUIB_ODD_PROGRAM, s.bin / name);
     write_file(s.bin / "gone", "#!/bin/sh\nprintf 'quib-complete 1\\nevil\\tx\\n:0\\n'\nexit 3\n");
     write_file(s.bin / "junk", "#!/bin/sh\nprintf 'quib-complete 0\\nevil\\tx\\n:0\\n'\n");
     for (const char* program : {"gone", "junk"}) fs::permissions(s.bin / program, fs::perms::owner_all);
@@ -448,6 +538,39 @@ class Completion : public ::testing::Test {
     return offers;
   }
 
+  /// Types each landing line that holds in this shell into it, presses Tab, and checks
+  /// what then stands on the line.
+  static void land_all(const std::vector<std::string>& env, std::vector<std::string> argv, bool loader, bool fish) {
+    std::vector<const Landing*> rows;
+    std::string lines;
+    for (const Landing& l : landings()) {
+      if ((loader && l.quoted_name) || (fish && l.quote_in_name)) continue;
+      rows.push_back(&l);
+      lines += l.typed + "\n";
+    }
+    const fs::path cases = box().root / "landing.txt";
+    write_file(cases, lines);
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    // The driver takes the cases and its folder after the shell's name: "zsh -f DRIVER SHELL ...".
+    argv.insert(argv.begin() + 4, {cases.string(), workdir.string()});
+    const Finished result = run(box().cwd, env, argv);
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> landed;
+    for (std::size_t at = 0; at < result.output.size();) {
+      const std::size_t end = result.output.find("\n\x1e\n", at);
+      if (end == std::string::npos) break;
+      landed.push_back(result.output.substr(at, end - at));
+      at = end + 3;
+    }
+    ASSERT_EQ(landed.size(), rows.size()) << result.output;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE("Tab after \"" + rows[i]->typed + "\" gave \"" + landed[i] + "\"");
+      EXPECT_EQ(shell_words(landed[i]), rows[i]->words);
+      EXPECT_EQ(landed[i].ends_with(' '), rows[i]->space);
+    }
+  }
+
   static const Offer& offer_for(const std::vector<Offer>& offers, std::string_view line) {
     for (std::size_t i = 0; i < cases().size(); ++i) {
       if (cases()[i].line == line) return offers[i];
@@ -456,7 +579,43 @@ class Completion : public ::testing::Test {
   }
 
   static inline std::optional<Sandbox> sandbox_;
+  static inline int runs_ = 0;
 };
+
+// Real Tabs in bash, zsh and fish: what lands on the line. bash replaces only the text
+// after the last of its COMP_WORDBREAKS (as they stand) before the cursor, so each row
+// runs with bash's own breaks, with ":" and "@" taken out (the common advice for values
+// holding colons), and with bash-completion loaded as well.
+TEST_F(Completion, WhatATabPutsOnTheLineInEachShell) {
+  const fs::path bash_scripts = box().odd_share / "bash-completion" / "completions";
+  std::vector<std::string> sourced;
+  for (const std::string_view name : {"odd", "my prog", "it's", "-prog", "grüße", "7zip"}) {
+    sourced.push_back((bash_scripts / name).string());
+  }
+  const std::string tab_driver = driver("tab_driver.zsh");
+  for (const char* removed : {"", ":@"}) {
+    SCOPED_TRACE("bash, the scripts sourced, breaks without \"" + std::string(removed) + "\"");
+    std::vector<std::string> argv{"zsh", "-f", tab_driver, "bash", removed};
+    argv.insert(argv.end(), sourced.begin(), sourced.end());
+    land_all(base_env(), argv, false, false);
+  }
+  {
+    SCOPED_TRACE("bash, bash-completion loading the scripts, breaks without \":@\"");
+    land_all(with(base_env(), {data_dirs(), "BASH_COMPLETION_USER_DIR=" + (box().root / "none").string()}),
+             {"zsh", "-f", tab_driver, "bash", ":@", QUIB_BASH_COMPLETION}, true, false);
+  }
+  {
+    SCOPED_TRACE("zsh");
+    land_all(base_env(),
+             {"zsh", "-f", tab_driver, "zsh", (box().prefix / "share" / "zsh" / "site-functions").string(),
+              (box().odd_share / "zsh" / "site-functions").string()},
+             false, false);
+  }
+  {
+    SCOPED_TRACE("fish");
+    land_all(with(base_env(), {data_dirs()}), {"zsh", "-f", tab_driver, "fish"}, false, true);
+  }
+}
 
 TEST_F(Completion, BashCallsTheFunctionOfTheGeneratedScript) {
   const fs::path odd_scripts = box().odd_share / "bash-completion" / "completions";
@@ -548,11 +707,11 @@ TEST(Example, AnswersCompletionFirstThenParses) {
       {{}, {"send", "alpha"}, 0, "Send { target: \"alpha\", from: None, reply_to: None, deferred: false }\n"},
       {{}, {"nosuch"}, 2, ""},
       {{}, {"live", "--help"}, 0, "Live agent subcommands\n"},
-      {{"QUIB_COMPLETE=bash", perches}, {"--", "quib", "send", "b"}, 0, "quib-complete 1\nbravo\tperch\n:6\n"},
+      {{"QUIB_COMPLETE=bash", perches}, {"--", "quib", "send", "b"}, 0, "quib-complete 1\nbravo\tperch\n:4\n"},
       {{"QUIB_COMPLETE=zsh"},
        {"--", "quib", "live", "st"},
        0,
-       "quib-complete 1\nstart\tStart a live agent\nstop\tStop a live agent or all live agents\n:2\n"},
+       "quib-complete 1\nstart\tStart a live agent\nstop\tStop a live agent or all live agents\n:0\n"},
       // Another shell's name, or another program's variable, leaves the program to parse.
       {{"QUIB_COMPLETE=tcsh"},
        {"send", "alpha"},
@@ -666,7 +825,26 @@ TEST(Example, ASourceRunningTheProgramGetsItsData) {
   const Finished reply = run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "PATH=/usr/bin:/bin"},
                              {QUIB_ODD_PROGRAM, "--", QUIB_ODD_PROGRAM, "pick", "x", "--child", ""});
   EXPECT_EQ(reply.status, 0);
-  EXPECT_EQ(reply.output, "quib-complete 1\nfrom-child\tfrom the child\n:6\n");
+  EXPECT_EQ(reply.output, "quib-complete 1\nfrom-child\tfrom the child\n:4\n");
+}
+
+// What a wrong registry or a failing source would hide is said on standard error, where
+// a maintainer running the line by hand sees it and the scripts see nothing.
+TEST(Example, SourceFaultsAndFailuresGoToStandardError) {
+  const Finished both =
+      run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "ODD_BROKEN_SOURCES=1", "PATH=/usr/bin:/bin"},
+          {"sh", "-c", "\"$@\" 2>&1", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
+  EXPECT_EQ(both.status, 0);
+  EXPECT_EQ(both.output,
+            "quib-complete 1\n:0\n"
+            "odd pick: argument 'child' takes values from the source 'child', which is not registered\n"
+            "odd: the source 'stray' is registered, but no argument declares it\n"
+            "odd: the value source 'awkward' failed: no state to read\n");
+  // The reply alone on standard output, as the scripts read it.
+  const Finished reply =
+      run(fs::temp_directory_path(), {"ODD_COMPLETE=bash", "ODD_BROKEN_SOURCES=1", "PATH=/usr/bin:/bin"},
+          {"sh", "-c", "\"$@\" 2>/dev/null", "sh", QUIB_ODD_PROGRAM, "--", "odd", "pick", ""});
+  EXPECT_EQ(reply.output, "quib-complete 1\n:0\n");
 }
 
 // The example registers a source for every name its grammar declares, and no other.

@@ -3,6 +3,8 @@
 // internal commands.
 #include <gtest/gtest.h>
 
+#include <quib/cmdline/native.h>
+
 #include "grammar_test_support.h"
 
 namespace {
@@ -39,9 +41,17 @@ TEST(WorkflowCommands, ParseIntoTheirRecords) {
            .self_id = "S", .time_spec = "10m", .message = Words{"hello", "--message-file", "body.txt"}}},
       {{"new-alarm", "S", "10m", "wake", "-x", "--fix", ""},
        quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message = Words{"wake", "-x", "--fix", ""}}},
-      // A path need not be valid Unicode; its bytes are kept as given.
+      // A path need not be valid Unicode where paths are bytes: its bytes are kept as
+      // given. Where they are UTF-16 (Windows), the ill-formed byte is U+FFFD.
       {{"new-alarm", "S", "10m", "--message-file", "\xff.txt"},
-       quib::cli::NewAlarm{.self_id = "S", .time_spec = "10m", .message_file = std::filesystem::path("\xff.txt")}},
+       quib::cli::NewAlarm{.self_id = "S",
+                           .time_spec = "10m",
+                           .message_file = quib::cmdline::paths_are_bytes ? std::filesystem::path("\xff.txt")
+                                                                          : std::filesystem::path(u8"\uFFFD.txt")}},
+      {{"new-alarm", "S", "10m", "--message-file", "Gr\u00fc\u00dfe.txt"},
+       quib::cli::NewAlarm{.self_id = "S",
+                           .time_spec = "10m",
+                           .message_file = std::filesystem::path(u8"Gr\u00fc\u00dfe.txt")}},
       {{"new-alarm", "S", "not a time"}, quib::cli::NewAlarm{.self_id = "S", .time_spec = "not a time"}},
 
       {{"version-remind", "1.10.9"}, quib::cli::VersionRemind{.old = "1.10.9"}},

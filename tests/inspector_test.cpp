@@ -14,6 +14,10 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -811,6 +815,240 @@ TEST(InspectorTest, ReadAndWriteFailuresExitWithOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
   }
+}
+
+/// A scratch folder for script files, removed with the test.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::string_view name)
+      : dir_(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() { std::filesystem::remove_all(dir_); }
+
+  /// Writes `text` to the file `name` in the folder; returns its path.
+  [[nodiscard]] std::string write(std::string_view name, std::string_view text) const {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  [[nodiscard]] std::string path(std::string_view name) const { return (dir_ / name).string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+TEST(InspectorScriptTest, EveryCallOfAHookAnsweredWhereItStands) {
+  // A session hook written the way real hooks call quib: every form a shell runs a
+  // command in, values from the shell, a typo, a conflict, a deprecated and a hidden
+  // command, an option swallowed by a list, a here-document that mentions quib.
+  const std::string file = QUIB_SESSION_HOOK;
+  const Outcome run = run_inspector({"--script", "--check", file});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "quib-parse: 1 file, 17 calls found: 2 refused, 1 not checkable, 0 unreadable, 1 warned, 1 deprecated, "
+            "2 hidden\n");
+  // Each answer line: its place, and how it begins.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"5:24", "Whoami"},
+      {"9:1", "Setup { id: \"$SELF_ID\", mode: \"listen\" }"},
+      {"9:1", "note: depends on the shell: '$SELF_ID' as <ID>; values from the shell are not judged"},
+      {"10:14", "Live { command: Start { id: \"$SELF_ID\", period: Some(0) } }"},
+      {"10:14",
+       "note: depends on the shell: '$SELF_ID' as <ID>, '$PERIOD' as --period <PERIOD> (shown as 0); values from the "
+       "shell are not judged"},
+      {"11:1", "Send { target: \"lead\", from: Some(\"session up\"), reply_to: None, deferred: true }"},
+      {"12:4", "ArgumentConflict: error: the argument '--offline' cannot be used with '--all'"},
+      {"15:21", "Send { target: \"lead\", from: None, reply_to: None, deferred: false }"},
+      {"16:1", "InvalidSubcommand: error: unrecognized subcommand 'sned'"},
+      {"17:6", "Poll { id: \"$SELF_ID\", mode: \"listen\", setup: false, live: false, psyche: false, timeout: 0,"},
+      {"17:6", "note: depends on the shell: '$SELF_ID' as <ID>, '${T:-500}' as --timeout <TIMEOUT> (shown as 0)"},
+      {"18:1",
+       "NewAlarm { self_id: \"$SELF_ID\", time_spec: \"10m\", message_file: None, message: [\"check the build\", "
+       "\"--message-file\", \"/tmp/alarm.txt\"] }"},
+      {"18:1", "note: depends on the shell: '$SELF_ID' as <SELF_ID>; values from the shell are not judged"},
+      {"18:1",
+       "warning: '--message-file' is taken as a word of [MESSAGE]..., not as the option '--message-file "
+       "<MESSAGE_FILE>': put the options before [MESSAGE]..., or write -- before [MESSAGE]... to mean it as a word"},
+      {"20:1", "Live { command: PulseWait { seconds: 0 } }"},
+      {"20:1", "note: depends on the shell: '$SECS' as <SECONDS> (shown as 0)"},
+      {"22:3", "Ring { target: \"$1\", from: Some(\"$SELF_ID\") }"},
+      {"22:3", "note: depends on the shell: '$1' as <TARGET>, '$SELF_ID' as [FROM]"},
+      {"25:26", "Send { target: \"$peer\", from: None, reply_to: Some(\"$SELF_ID\"), deferred: false }"},
+      {"25:26", "note: depends on the shell: '$peer' as <TARGET>, '$SELF_ID' as --reply-to <REPLY_TO>"},
+      {"28:9", "Live { command: Stop { id: Some(\"$SELF_ID\"), all: false } }"},
+      {"28:9", "note: depends on the shell: '$SELF_ID' as [ID]"},
+      {"29:6", "Reply { sender: \"lead\", my_id: None }"},
+      {"29:6",
+       "note: 'quib reply' is a hidden command, left out of help; 'quib reply' is deprecated; use 'quib send "
+       "--reply-to' instead"},
+      {"34:49", "HookCheck"},
+      {"34:49", "note: 'quib hook-check' is a hidden command, left out of help"},
+      {"35:13", "ListWorking { self_id: Some(\"$SELF_ID\") }"},
+      {"35:13", "note: depends on the shell: '$SELF_ID' as [SELF_ID]"},
+      {"36:1",
+       "NotCheckable: the command word '$SUBCOMMAND' comes from the shell: which command it names is known only "
+       "when the script runs"},
+  };
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), expected.size()) << run.out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string begins = file + ":" + expected[i].first + ": " + expected[i].second;
+    EXPECT_TRUE(lines[i].starts_with(begins)) << lines[i] << "\nshould begin\n" << begins;
+  }
+
+  // The same facts as JSON, and a summary object last.
+  const Outcome json = run_inspector({"--script", "--check", "--json", file});
+  EXPECT_EQ(json.status, 1);
+  const auto objects = lines_of(json.out);
+  ASSERT_EQ(objects.size(), 18U) << json.out;
+  for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
+    SCOPED_TRACE(objects[i]);
+    const auto answer = ordered_json::parse(objects[i]);
+    const auto keys = keys_of(answer);
+    ASSERT_GE(keys.size(), 3U);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 3),
+              (std::vector<std::string>{"file", "line", "column"}));
+    EXPECT_EQ(answer.at("file"), file);
+  }
+  const auto live_start = ordered_json::parse(objects[2]);
+  EXPECT_EQ(live_start.at("from_shell"),
+            ordered_json::parse(R"([{"word":"$SELF_ID","argument":"<ID>","shown_as":null},)"
+                                R"({"word":"$PERIOD","argument":"--period <PERIOD>",)"
+                                R"("shown_as":"0"}])"));
+  const auto alarm = ordered_json::parse(objects[8]);
+  EXPECT_EQ(alarm.at("warnings").size(), 1U);
+  const auto not_checkable = ordered_json::parse(objects[16]);
+  EXPECT_EQ(not_checkable.at("outcome"), "not_checkable");
+  EXPECT_EQ(not_checkable.at("word"), "$SUBCOMMAND");
+  EXPECT_EQ(
+      ordered_json::parse(objects.back()),
+      ordered_json::parse(R"({"summary":{"files":1,"unreadable_files":0,"calls":17,"refused":2,)"
+                          R"("not_checkable":1,"unreadable":0,"warned":1,"deprecated":1,"hidden":2},"status":1})"));
+
+  // A call with nothing from the shell is answered as the single run answers its words.
+  for (const auto& [index, words] : std::vector<std::pair<std::size_t, std::vector<std::string>>>{
+           {3, {"send", "lead", "session up", "--deferred"}}, {4, {"list", "--all", "--offline"}}}) {
+    auto answer = ordered_json::parse(objects[index]);
+    for (const char* key : {"file", "line", "column", "expansion", "from_shell", "warnings"}) answer.erase(key);
+    std::vector<std::string> args{"--json", "--"};
+    args.insert(args.end(), words.begin(), words.end());
+    EXPECT_EQ(answer.dump(), ordered_json::parse(run_inspector(args).out).dump());
+  }
+}
+
+TEST(InspectorScriptTest, StatusesTellRefusedFromUnreadable) {
+  const ScratchFolder folder("quib-parse-statuses");
+  const std::string good = folder.write("good.sh", "quib whoami && quib setup \"$ME\"\n");
+  const std::string refused = folder.write("refused.sh", "quib whoami\nquib stup me\n");
+  const std::string broken = folder.write("broken.sh", "quib send \"lead\nquib whoami\n");
+  const std::string swallowed = folder.write("swallowed.sh", "quib new-alarm me 10m hello --message-file f\n");
+  const std::string meant = folder.write("meant.sh", "quib new-alarm me 10m -- hello --message-file f\n");
+  const std::string split = folder.write("split.sh", "quib new-alarm \"$@\"\nquib whoami $DEBUG\nquib ring\n");
+  const std::string missing = folder.path("missing.sh");
+  struct Row {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string err_has;
+  };
+  const std::vector<Row> rows = {
+      {"every call parses", {"--check", good}, "", 0, "1 file, 2 calls found: 0 refused"},
+      {"a refused call", {"--check", good, refused}, "", 1, "2 files, 4 calls found: 1 refused"},
+      {"a part no shell reads outranks a refused call", {"--check", refused, broken}, "", 3, "1 unreadable"},
+      {"a missing file, and the others still checked", {"--check", missing, good}, "", 3, "2 files (1 unreadable), 2"},
+      {"a warning alone passes", {"--check", swallowed}, "", 0, "1 warned"},
+      {"--strict fails on it", {"--strict", swallowed}, "", 1, "1 warned"},
+      {"-- before the list means it", {"--strict", meant}, "", 0, "0 warned"},
+      {"standard input", {"--check", "-"}, "quib ring\n", 1, "1 refused"},
+      {"words the shell may split or drop are not judged; a call without them is",
+       {"--check", split},
+       "",
+       1,
+       "3 calls found: 1 refused, 2 not checkable"},
+      {"unchecked, answers only", {refused, missing}, "", 0, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{"--script"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const Outcome run = run_inspector(args, row.input);
+    EXPECT_EQ(run.status, row.status) << run.out << run.err;
+    if (row.err_has.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+    }
+  }
+  const Outcome broken_run = run_inspector({"--script", broken});
+  EXPECT_EQ(broken_run.out, broken + ":1:11: BadInput: this double quote is not closed\n" + broken + ":2:1: Whoami\n");
+  const Outcome missing_run = run_inspector({"--script", missing});
+  EXPECT_EQ(missing_run.out, missing + ": BadInput: cannot read the file: No such file or directory\n");
+}
+
+TEST(InspectorScriptTest, MisusedOptionsAreTheInspectorsToRefuse) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string_view err_has;
+  };
+  const std::vector<Row> rows = {
+      {{"--script"}, "needs a FILE"},
+      {{"--script", "--shell", "x.sh"}, "--shell"},
+      {{"--script", "--batch"}, "give one"},
+      {{"--strict", "setup", "A"}, "give --script too"},
+      {{"--stand-in", "--json", "setup", "A"}, "--stand-in"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args.front());
+    const Outcome run = run_inspector(row.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+  }
+}
+
+TEST(InspectorScriptTest, StandInAnswersAsQuibAndLogsWhatABatchReadsBack) {
+  const ScratchFolder folder("quib-parse-stand-in");
+  const std::string log = folder.path("calls.log");
+  ASSERT_EQ(::setenv("QUIB_PARSE_LOG", log.c_str(), 1), 0);  // NOLINT(concurrency-mt-unsafe): one thread
+  const Outcome record = run_inspector({"--stand-in", "--", "live", "start", "w 1", "--period", "60"});
+  const Outcome refused = run_inspector({"--stand-in", "--", "live", "start", "w", "--period", "soon"});
+  const Outcome deprecated = run_inspector({"--stand-in", "--", "reply", "bob"});
+  const Outcome help = run_inspector({"--stand-in", "--", "setup", "--help"});
+  ASSERT_EQ(::unsetenv("QUIB_PARSE_LOG"), 0);  // NOLINT(concurrency-mt-unsafe): one thread
+  EXPECT_EQ(record.status, 0);
+  EXPECT_EQ(record.out, "");  // nothing carried out, nothing said
+  EXPECT_EQ(record.err, "");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_TRUE(refused.err.starts_with("error: invalid value 'soon' for '--period <PERIOD>'")) << refused.err;
+  EXPECT_EQ(deprecated.status, 0);
+  EXPECT_EQ(deprecated.err, "warning: 'quib reply' is deprecated; use 'quib send --reply-to' instead\n");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Register a perch")) << help.out;
+
+  std::ifstream in(log, std::ios::binary);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto lines = lines_of(logged);
+  ASSERT_EQ(lines.size(), 4U) << logged;
+  const auto first = ordered_json::parse(lines[0]);
+  EXPECT_EQ(first.at("call"), ordered_json::parse(R"(["live","start","w 1","--period","60"])"));
+  EXPECT_EQ(first.at("record").at("command").at("period"), 60);
+  EXPECT_EQ(ordered_json::parse(lines[1]).at("kind"), "ValueValidation");
+  // The log is a batch: each line answered as the call's words.
+  const Outcome batch = run_inspector({"--batch", "--check"}, logged);
+  EXPECT_EQ(batch.status, 1);
+  const auto answers = lines_of(batch.out);
+  ASSERT_EQ(answers.size(), 5U) << batch.out;  // the deprecated call adds its note line
+  EXPECT_EQ(answers[0], R"(1: Live { command: Start { id: "w 1", period: Some(60) } })");
+  EXPECT_TRUE(answers[1].starts_with("2: ValueValidation: ")) << answers[1];
+  EXPECT_EQ(batch.err,
+            "quib-parse: 4 lines read, 4 answered: 1 refused, 0 unreadable, 0 depending on the shell's expansion, 1 "
+            "deprecated, 1 hidden\n");
 }
 
 }  // namespace

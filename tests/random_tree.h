@@ -129,8 +129,8 @@ inline void declare(quib::cmdline::Command& command, Bytes& in, int depth, Texts
 
 /// Program names that a generator must quote, escape or replace wherever it writes one:
 /// in a shell word, a function or variable name, a comment, a page's title and file name.
-inline constexpr std::array<std::string_view, 8> program_names{
-    "prog", "my prog", "it's", "say \"hi\" \\", "-prog", "grüße", "7zip", "a*b[c]?{d,e}"};
+inline constexpr std::array<std::string_view, 8> program_names{"prog",  "my prog", "it's", "say \"hi\" \\",
+                                                               "-prog", "grüße",   "7zip", "a*b[c]?{d,e}"};
 
 /// The tree of a program declared from the bytes, the first of them saying whether it
 /// has a version and, when `texts` is given, which of `program_names` it has; without

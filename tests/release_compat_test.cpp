@@ -167,7 +167,6 @@ TEST(Compat, ClassesEachKindOfChange) {
          command(s, {"list"})["aliases"].push_back(Json{{"word", "ls"}, {"hidden", true}});
        },
        {C}},
-      {"alias shown", [](Json& s) { command(s, {"sync"})["aliases"][0]["hidden"] = false; }, {C}},
       {"version removed", [](Json& s) { s["root"]["version"] = nullptr; }, {B}},
       {"version changed", [](Json& s) { s["root"]["version"] = "2.5.0"; }, {C}},
       {"version added", [](Json& s) { command(s, {"remote"})["version"] = "1"; }, {C}},

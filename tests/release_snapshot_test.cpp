@@ -218,6 +218,10 @@ TEST(Snapshot, ReadingRefusesWhatNoTreeDeclares) {
        R"(command "tool list" argument all "short" is not one character)"},
       {"a value type on a flag", [](Json& s) { snapshot_edit::arg(s, {"list"}, "all")["type"] = "text"; },
        R"(argument all "action" is "set_true", but the type is "text")"},
+      // The engine lists no alias: one marked shown stands for no tree, and its line in
+      // the compatibility report could never come from a real grammar.
+      {"an alias shown", [](Json& s) { snapshot_edit::command(s, {"sync"})["aliases"][0]["hidden"] = false; },
+       R"(alias "hidden" is false, but an alias is never listed)"},
   };
   for (const Bad& row : rows) {
     SCOPED_TRACE(row.name);

@@ -85,8 +85,6 @@ TEST(Release, EachDifferenceSaysItsStepAndWhatItDoes) {
       {"short name added", [](Json& s) { arg(s, {"list"}, "offline")["short"] = "o"; }, Step::Minor, Kind::Added},
       {"command hidden", [](Json& s) { command(s, {"fetch"})["hidden"] = true; }, Step::Minor, Kind::Hidden},
       {"argument hidden", [](Json& s) { arg(s, {"list"}, "verbose")["hidden"] = true; }, Step::Minor, Kind::Hidden},
-      {"alias shown", [](Json& s) { command(s, {"sync"})["aliases"][0]["hidden"] = false; }, Step::Patch,
-       Kind::Changed},
       {"conflict removed", [](Json& s) { arg(s, {"list"}, "offline")["conflicts"] = Json::array(); }, Step::Minor,
        Kind::Removed},
       {"argument made optional",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <quib/cli/commands.h>
+#include <quib/cmdline/native.h>
 
 namespace {
 
@@ -172,17 +173,26 @@ TEST(TextForm, EscapesWhatWouldNotShowAsItself) {
   }
 }
 
-// A path is a byte string: escaped like a text, and each byte that is not part of valid
-// UTF-8 is written as \x and two upper-case hex digits.
-TEST(TextForm, WritesAPathThatIsNotUtf8ByteByByte) {
-  const std::vector<Row> rows = {
-      {quib::cli::text_form(std::filesystem::path("\xff.txt")), R"("\xFF.txt")"},
-      {quib::cli::text_form(std::optional<std::filesystem::path>("dir/\xc3\x28/\xfe")), R"(Some("dir/\xC3(/\xFE"))"},
-      {quib::cli::text_form(std::filesystem::path("caf\u00e9\n\"x\"")), "\"caf\u00e9\\n\\\"x\\\"\""},
-      {quib::cli::text_form(
-           quib::cli::Commands{quib::cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message_file = "\x80"}}),
-       R"(NewAlarm { self_id: "S", time_spec: "1m", message_file: Some("\x80"), message: [] })"},
+// A path is written in its UTF-8 spelling, escaped like a text. Where a path is a byte
+// string, each byte that is not part of valid UTF-8 is written as \x and two upper-case
+// hex digits.
+TEST(TextForm, WritesAPathInUtf8AndAPathThatIsNotUtf8ByteByByte) {
+  std::vector<Row> rows = {
+      {quib::cli::text_form(std::filesystem::path(u8"caf\u00e9\n\"x\"")), "\"caf\u00e9\\n\\\"x\\\"\""},
+      {quib::cli::text_form(std::filesystem::path(u8"Gr\u00fc\u00dfe/\u65e5\u672c.txt")),
+       "\"Gr\u00fc\u00dfe/\u65e5\u672c.txt\""},
   };
+  if constexpr (quib::cmdline::paths_are_bytes) {
+    rows.insert(rows.end(),
+                {
+                    {quib::cli::text_form(std::filesystem::path("\xff.txt")), R"("\xFF.txt")"},
+                    {quib::cli::text_form(std::optional<std::filesystem::path>("dir/\xc3\x28/\xfe")),
+                     R"(Some("dir/\xC3(/\xFE"))"},
+                    {quib::cli::text_form(quib::cli::Commands{
+                         quib::cli::NewAlarm{.self_id = "S", .time_spec = "1m", .message_file = "\x80"}}),
+                     R"(NewAlarm { self_id: "S", time_spec: "1m", message_file: Some("\x80"), message: [] })"},
+                });
+  }
   expect_rows(rows);
 }
 

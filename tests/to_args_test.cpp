@@ -13,6 +13,7 @@
 #include <quib/cli/grammar.h>
 #include <quib/cli/text_form.h>
 #include <quib/cli/to_args.h>
+#include <quib/cmdline/native.h>
 #include "grammar_test_support.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(ToArgs, AwkwardValuesReadBackAsThemselves) {
     quib::cli::Commands record;
     Words words;  // the exact canonical words after "quib"; empty: only the round trip is checked
   };
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
       {"values beginning with a hyphen: joined to the option, after -- as positionals",
        quib::cli::Send{.target = "-t", .reply_to = "-r"},
        {"send", "--reply-to=-r", "--", "-t"}},
@@ -83,11 +84,20 @@ TEST(ToArgs, AwkwardValuesReadBackAsThemselves) {
        {"live", "fork", "a", "b", "--period", "0"}},
       {"non-ASCII text", quib::cli::Send{.target = "é😀", .from = "日本"}, {"send", "é😀", "日本"}},
       {"control characters and NUL inside a text", quib::cli::Ring{.target = std::string("a\0b\n\t\x1b", 6)}, {}},
-      {"a path that is not UTF-8",
-       quib::cli::NewAlarm{.self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xff")},
-       {"new-alarm", "s", "1", "--message-file", "a\xff"}},
+      {"a non-ASCII path",
+       quib::cli::NewAlarm{.self_id = "s",
+                           .time_spec = "1",
+                           .message_file = std::filesystem::path(u8"Gr\u00fc\u00dfe.txt")},
+       {"new-alarm", "s", "1", "--message-file", "Gr\u00fc\u00dfe.txt"}},
       {"a command without fields", quib::cli::Live{live::ListPsyches{}}, {"live", "list-psyches"}},
   };
+  if constexpr (quib::cmdline::paths_are_bytes) {
+    rows.push_back(
+        {"a path that is not UTF-8",
+         quib::cli::NewAlarm{.self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xff")},
+         {"new-alarm", "s", "1", "--message-file", "a\xff"}});
+  }
+
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name + ": " + quib::cli::text_form(row.record));
     const auto args = quib::cli::to_args(row.record);

@@ -16,3 +16,9 @@ target_compile_definitions(output_test PRIVATE
   QUIB_GEN_OUT="${QUIB_GEN_OUT}"
   QUIB_BINARY_DIR="${PROJECT_BINARY_DIR}"
   QUIB_CMAKE_COMMAND="${CMAKE_COMMAND}")
+# The inspector and the worked example as a user runs them, stream by stream; the Windows
+# build runs the same script under Wine (windows.cmake), so both give the same bytes.
+add_test(NAME native_programs
+         COMMAND ${CMAKE_COMMAND} -DQUIB_PARSE=$<TARGET_FILE:quib-parse> -DQUIB=$<TARGET_FILE:quib_example>
+                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/native_programs_work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/native_programs.cmake)

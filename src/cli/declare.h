@@ -159,16 +159,19 @@ inline constexpr auto declared_args = []<std::size_t... J>(std::index_sequence<J
 (std::make_index_sequence<argument_count<T>>{});
 
 /// Whether one command's arguments are free of the declaration faults the compiler can see
-/// (cmdline::declaration_faults names them at run time; this stops the build first): two
-/// arguments with one id, long name or short name; a name the built-in help flag takes; a
-/// conflict naming no argument, or itself; a positional after a list, which takes every
-/// word left, or a required one after an optional one; a default on a flag or on a
-/// required argument.
-consteval bool sound_arguments(std::span<const cmdline::Arg> args) {
+/// (cmdline::declaration_faults names them at run time; this stops the build first): an
+/// argument without an id; two arguments with one id, long name or short name; a name the
+/// built-in help flag takes; a conflict naming no argument, or itself; a positional after
+/// a list, which takes every word left, a required one after an optional one, or one that
+/// is a flag; an option declared as a list; a default on a flag or on a required argument.
+/// Whether a default converts is left to the run-time checks. The grammar's tests hold the
+/// two to one table of faults.
+constexpr bool sound_arguments(std::span<const cmdline::Arg> args) {
   bool list_seen = false;
   bool optional_seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const cmdline::Arg& a = args[i];
+    if (a.id().empty()) return false;
     for (std::size_t j = 0; j < i; ++j) {
       if (args[j].id() == a.id()) return false;
       if (!a.get_long_name().empty() && args[j].get_long_name() == a.get_long_name()) return false;
@@ -181,9 +184,11 @@ consteval bool sound_arguments(std::span<const cmdline::Arg> args) {
       if (!known || other == a.id()) return false;
     }
     if (a.is_positional()) {
-      if (list_seen || (a.is_required() && optional_seen)) return false;
+      if (list_seen || (a.is_required() && optional_seen) || a.is_flag()) return false;
       list_seen = list_seen || a.takes_multiple_values() || a.is_trailing();
       optional_seen = optional_seen || !a.is_required();
+    } else if (a.takes_multiple_values() || a.is_trailing()) {
+      return false;
     }
     if (a.has_default() && (a.is_flag() || a.is_required())) return false;
   }

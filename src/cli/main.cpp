@@ -2,26 +2,28 @@
 // the parse.
 #include <quib/cli/main.h>
 
-#include <unistd.h>
-
 #include <utility>
 #include <vector>
 
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
+
+#include "cmdline/native_io.h"
 
 namespace quib::cli {
 
 Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options) {
-  const std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
+  const std::vector<std::string> arguments = cmdline::command_line_words(argc, argv);
   const cmdline::StreamOptions streams = cmdline::stream_options(options.color);
   cmdline::Result<Cli> result = parse_args(arguments, options.version);
   if (!result) cmdline::print_refusal_and_exit(result.error(), streams);
   if (options.warn_deprecated) {
     // A warning that standard error cannot take changes nothing about the command.
-    static_cast<void>(cmdline::write_all(STDERR_FILENO, deprecation_warning(*result->command, streams.err)));
+    static_cast<void>(
+        cmdline::write_all(cmdline::detail::standard_error, deprecation_warning(*result->command, streams.err)));
   }
   return std::move(result).value();
 }

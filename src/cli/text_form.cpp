@@ -1,9 +1,9 @@
 // The quoted-text escapes of the text form and the value writers that are not inline.
 // Which non-ASCII characters are escaped comes from ICU's character properties, through
-// a table built from them; ICU's UTF-8 macros decode, so only its headers are used here.
+// a table built from them at build time; the engine's UTF-8 reader decodes.
 #include <quib/cli/text_form.h>
 
-#include <unicode/utf8.h>
+#include <quib/cmdline/native.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "cli/escaped_code_points.h"
+#include "cmdline/utf8.h"
 
 namespace quib::cli {
 
@@ -86,23 +87,21 @@ void write_quoted(std::string& out, std::string_view text) {
       ++pos;
       continue;
     }
-    // One UTF-8 sequence is at most four bytes, so ICU's 32-bit offsets never overflow.
-    const auto available = static_cast<std::int32_t>(std::min<std::size_t>(text.size() - pos, 4));
-    std::int32_t length = 0;
-    UChar32 code_point = 0;
-    U8_NEXT(bytes + pos, length, available, code_point);
-    const auto sequence = static_cast<std::size_t>(length);
-    if (code_point >= 0 && !detail::is_escaped_code_point(static_cast<std::uint32_t>(code_point))) {
+    // An ill-formed sequence spans its maximal subpart, as Unicode recommends.
+    const cmdline::detail::Utf8Char decoded = cmdline::detail::utf8_decode(text, pos);
+    const std::size_t sequence = decoded.length;
+    const auto code_point = static_cast<std::uint32_t>(decoded.code_point);
+    if (decoded.valid && !detail::is_escaped_code_point(code_point)) {
       pos += sequence;
       continue;
     }
     flush_run();
-    if (code_point < 0) {
+    if (!decoded.valid) {
       // Not valid UTF-8 (possible in a path, or in a record built by hand): each byte
       // of the ill-formed sequence is shown on its own.
       for (std::size_t i = 0; i < sequence; ++i) write_byte_escape(out, bytes[pos + i]);
     } else {
-      write_code_point_escape(out, static_cast<std::uint32_t>(code_point));
+      write_code_point_escape(out, code_point);
     }
     pos += sequence;
     run_start = pos;
@@ -138,12 +137,12 @@ void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
   out.append(digits.data(), end);
 }
 
-// A path on this platform is a byte string that need not be valid UTF-8. It is written
-// like a text; each byte that is not part of valid UTF-8 comes out as `\x` and two
-// upper-case hex digits, so the path stays on one line and no byte is lost or replaced.
-static_assert(std::is_same_v<std::filesystem::path::value_type, char>, "paths are byte strings here");
+// A path is written like a text, in its UTF-8 spelling. On POSIX systems that is its
+// bytes, which need not be valid UTF-8: each byte that is not part of valid UTF-8 comes
+// out as `\x` and two upper-case hex digits, so the path stays on one line and no byte is
+// lost or replaced.
 void TextForm<std::filesystem::path>::write(std::string& out, const std::filesystem::path& v) {
-  write_quoted(out, v.native());
+  write_quoted(out, cmdline::utf8_of(v));
 }
 
 }  // namespace quib::cli

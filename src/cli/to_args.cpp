@@ -2,6 +2,8 @@
 // descriptions, each value written as the word its value type reads back as itself.
 #include <quib/cli/to_args.h>
 
+#include <quib/cmdline/native.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,10 +71,11 @@ Fault value_word(std::uint32_t v, FieldName /*unused*/, std::string& word) {
   word = std::to_string(v);
   return {};
 }
-// A path keeps its bytes as they are: it need not be UTF-8, but it cannot be empty.
+// A path is its UTF-8 spelling (on POSIX systems its bytes, which need not be UTF-8);
+// it cannot be empty.
 Fault value_word(const std::filesystem::path& v, FieldName where, std::string& word) {
   if (v.empty()) return refusal(ErrorKind::InvalidValue, where, "is an empty path");
-  word = v.native();
+  word = cmdline::utf8_of(v);
   return {};
 }
 

@@ -4,19 +4,19 @@
 #include <quib/cmdline/complete.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 
 #include <quib/cmdline/completion_script.h>
+#include <quib/cmdline/native.h>
 
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/format.h"
 #include "cmdline/menu_text.h"
+#include "cmdline/native_io.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -30,13 +30,14 @@ class Offer {
  public:
   Offer(const detail::Cursor& cursor, std::span<const std::string> before, std::string_view current,
         std::span<const NamedSource> sources)
-      : cursor_(cursor), before_(before), current_(current), sources_(sources) {
-    out_.set(Directive::NoFileFallback);
-  }
+      : cursor_(cursor), before_(before), current_(current), sources_(sources) {}
 
-  void add(std::string value, std::string_view description, CandidateKind kind) {
+  void add(std::string value, std::string_view description, CandidateKind kind, bool no_space = false) {
     if (!value.starts_with(current_)) return;
-    out_.candidates.push_back({std::move(value), detail::menu_description(description), kind});
+    // The reply holds one such bit for all its candidates: a value the user goes on
+    // typing after would otherwise always be followed by a space to take back.
+    if (no_space) out_.set(Directive::NoSpace);
+    out_.candidates.push_back({std::move(value), detail::menu_description(description), kind, no_space});
   }
 
   /// The visible command words of `command`, and `help` where the parser runs it.
@@ -71,8 +72,11 @@ class Offer {
   /// `command_words`: a plain word here selects a command first, if it names one.
   void values(const Arg& arg, std::string_view prefix, bool hyphen_ok, bool command_words) {
     const std::string_view typed = current_.substr(prefix.size());
+    // A file name that begins as the value typed would begin with "-": a hyphen word, which
+    // the parser takes as no value here (a lone "-" names no file the shell lists either).
+    const bool files = hyphen_ok || !typed.starts_with('-');
     if (arg.get_value_type() == ValueType::Path) {
-      out_.candidates.push_back({std::string(prefix), {}, CandidateKind::File});
+      if (files) out_.candidates.push_back({std::string(prefix), {}, CandidateKind::File});
       return;
     }
     const std::string_view name = arg.get_value_source();
@@ -93,7 +97,7 @@ class Offer {
     const Command& command = *cursor_.command;
     for (Candidate& c : found) {
       if (c.kind == CandidateKind::File || c.kind == CandidateKind::Directory) {
-        out_.candidates.push_back({std::string(prefix), {}, c.kind});
+        if (files) out_.candidates.push_back({std::string(prefix), {}, c.kind});
         continue;
       }
       if (!c.value.starts_with(typed)) continue;
@@ -104,7 +108,7 @@ class Offer {
         if (chosen.command < subs.size() || chosen.help) continue;
       }
       if (detail::convert(arg.get_value_type(), c.value).fault != detail::ConvertFault::None) continue;
-      add(std::string(prefix) + c.value, c.description, CandidateKind::Value);
+      add(std::string(prefix) + c.value, c.description, CandidateKind::Value, c.no_space);
     }
   }
 
@@ -143,6 +147,17 @@ Completion complete(const Command& root, std::span<const std::string> before, st
     case detail::CursorAt::HelpWord:
       offer.commands(*cursor.command, false);
       break;
+    case detail::CursorAt::Cluster: {
+      // The cluster as typed is a whole word the parser takes, unless two of the arguments
+      // given by now may not stand together.
+      const std::vector<bool>& seen = cursor.seen;
+      bool apart = false;
+      for (std::size_t i = 0; i < seen.size() && !apart; ++i) {
+        apart = seen[i] && detail::kept_apart_from(*cursor.command, i, seen) < seen.size();
+      }
+      if (!apart) offer.add(std::string(current), {}, CandidateKind::Option);
+      break;
+    }
     case detail::CursorAt::Value: {
       const Arg& arg = cursor.command->get_args()[cursor.value_of];
       // A value in the option's own word may begin with "-"; the next word may not.
@@ -160,7 +175,8 @@ Completion complete(const Command& root, std::span<const std::string> before, st
       }
       if (!cursor.options_ended && current.starts_with('-')) {
         offer.options();
-        break;
+        // A lone "-" is a plain word: a positional's value too, where one may stand.
+        if (detail::is_hyphen_word(current)) break;
       }
       const bool command_words = !cursor.options_ended && !command.get_subcommands().empty();
       if (command_words) offer.commands(command, true);
@@ -264,18 +280,38 @@ std::vector<DeclarationFault> source_faults(const Command& root, std::span<const
 
 namespace {
 
-/// Takes `name` out of the environment, so that children the program starts never see it.
-void remove_variable(const std::string& name) noexcept {
-#ifdef _WIN32
-  _putenv_s(name.c_str(), "");
-#else
-  ::unsetenv(name.c_str());  // NOLINT(concurrency-mt-unsafe): before any thread starts
-#endif
+/// The sources, each wrapped so that a failure is noted in `notes` ("PROGRAM: the value
+/// source 'NAME' failed: WHAT") before it goes on to the completion, which offers nothing
+/// of that source.
+std::vector<NamedSource> watched(std::span<const NamedSource> sources, std::string_view program, std::string& notes) {
+  std::vector<NamedSource> out;
+  out.reserve(sources.size());
+  for (const NamedSource& s : sources) {
+    if (!s.source) {
+      out.push_back(s);
+      continue;
+    }
+    const std::string failed = std::string(program) + ": the value source '" + std::string(s.name) + "' failed";
+    out.push_back({s.name, [&s, &notes, failed](std::string_view current, std::span<const std::string> before) {
+                     try {
+                       return s.source(current, before);
+                     } catch (const std::exception& e) {
+                       notes += failed + ": " + e.what() + '\n';
+                       throw;
+                     } catch (...) {
+                       notes += failed + '\n';
+                       throw;
+                     }
+                   }});
+  }
+  return out;
 }
 
-[[noreturn]] void answer(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+/// Writes `text` to standard output and `notes` to standard error, and ends the program.
+[[noreturn]] void answer(std::string_view text, std::string_view notes = {}) {
+  // The shell reads nothing but the reply, so a reply it cannot take has nowhere to be told.
+  static_cast<void>(detail::write_bytes(detail::standard_output, text));
+  static_cast<void>(detail::write_bytes(detail::standard_error, notes));
   std::exit(0);  // NOLINT(concurrency-mt-unsafe)
 }
 
@@ -289,26 +325,32 @@ void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
   const std::optional<Shell> shell = shell_named(value);
   if (!shell) return;
   // From here on the program answers the shell; whatever it starts must not answer too.
-  remove_variable(variable);
-  if (argc <= 1) answer(completion_script(*shell, root.name()));
-  int at = 1;
-  while (at < argc && std::strcmp(argv[at], "--") != 0) ++at;
-  std::vector<std::string> words;
-  for (++at; at < argc; ++at) words.emplace_back(argv[at]);
+  detail::remove_environment_variable(variable);
+  std::vector<std::string> words = command_line_words(argc, argv);
+  if (words.size() <= 1) answer(completion_script(*shell, root.name()));
+  // The line's words follow the first `--` after the program's name; none without one.
+  const auto dashes = std::find(words.begin() + 1, words.end(), "--");
+  words.erase(words.begin(), dashes == words.end() ? dashes : dashes + 1);
+  // What would pass in silence goes to standard error: the scripts send it nowhere, and
+  // a maintainer who runs the line by hand sees why a source offered nothing.
+  std::string notes;
   std::string reply;
   try {
+    for (const DeclarationFault& fault : source_faults(root, sources)) {
+      notes += fault.text() + '\n';  // its path begins with the program's name
+    }
     Completion completion;
     if (words.size() >= 2) {
       const std::string current = std::move(words.back());
       words.pop_back();
-      completion = complete(root, words, current, sources);
+      completion = complete(root, words, current, watched(sources, root.name(), notes));
     }
     reply = completion_reply(completion);
   } catch (...) {
     // Whatever went wrong, the shell shows nothing rather than a half answer.
     reply = completion_reply({});
   }
-  answer(reply);
+  answer(reply, notes);
 }
 
 }  // namespace quib::cmdline

@@ -178,8 +178,16 @@ function __@F@_complete
     test "$out[1]" = '@FMT@'; and string match -q -- ':*' $out[-1]; or return
     set -l directive (string split -m 1 : -- (string sub -s 2 -- $out[-1]))
     if test (count $out) -gt 2
-        for line in $out[2..-2]
+        set -l values $out[2..-2]
+        for line in $values
             printf '%s\n' $line
+        end
+        # fish puts a space after a lone candidate unless it ends in one of "/=@:.,-". For
+        # one that asks for none, a second one a character longer makes fish insert what
+        # the two share, the value itself, and stop there.
+        if test (count $values) -eq 1; and test (math "bitand($directive[1], 1)") -ne 0
+            set -l value (string split -m 1 \t -- $values[1])[1]
+            string match -q -r -- '[/=@:.,-]$' $value; or printf '%s.\n' $value
         end
     end
     if set -q directive[2]

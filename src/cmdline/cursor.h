@@ -20,6 +20,8 @@ enum class CursorAt : std::uint8_t {
   Word,      ///< a word of `command`: a command word, an option or a positional's value
   Value,     ///< the value of the option `value_of`, from `value_offset` in the word on
   HelpWord,  ///< a word after the built-in `help`: a command word of `command`
+  Cluster,   ///< a cluster of short names ("-vq", "-vm") the reader took whole; the value of
+             ///< an option last in it is the next word
 };
 
 /// The reader's state at the cursor.

@@ -170,6 +170,10 @@ class LevelReader {
           continue;
         }
         if (auto fault = word[1] == '-' ? read_long() : read_short()) return std::move(*fault);
+        if constexpr (Completing) {
+          // Only a cluster of short names is read whole at the cursor; "--name=" stops at its value.
+          if (at_ + 1 == words_.size()) return stop(detail::CursorAt::Cluster);
+        }
         continue;
       }
       if (has_subcommands && !options_ended) {
@@ -281,6 +285,8 @@ class LevelReader {
       if (attached && at_ + 1 == words_.size()) {
         return stop_at_value(arg, static_cast<std::size_t>(attached->data() - words_[at_].data()));
       }
+      // The last letter of a cluster at the cursor ("-vm"): its value is the next word.
+      if (!attached && at_ + 1 == words_.size()) return stop(detail::CursorAt::Cluster);
     }
     if (attached) {
       value = *attached;

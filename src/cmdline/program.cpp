@@ -1,18 +1,17 @@
 // Printing a refusal on the stream it belongs to, and the status it exits with.
 #include <quib/cmdline/program.h>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "cmdline/native_io.h"
 
 namespace quib::cmdline {
 namespace {
 
 /// Writes the pieces of a one-line reason; a failure to write it is not reported further.
-void say(std::string_view text) noexcept { static_cast<void>(write_all(STDERR_FILENO, text)); }
+void say(std::string_view text) noexcept { static_cast<void>(write_all(detail::standard_error, text)); }
 
 /// Writes `text` and a line break after it when it has none; 0 or the errno of the failure.
 int write_line(int fd, std::string_view text) noexcept {
@@ -40,36 +39,26 @@ std::string_view program_of(const ParseError& error) noexcept {
 
 }  // namespace
 
-int write_all(int fd, std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put >= 0) {
-      text.remove_prefix(static_cast<std::size_t>(put));
-    } else if (errno != EINTR) {
-      return errno;
-    }
-  }
-  return 0;
-}
+int write_all(int fd, std::string_view text) noexcept { return detail::write_bytes(fd, text); }
 
 int write_output(std::string_view text, std::string_view program) noexcept {
-  const int error = write_all(STDOUT_FILENO, text);
+  const int error = write_all(detail::standard_output, text);
   return error == 0 ? exit_success : report_failure(program, error);
 }
 
 int print_refusal(const ParseError& error, const StreamOptions& streams) noexcept {
   const std::string text = error.render(options_for(error.kind(), streams));
   if (!is_report(error.kind())) {
-    static_cast<void>(write_line(STDERR_FILENO, text));
+    static_cast<void>(write_line(detail::standard_error, text));
     return exit_usage;
   }
-  const int failure = write_line(STDOUT_FILENO, text);
+  const int failure = write_line(detail::standard_output, text);
   return failure == 0 ? exit_success : report_failure(program_of(error), failure);
 }
 
 int print_refusal(const ParseError& error, ColorChoice color) noexcept {
   // Only the stream the refusal goes to is asked about.
-  const int fd = is_report(error.kind()) ? STDOUT_FILENO : STDERR_FILENO;
+  const int fd = is_report(error.kind()) ? detail::standard_output : detail::standard_error;
   const RenderOptions options = render_options_for(fd, color);
   return print_refusal(error, StreamOptions{.out = options, .err = options});
 }

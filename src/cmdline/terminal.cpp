@@ -1,13 +1,11 @@
 // Styles and width for a program's output, from the environment and the terminal.
 #include <quib/cmdline/terminal.h>
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
+#include "cmdline/native_io.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -37,7 +35,7 @@ bool styled(const Surroundings& s) noexcept {
   }
   if (!s.no_color.empty()) return false;
   if (!s.clicolor_force.empty() || !s.force_color.empty()) return true;
-  return s.is_terminal && s.term != "dumb";
+  return s.is_terminal && s.shows_styles && s.term != "dumb";
 }
 
 }  // namespace
@@ -81,11 +79,10 @@ RenderOptions render_options(const Surroundings& s) noexcept {
 
 Surroundings surroundings_of(int fd, ColorChoice choice) {
   Surroundings s;
-  s.is_terminal = isatty(fd) == 1;
+  s.is_terminal = detail::is_terminal(fd);
   if (s.is_terminal) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0)
-      s.terminal_columns = size.ws_col;  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    s.terminal_columns = detail::terminal_columns(fd);
+    s.shows_styles = detail::terminal_shows_styles(fd);
   }
   s.no_color = env("NO_COLOR");
   s.term = env("TERM");
@@ -99,7 +96,7 @@ Surroundings surroundings_of(int fd, ColorChoice choice) {
 RenderOptions render_options_for(int fd, ColorChoice choice) { return render_options(surroundings_of(fd, choice)); }
 
 StreamOptions stream_options(ColorChoice choice) {
-  return {render_options_for(STDOUT_FILENO, choice), render_options_for(STDERR_FILENO, choice)};
+  return {render_options_for(detail::standard_output, choice), render_options_for(detail::standard_error, choice)};
 }
 
 }  // namespace quib::cmdline

@@ -1,6 +1,8 @@
 // Value type names and the conversion of words to values.
 #include <quib/cmdline/value.h>
 
+#include <quib/cmdline/native.h>
+
 #include <limits>
 #include <string>
 
@@ -74,7 +76,7 @@ Conversion convert(ValueType type, std::string_view word) {
       if (word.empty()) {
         out.fault = ConvertFault::EmptyValue;
       } else {
-        out.value.emplace<std::filesystem::path>(word);
+        out.value.emplace<std::filesystem::path>(path_from_utf8(word));
       }
       break;
     case ValueType::Flag:

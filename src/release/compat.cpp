@@ -231,11 +231,10 @@ class Comparer {
     for (const SnapAlias& old : b.aliases) {
       const auto it =
           std::find_if(a.aliases.begin(), a.aliases.end(), [&](const SnapAlias& x) { return x.word == old.word; });
-      if (it == a.aliases.end()) {
-        // A word the command now answers to itself is no loss.
-        if (a.word != old.word) add(Step::Major, Kind::Removed, where, "alias " + in_quotes(old.word) + " removed");
-      } else {
-        hidden(old.hidden, it->hidden, where, "alias " + in_quotes(old.word) + ' ');
+      // A word the command now answers to itself is no loss. Every alias is hidden, in
+      // both snapshots alike, so only its presence is compared.
+      if (it == a.aliases.end() && a.word != old.word) {
+        add(Step::Major, Kind::Removed, where, "alias " + in_quotes(old.word) + " removed");
       }
     }
     for (const SnapAlias& added : a.aliases) {
@@ -474,7 +473,7 @@ class Comparer {
     };
     const auto name = [&](const std::string& id) {
       const std::vector<SnapArg>& args = is_new(id) ? a.args : b.args;
-      const std::string plain = is_new(id) ? id.substr(1) : id;
+      std::string plain = is_new(id) ? id.substr(1) : id;
       for (const SnapArg& arg : args) {
         if (arg.id == plain) return label(arg);
       }

@@ -22,7 +22,7 @@
 //   command marked deprecated, unmarked, or its replacement
 //     changed (it parses as before)                         compatible
 //   alias removed                                           breaking
-//   alias added; alias hidden or shown                      compatible
+//   alias added (every alias is hidden)                     compatible
 //   version removed (`--version` refused)                   breaking
 //   version added or its text changed                       compatible
 //   command now required after it (subcommand_required)     breaking

@@ -275,7 +275,12 @@ void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::o
 }
 void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapAlias>& out) {
   if (!v.is_array()) r.fail(key, "is not an array");
-  for (const Json& item : v) read_fields(Reader(item, r.place() + " alias"), out.emplace_back());
+  for (const Json& item : v) {
+    const Reader alias(item, r.place() + " alias");
+    read_fields(alias, out.emplace_back());
+    // Written for readers: the engine lists no alias, so no tree declares one shown.
+    if (!out.back().hidden) alias.fail("hidden", "is false, but an alias is never listed");
+  }
 }
 
 SnapArg read_arg(const Json& json, const std::string& place) {

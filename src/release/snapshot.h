@@ -44,10 +44,10 @@ struct SnapArg {
   bool operator==(const SnapArg&) const = default;
 };
 
-/// A further word that selects a command; the parser never lists one, so it is hidden.
+/// A further word that selects a command.
 struct SnapAlias {
   std::string word;
-  bool hidden = true;
+  bool hidden = true;  ///< always: the engine lists no alias; written for readers, and read only as true
 
   bool operator==(const SnapAlias&) const = default;
 };

@@ -28,13 +28,25 @@ inline const std::vector<std::string>& awkward_values() {
   return values;
 }
 
-/// The odd tree: a path positional after a text one, a path option, a repeatable option,
-/// and `pick`, whose positional and `--as` take their values from the `awkward` source
-/// and `--child` from the program itself, run as a child (`child`, odd_main.cpp).
-inline quib::cmdline::Command tree() {
+/// Values from the `breaks` source, each holding a character at which bash may break a
+/// word for completion; "open" asks for no space after it.
+inline const std::vector<std::string>& break_values() {
+  static const std::vector<std::string> values{"c@rol", "t12:30", "k=v@h", "a>b", "f(x)", "two words", "open"};
+  return values;
+}
+
+/// Program names the scripts must work for: a space, a quote, a leading "-", letters
+/// beyond ASCII, a leading digit. A link of each name to the odd program answers for it.
+inline constexpr std::array<std::string_view, 5> odd_names{"my prog", "it's", "-prog", "grüße", "7zip"};
+
+/// The odd tree of the program `name`: a path positional after a text one, a path option,
+/// a repeatable option, and `pick`, whose positional and `--as` take their values from
+/// the `awkward` source, `--mark` from `breaks`, and `--child` from the program itself,
+/// run as a child (`child`, odd_main.cpp).
+inline quib::cmdline::Command tree_named(std::string_view name) {
   using quib::cmdline::Arg;
   using quib::cmdline::ValueType;
-  quib::cmdline::Command root("odd");
+  quib::cmdline::Command root(name);
   root.about(awkward_about).reserve(0, 3);
   root.add_subcommand("copy")
       .about(awkward_about)
@@ -51,8 +63,18 @@ inline quib::cmdline::Command tree() {
       .about("Pick awkward values")
       .arg(Arg("value").value_source("awkward"))
       .arg(Arg("as").long_name("as").short_name('a').value_source("awkward").help("Another value"))
-      .arg(Arg("child").long_name("child").value_source("child").help("A value the program gives as a child"));
+      .arg(Arg("child").long_name("child").value_source("child").help("A value the program gives as a child"))
+      .arg(Arg("mark").long_name("mark").value_source("breaks").help("A value holding a word break"));
   return root;
+}
+
+/// The odd tree of the program "odd".
+inline quib::cmdline::Command tree() { return tree_named("odd"); }
+
+/// The odd tree of the program odd_names[I].
+template <std::size_t I>
+quib::cmdline::Command named_tree() {
+  return tree_named(odd_names.at(I));
 }
 
 /// The `awkward` source.
@@ -61,6 +83,16 @@ inline std::vector<quib::cmdline::Candidate> awkward(std::string_view /*current*
   std::vector<quib::cmdline::Candidate> out;
   for (const std::string& v : awkward_values())
     out.push_back({v, "an awkward value", quib::cmdline::CandidateKind::Value});
+  return out;
+}
+
+/// The `breaks` source.
+inline std::vector<quib::cmdline::Candidate> breaks(std::string_view /*current*/,
+                                                    std::span<const std::string> /*before*/) {
+  std::vector<quib::cmdline::Candidate> out;
+  for (const std::string& v : break_values()) {
+    out.push_back({v, "a word break inside", quib::cmdline::CandidateKind::Value, v == "open"});
+  }
   return out;
 }
 

@@ -57,7 +57,7 @@ endfunction()
 function(expect_own_names_output executable)
   foreach(row "list --all;-;the program's own cli::List beside List { all: true, offline: false, here: false, verbose: false }\n"
               "whoami;-;Whoami\n"
-              "-- quib send w;QUIB_COMPLETE=bash;quib-complete 1\nwaffle\tperch\n:6\n")
+              "-- quib send w;QUIB_COMPLETE=bash;quib-complete 1\nwaffle\tperch\n:4\n")
     list(GET row 0 line)
     list(GET row 1 env)
     list(GET row 2 expected)

@@ -44,14 +44,17 @@ unset PKG_CONFIG_PATH
 read -r -a flags < <("$pkg_config" --cflags --libs quib-grammar)
 warnings=(-Wall -Wextra -Wpedantic -Werror)
 
+# The blocks compile side by side, and beside the CMake project's build.
+pids=()
 for block in "${cpp[@]}"; do
   name=$(head -n 1 "$block" | sed -n 's|^// \([A-Za-z0-9_./-]*\.[ch]pp\)$|\1|p')
   echo "block $(basename "$block")${name:+ ($name)}"
   if grep -q '^int main(' "$block"; then
-    "$cxx" -std=c++20 "${warnings[@]}" "${extra[@]}" -x c++ "$block" -o "${block%.cpp}" "${flags[@]}"
+    "$cxx" -std=c++20 "${warnings[@]}" "${extra[@]}" -x c++ "$block" -o "${block%.cpp}" "${flags[@]}" &
   else
-    "$cxx" -std=c++20 "${warnings[@]}" "${extra[@]}" -x c++ -c "$block" -o "${block%.cpp}.o" "${flags[@]}"
+    "$cxx" -std=c++20 "${warnings[@]}" "${extra[@]}" -x c++ -c "$block" -o "${block%.cpp}.o" "${flags[@]}" &
   fi
+  pids+=($!)
   if [[ -n $name ]]; then
     mkdir -p "$work/project/$(dirname "$name")"
     cp "$block" "$work/project/$name"
@@ -63,6 +66,9 @@ cmake -S "$work/project" -B "$work/project/build" -G "$generator" -DCMAKE_CXX_CO
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
   "-DCMAKE_CXX_FLAGS=${extra[*]}" "-DCMAKE_EXE_LINKER_FLAGS=${extra[*]}" >/dev/null
 cmake --build "$work/project/build" >/dev/null
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+((failed == 0)) || { echo "a README block did not compile" >&2; exit 1; }
 
 # The program the README's project builds prints its completion script as the README
 # says a user asks for it.

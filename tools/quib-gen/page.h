@@ -10,9 +10,13 @@
 
 namespace quib_gen::page {
 
-inline constexpr std::array<quib::cmdline::SectionEntry, 4> examples{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 5> examples{{
     {"quib-gen zsh | head -n 1",
      "Write quib's zsh completion function; its first line names the command:", "#compdef quib\n"},
+    {"quib-gen zsh --program quib-dev | head -n 1",
+     "The same for a program of any other name, which prints the same bytes itself with QUIB_DEV_COMPLETE=zsh set "
+     "and no words:",
+     "#compdef quib-dev\n"},
     {"quib-gen man --program quib-parse --date 2026-12-14 pages && ls pages",
      "Write the manual pages of quib-parse into a folder, made if need be:", "quib-parse.1\n"},
     {"quib-gen snapshot --output now.json && quib-gen compat now.json now.json; echo $?",

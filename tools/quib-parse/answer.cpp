@@ -45,19 +45,32 @@ class WordCollector {
     ++count_;
     return true;
   }
-  bool start_object(std::size_t /*unused*/) { return refuse("an object"); }
-  // Objects are refused at their start, so no key or object end is ever reached.
-  bool key(Json::string_t& /*unused*/) { return false; }
-  bool end_object() { return false; }
+  // The one object read is a stand-in's log line, whose first member "call" holds the
+  // words; the rest of it is an answer, which reading stops before.
+  bool start_object(std::size_t /*unused*/) {
+    if (depth_ != 0 || in_log_line_) return refuse("an object");
+    in_log_line_ = true;
+    return true;
+  }
+  bool key(Json::string_t& name) {
+    if (!in_log_line_ || !awaiting_call_ || name != "call") return refuse("an object");
+    awaiting_call_ = false;
+    return true;
+  }
+  bool end_object() { return refuse("an object"); }
   bool start_array(std::size_t /*unused*/) {
-    if (depth_ != 0) return refuse("an array");
+    if (depth_ != 0 || (in_log_line_ && awaiting_call_)) return refuse("an array");
     ++depth_;
     return true;
   }
   bool end_array() {
     --depth_;
-    return true;
+    if (!in_log_line_) return true;
+    finished_ = true;
+    return false;
   }
+  /// True when a log line's words were read whole.
+  [[nodiscard]] bool finished() const noexcept { return finished_; }
   bool parse_error(std::size_t /*unused*/, const std::string& /*unused*/, const Json::exception& error) {
     // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and what.
     std::string_view what = error.what();
@@ -88,6 +101,9 @@ class WordCollector {
   std::string problem_;
   std::size_t count_ = 0;  // strings read so far
   int depth_ = 0;
+  bool in_log_line_ = false;
+  bool awaiting_call_ = true;
+  bool finished_ = false;
 };
 
 }  // namespace
@@ -122,9 +138,17 @@ std::string_view outcome_name(Outcome outcome) noexcept {
 namespace {
 
 /// Opens an answer's object, with the batch line's number first.
-void open_answer(std::string& out, std::size_t number) {
+void open_answer(std::string& out, std::size_t number, const LineContext* place = nullptr) {
   out += '{';
-  if (number != 0) {
+  if (place != nullptr && place->script) {
+    out += R"("file":)";
+    write_json_string(out, place->file);
+    out += R"(,"line":)";
+    out += std::to_string(place->line);
+    out += R"(,"column":)";
+    out += std::to_string(place->column);
+    out += ',';
+  } else if (number != 0) {
     out += R"("line":)";
     out += std::to_string(number);
     out += ',';
@@ -183,7 +207,7 @@ void write_expansion(std::string& out, const LineContext& line) {
 }  // namespace
 
 void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result, const LineContext& line) {
-  open_answer(out, line.number);
+  open_answer(out, line.number, &line);
   if (result.has_value()) {
     std::string text;
     write_record_text(text, *result);
@@ -232,11 +256,14 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     write_optional_string(out, "suggestion", facts.suggestion);
   }
   write_expansion(out, line);
+  out += line.more_json;
   out += '}';
 }
 
 void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result, const LineContext& line) {
-  const std::string prefix = line.number == 0 ? std::string() : std::to_string(line.number) + ": ";
+  const std::string prefix = line.script        ? script_place(line.file, line.line, line.column)
+                             : line.number == 0 ? std::string()
+                                                : std::to_string(line.number) + ": ";
   out += prefix;
   if (result.has_value()) {
     write_record_text(out, *result);
@@ -261,7 +288,9 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     }
     if (const std::string deprecated = deprecation_note(*result->command); !deprecated.empty()) add(deprecated);
   }
-  if (!line.expanding.empty()) {
+  if (line.script) {
+    if (!line.shell_note.empty()) add(line.shell_note);
+  } else if (!line.expanding.empty()) {
     std::string said = "depends on the shell's expansion of ";
     for (std::size_t i = 0; i < line.expanding.size(); ++i) {
       if (i > 0) said += ", ";
@@ -277,6 +306,27 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     out += prefix;
     quib::cmdline::append_one_line(out, note);
   }
+}
+
+void write_stand_in_log_line(std::string& out, std::span<const std::string> quib_args,
+                             const quib::cmdline::Result<quib::cli::Cli>& result) {
+  out += R"({"call":)";
+  write_string_array(out, quib_args.subspan(std::min<std::size_t>(1, quib_args.size())));
+  std::string answer;
+  write_json_answer(answer, result);
+  answer.front() = ',';
+  out += answer;
+  out += '\n';
+}
+
+std::string script_place(std::string_view file, std::size_t line, std::size_t column) {
+  std::string place(file);
+  place += ':';
+  place += std::to_string(line);
+  place += ':';
+  place += std::to_string(column);
+  place += ": ";
+  return place;
 }
 
 void write_json_bad_input(std::string& out, std::string_view problem, std::size_t number) {
@@ -308,7 +358,9 @@ bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" 
 
 std::string read_words(std::string_view line, std::vector<std::string>& words) {
   WordCollector collector(words);
-  if (nlohmann::json::sax_parse(line.data(), line.data() + line.size(), &collector)) return {};
+  if (nlohmann::json::sax_parse(line.data(), line.data() + line.size(), &collector) || collector.finished()) {
+    return {};
+  }
   return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
 }
 

@@ -41,7 +41,21 @@ struct LineContext {
   /// shell would expand (kept as written).
   std::span<const std::string> words{};
   std::span<const std::size_t> expanding{};
+  /// A call found in a script (`--script`): answers begin with its file, line and
+  /// column instead of the line number.
+  bool script = false;
+  std::string_view file{};
+  std::size_t line = 0;
+  std::size_t column = 0;
+  /// Script calls: the note on the shell's part in the words, said in place of the
+  /// batch's note on expanded words; and JSON members (each led by a comma) that end the
+  /// JSON answer.
+  std::string_view shell_note{};
+  std::string_view more_json{};
 };
+
+/// The text that begins a script call's answer lines: `FILE:LINE:COLUMN: `.
+[[nodiscard]] std::string script_place(std::string_view file, std::size_t line, std::size_t column);
 
 /// Appends one JSON object (no line break): `{"ok":true,"text":...,"record":...,"args":[...]}`
 /// for a record (`args`: its canonical words after the program name, from `quib::cli::to_args`;
@@ -61,6 +75,12 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
 /// line, `N: note: ...`.
 void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result,
                        const LineContext& line = {});
+
+/// Appends the stand-in's log line for one call, with its line break:
+/// `{"call":[WORD...],...}`, the words after the program's name that the call received
+/// and then the members of its JSON answer. A batch reads the line back as those words.
+void write_stand_in_log_line(std::string& out, std::span<const std::string> quib_args,
+                             const quib::cmdline::Result<quib::cli::Cli>& result);
 
 /// The kind reported for a batch line that could not be read into words.
 inline constexpr std::string_view bad_input_kind = "BadInput";

@@ -1,10 +1,16 @@
 #include "io.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <span>
+
+#include <quib/cmdline/native.h>
+#include <quib/cmdline/program.h>
 
 namespace inspect {
 
@@ -38,35 +44,58 @@ bool LineReader::fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
-  while (true) {
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (got > 0) {
-      end_ += static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got == 0) {
-      at_end_ = true;
-      return false;
-    }
-    if (errno != EINTR) {
-      error_ = errno;
-      return false;
-    }
+  std::size_t got = 0;
+  error_ = quib::cmdline::read_some(fd_, std::span(buffer_).subspan(end_), got);
+  if (error_ != 0) return false;
+  if (got == 0) {
+    at_end_ = true;
+    return false;
   }
+  end_ += got;
+  return true;
+}
+
+int read_all(int fd, std::string& text) {
+  constexpr std::size_t chunk = std::size_t{1} << 16;
+  while (true) {
+    const std::size_t size = text.size();
+    text.resize(size + chunk);
+    std::size_t got = 0;
+    const int error = quib::cmdline::read_some(fd, std::span(text).subspan(size), got);
+    text.resize(size + got);
+    if (error != 0) return error;
+    if (got == 0) return 0;
+  }
+}
+
+int read_file(const std::string& name, std::string& text) {
+  const std::filesystem::path path = quib::cmdline::path_from_utf8(name);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return EISDIR;
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return errno != 0 ? errno : ENOENT;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+int append_to_file(const std::string& name, std::string_view text) {
+  errno = 0;
+  // Appending mode: every write goes to the file's end, so that processes appending at
+  // once (a hook's calls run with `&`) each add whole writes.
+  std::ofstream out(quib::cmdline::path_from_utf8(name), std::ios::binary | std::ios::app);
+  if (!out) return errno != 0 ? errno : EACCES;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (!out) return errno != 0 ? errno : EIO;
+  return 0;
 }
 
 bool Output::flush() {
   if (error_ != 0) return false;
-  std::size_t done = 0;
-  while (done < text_.size()) {
-    const ssize_t put = ::write(fd_, text_.data() + done, text_.size() - done);
-    if (put >= 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (errno != EINTR) {
-      error_ = errno;
-      break;
-    }
-  }
+  // The engine's writer: bytes as they are into a pipe or a file on every system.
+  error_ = quib::cmdline::write_all(fd_, text_);
   text_.clear();
   return error_ == 0;
 }

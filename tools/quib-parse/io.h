@@ -35,6 +35,17 @@ class LineReader {
   int error_ = 0;
 };
 
+/// Reads all of `fd` into `text` (appended); returns 0, or the errno of a failed read.
+[[nodiscard]] int read_all(int fd, std::string& text);
+
+/// Reads the file `name` (UTF-8) into `text` (replaced); returns 0, or an errno value
+/// saying why it could not be read.
+[[nodiscard]] int read_file(const std::string& name, std::string& text);
+
+/// Appends `text` to the file `name` (UTF-8), made if missing, in one write where the
+/// system allows; returns 0, or an errno value.
+[[nodiscard]] int append_to_file(const std::string& name, std::string_view text);
+
 /// Collects output in a string and writes it to a file descriptor in large pieces.
 class Output {
  public:

@@ -14,6 +14,7 @@
 #include <quib/cli/commands.h>
 #include <quib/cli/fields.h>
 #include <quib/cli/live_commands.h>
+#include <quib/cmdline/native.h>
 
 namespace inspect {
 
@@ -51,7 +52,9 @@ struct JsonForm<std::uint32_t> {
 /// A path is a string of its bytes as given; any bytes that are not UTF-8 become U+FFFD.
 template <>
 struct JsonForm<std::filesystem::path> {
-  static void write(std::string& out, const std::filesystem::path& v) { write_json_string(out, v.native()); }
+  static void write(std::string& out, const std::filesystem::path& v) {
+    write_json_string(out, quib::cmdline::utf8_of(v));
+  }
 };
 /// An absent value is null.
 template <HasJsonForm T>

@@ -16,9 +16,9 @@
 // input or writing standard output fails, or when a checked batch (--check) had a line
 // refused or unreadable.
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
@@ -29,6 +29,7 @@
 #include <quib/cli/main.h>
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
@@ -36,6 +37,7 @@
 #include "batch.h"
 #include "io.h"
 #include "own_command.h"
+#include "script_check.h"
 #include "version.h"
 
 namespace {
@@ -51,7 +53,7 @@ void append_line(std::string& out, std::string_view text) {
 
 /// Reports a failed read or write on standard error; returns the failure status.
 int report_io_failure(std::string_view what, int error) {
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output err(quib::cmdline::standard_error);
   err.text() += "quib-parse: cannot ";
   err.text() += what;
   err.text() += ": ";
@@ -68,8 +70,8 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   const quib::cmdline::StreamOptions streams =
       json ? quib::cmdline::StreamOptions{} : quib::cmdline::stream_options(color);
   const auto result = quib::cli::parse_args(quib_args);
-  inspect::Output out(STDOUT_FILENO);
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output out(quib::cmdline::standard_output);
+  inspect::Output err(quib::cmdline::standard_error);
   if (json) {
     inspect::write_json_answer(out.text(), result);
     out.text() += '\n';
@@ -91,8 +93,8 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
 /// Checked, it exits 1 when a line was refused or could not be read, and sums up on
 /// standard error either way.
 int run_batch(inspect::BatchOptions options, bool check) {
-  inspect::LineReader in(STDIN_FILENO);
-  inspect::Output out(STDOUT_FILENO);
+  inspect::LineReader in(quib::cmdline::standard_input);
+  inspect::Output out(quib::cmdline::standard_output);
   inspect::Batch batch(options);
   while (const auto line = in.next()) {
     batch.answer(out.text(), *line);
@@ -101,10 +103,72 @@ int run_batch(inspect::BatchOptions options, bool check) {
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (in.error() != 0) return report_io_failure("read standard input", in.error());
   if (!check) return 0;
-  inspect::Output err(STDERR_FILENO);
+  inspect::Output err(quib::cmdline::standard_error);
   err.text() = inspect::summary_line(batch.counts());
   err.flush();
   return batch.counts().passed() ? 0 : exit_failure;
+}
+
+/// Checks each script given (`-` for standard input) and answers every quib call in it
+/// at its file, line and column. Checked, the status tells a refused call from a script
+/// that could not be read, and a summary goes to standard error.
+int run_script(std::span<const std::string> files, inspect::ScriptOptions options, bool check) {
+  inspect::Output out(quib::cmdline::standard_output);
+  inspect::ScriptCheck checker(options);
+  std::string text;
+  for (const std::string& file : files) {
+    int error = 0;
+    if (file == "-") {
+      text.clear();
+      error = inspect::read_all(quib::cmdline::standard_input, text);
+    } else {
+      error = inspect::read_file(file, text);
+    }
+    if (error != 0) {
+      checker.unreadable_file(out.text(), file, std::strerror(error));  // NOLINT(concurrency-mt-unsafe): one thread
+    } else {
+      checker.check(out.text(), file, text);
+    }
+    if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
+  }
+  const int status = check ? checker.counts().status(options.strict) : quib::cmdline::exit_success;
+  if (options.json) checker.write_json_summary(out.text(), status);
+  if (!out.flush()) return report_io_failure("write standard output", out.error());
+  if (check) {
+    inspect::Output err(quib::cmdline::standard_error);
+    err.text() = inspect::script_summary_line(checker.counts());
+    err.flush();
+  }
+  return status;
+}
+
+/// Stands in for quib on a test's PATH: parses the words a call received as quib would,
+/// says what quib says of a refusal, a report or a deprecated command, carries nothing
+/// out, appends the JSON answer to the log `QUIB_PARSE_LOG` names (when it names one),
+/// and exits with the status quib's parse gives.
+int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorChoice color) {
+  const quib::cmdline::StreamOptions streams = quib::cmdline::stream_options(color);
+  const auto result = quib::cli::parse_args(quib_args);
+  inspect::Output out(quib::cmdline::standard_output);
+  inspect::Output err(quib::cmdline::standard_error);
+  if (result.has_value()) {
+    if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
+  } else {
+    const quib::cmdline::ParseError& refusal = result.error();
+    append_line(quib::cmdline::is_report(refusal.kind()) ? out.text() : err.text(),
+                refusal.render(quib::cmdline::options_for(refusal.kind(), streams)));
+  }
+  err.flush();
+  if (!out.flush()) return report_io_failure("write standard output", out.error());
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else could set it
+  if (const char* log = std::getenv("QUIB_PARSE_LOG"); log != nullptr && *log != '\0') {
+    std::string line;
+    inspect::write_stand_in_log_line(line, quib_args, result);
+    if (const int error = inspect::append_to_file(log, line); error != 0) {
+      return report_io_failure("write the log QUIB_PARSE_LOG names", error);
+    }
+  }
+  return inspect::exit_status(result);
 }
 
 int run(std::span<const std::string> args) {
@@ -125,15 +189,42 @@ int run(std::span<const std::string> args) {
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
   const bool shell = matches->take_one<bool>("shell").value_or(false);
-  const bool check = matches->take_one<bool>("check").value_or(false);
+  bool check = matches->take_one<bool>("check").value_or(false);
+  const bool script = matches->take_one<bool>("script").value_or(false);
+  const bool strict = matches->take_one<bool>("strict").value_or(false);
+  const bool stand_in = matches->take_one<bool>("stand-in").value_or(false);
   if (const std::string word = *matches->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
     quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, quib::cmdline::bad_color_message(word));
     return quib::cmdline::print_refusal(error.complete(own_tree), color);
   }
 
+  const auto misuse = [](std::string_view message) {
+    inspect::Output err(quib::cmdline::standard_error);
+    err.text() += "quib-parse: ";
+    err.text() += message;
+    err.text() += '\n';
+    err.flush();
+    return exit_usage;
+  };
+  if (int(batch) + int(script) + int(stand_in) > 1)
+    return misuse("--batch, --script and --stand-in are ways of their own; give one");
+  if (script) {
+    if (shell) return misuse("--shell reads a batch line by line; --script reads whole scripts without it");
+    if (words_begin == args.end()) return misuse("--script needs a FILE to read (- for standard input)");
+    check = check || strict;
+    return run_script(std::span<const std::string>(words_begin, args.end()), {.json = json, .strict = strict}, check);
+  }
+  if (strict) return misuse("--strict makes a script's warnings fail its check; give --script too");
+  if (stand_in) {
+    if (json || shell || check)
+      return misuse("--stand-in answers as quib does; --json, --shell and --check are not for it");
+    std::vector<std::string> quib_args{"quib"};
+    quib_args.insert(quib_args.end(), words_begin, args.end());
+    return run_stand_in(quib_args, color);
+  }
   if (batch) {
     if (words_begin != args.end()) {
-      inspect::Output err(STDERR_FILENO);
+      inspect::Output err(quib::cmdline::standard_error);
       err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
       err.flush();
       return exit_usage;
@@ -141,8 +232,9 @@ int run(std::span<const std::string> args) {
     return run_batch({.json = json, .shell = shell}, check);
   }
   if (shell || check) {
-    inspect::Output err(STDERR_FILENO);
-    err.text() += "quib-parse: --shell and --check are ways of reading a batch; give --batch too\n";
+    inspect::Output err(quib::cmdline::standard_error);
+    err.text() +=
+        "quib-parse: --shell and --check are ways of reading a batch; give --batch too (--check: or --script)\n";
     err.flush();
     return exit_usage;
   }
@@ -156,9 +248,13 @@ int run(std::span<const std::string> args) {
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
   quib::cmdline::complete_if_requested(argc, argv, inspect::own_command);
-  // A closed pipe should be a write error that we report, not a silent death.
+  // A closed pipe should be a write error that we report, not a silent death. (Windows
+  // has no such signal: the write itself fails.)
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> args(argv, argv + argc);
+#endif
+  // On Windows, the wide command line's words in UTF-8 rather than argv's code page.
+  std::vector<std::string> args = quib::cmdline::command_line_words(argc, argv);
   if (args.empty()) args.emplace_back("quib-parse");  // started without even a program name
   return run(args);
 }

@@ -19,7 +19,7 @@ quib::cmdline::Command own_command() {
   command.about("Parse a quib command line and show the record or the refusal")
       .version(version)
       .sections(page::sections)
-      .reserve(6, 0)
+      .reserve(9, 0)
       .arg(Arg("json")
                .long_name("json")
                .value_type(ValueType::Flag)
@@ -36,8 +36,22 @@ quib::cmdline::Command own_command() {
       .arg(Arg("check")
                .long_name("check")
                .value_type(ValueType::Flag)
-               .help("With --batch: exit 1 when a line was refused or could not be read, and sum up on "
-                     "standard error"))
+               .help("With --batch or --script: fail when a line or call is refused or cannot be read (see EXIT "
+                     "STATUS), and sum up on standard error"))
+      .arg(Arg("script")
+               .long_name("script")
+               .value_type(ValueType::Flag)
+               .help("Read each WORD as a shell script's FILE (- for standard input) and answer every quib call "
+                     "in it at FILE:LINE:COLUMN"))
+      .arg(Arg("strict")
+               .long_name("strict")
+               .value_type(ValueType::Flag)
+               .help("With --script: check, and fail on a warning too"))
+      .arg(Arg("stand-in")
+               .long_name("stand-in")
+               .value_type(ValueType::Flag)
+               .help("Stand in for quib in a hook's tests: answer as quib would, run nothing, log each call's answer "
+                     "to the file QUIB_PARSE_LOG names"))
       .arg(quib::cmdline::color_arg())
       .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
           "The words after `quib`; the inspector's options end at the first of them"));

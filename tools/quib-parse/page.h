@@ -11,7 +11,7 @@
 
 namespace inspect::page {
 
-inline constexpr std::array<quib::cmdline::SectionEntry, 6> examples{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 10> examples{{
     {"quib-parse live start waffle --period 600", "Show the record a quib command line parses into:",
      "Live { command: Start { id: \"waffle\", period: Some(600) } }\n"},
     {"quib-parse setup --help",
@@ -25,17 +25,35 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 6> examples{{
      "A command kept for older callers still parses; the answer carries the warning quib gives:",
      R"({"ok":true,"text":"Reply { sender: \"bob\", my_id: None }","record":{"variant":"Reply","sender":"bob","my_id":null},"args":["reply","bob"],"warning":"'quib reply' is deprecated; use 'quib send --reply-to' instead","outcome":"record","status":0,"hidden":true,"deprecated":true})"
      "\n"},
-    {"printf '%s\\n' '[\"setup\",\"A\"]' '[\"ring\",\"bob\"]' | quib-parse --batch",
+    {R"(printf '%s\n' '["setup","A"]' '["ring","bob"]' | quib-parse --batch)",
      "Answer a batch of command lines, one JSON array of words per line, each answer after its line's number:",
      "1: Setup { id: \"A\", mode: \"listen\" }\n2: Ring { target: \"bob\", from: None }\n"},
     {"quib-parse lve 2>/dev/null; echo $?", "A refused command line exits with status 2:", "2\n"},
+    {R"(printf 'if quib whoami; then\n  quib send lead "$MSG" --deferred >/dev/null\nfi\n' > hook.sh)",
+     "Write a small hook, for the examples that follow:", ""},
+    {"quib-parse --script --check hook.sh",
+     "Check every quib call of a script where it stands; a value from the shell is not judged, and the note says "
+     "which argument takes it:",
+     "hook.sh:1:4: Whoami\nhook.sh:2:3: Send { target: \"lead\", from: Some(\"$MSG\"), reply_to: None, deferred: "
+     "true }\nhook.sh:2:3: note: depends on the shell: '$MSG' as [FROM]; values from the shell are not judged\n"
+     "quib-parse: 1 file, 2 calls found: 0 refused, 0 not checkable, 0 unreadable, 0 warned, 0 deprecated, 0 "
+     "hidden\n"},
+    {R"(mkdir -p bin && printf '#!/bin/sh\nexec quib-parse --stand-in -- "$@"\n' > bin/quib && chmod +x bin/quib)",
+     "Make a stand-in quib for the hook's own tests: a two-line script named quib, first on the test's PATH:", ""},
+    {"MSG=hello QUIB_PARSE_LOG=calls.log PATH=\"$PWD/bin:$PATH\" sh hook.sh && quib-parse --batch --check < calls.log",
+     "Run the hook with it: each call gets the status quib's parse would give, nothing is carried out, and the log "
+     "holds one JSON answer per call, which a checked batch reads back:",
+     "1: Whoami\n2: Send { target: \"lead\", from: Some(\"hello\"), reply_to: None, deferred: true }\nquib-parse: 2 "
+     "lines read, 2 answered: 0 refused, 0 unreadable, 0 depending on the shell's expansion, 0 deprecated, 0 "
+     "hidden\n"},
 }};
 
-inline constexpr std::array<quib::cmdline::SectionEntry, 12> json_fields{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 16> json_fields{{
     {"ok", "true when a record came of the line; false for a refusal, help and version requests included.", {}},
     {"outcome",
      "record, report (help or version, asked for) or refusal; unreadable for a batch line that is no JSON "
-     "array of strings.",
+     "array of strings, or a part of a script that could not be read; not_checkable for a script's call whose "
+     "command word comes from the shell.",
      {}},
     {"status", "The exit status a single run gives: 0 for a record or a report, 2 for a refusal.", {}},
     {"text", "The record's text form, as the inspector prints it without --json.", {}},
@@ -63,8 +81,25 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 12> json_fields{{
      "the tip proposes.",
      {}},
     {"expansion",
-     "Only with --shell: the words of the line a shell would expand ($, backquotes, globs, a leading ~), read "
-     "as written.",
+     "Only with --shell and --script: the words of the line a shell would expand ($, backquotes, globs, a leading ~), "
+     "read as written.",
+     {}},
+    {"file, line, column",
+     "Only with --script, first: the script's name as given (- for standard input) and where the call's program "
+     "word stands, from 1, the column in bytes; null for a file that could not be read.",
+     {}},
+    {"from_shell",
+     "Only with --script: for each word the shell makes, its \"word\" as written, the \"argument\" that takes it as "
+     "help names it (null when none is known) and \"shown_as\", the value the record shows in its place (\"0\") when "
+     "the parser could not take it as written, otherwise null.",
+     {}},
+    {"warnings",
+     "Only with --script: what the check warns of in the call, such as an option taken as a word of a list.",
+     {}},
+    {"summary",
+     "Only with --script: the last object, {\"summary\":{...},\"status\":N}, with the counts files, "
+     "unreadable_files, calls, refused, not_checkable, unreadable, warned, deprecated and hidden, and the status "
+     "the run exits with.",
      {}},
 }};
 
@@ -93,21 +128,81 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 3> batch_input{{
      {}},
 }};
 
-inline constexpr std::array<quib::cmdline::SectionEntry, 3> exit_statuses{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 6> script_input{{
+    {"--script FILE...",
+     "Each FILE is read as a bash script, nothing expanded or run, and every call of quib a shell would make is "
+     "answered: after ;, &&, ||, |, & and !, inside if, while, until, for, case, { }, ( ), function bodies and "
+     "$( ) or backquoted substitutions, after NAME=value words and the wrappers exec, command, env, nohup and "
+     "time, with a program word quib or a path ending in /quib. Redirections (>/dev/null, 2>&1, <<EOF, <<<) are "
+     "not words; here-document bodies are no commands; a backslash at the end of a line continues the command; "
+     "[[ ]], arrays, $(( )) and <( ) are read as bash reads them.",
+     {}},
+    {"Answers",
+     "One line per call, in the order of the script: FILE:LINE:COLUMN: and the answer a batch line gets (the "
+     "record's text form or Kind: message), then the same place before each note: or warning: line. Lines without "
+     "a call get no answer. A part the reader cannot read (an unclosed quote, a stray ')') is answered BadInput at "
+     "its place, and reading goes on at the next line; a file that cannot be read, FILE: BadInput: cannot read "
+     "the file: and the reason.",
+     {}},
+    {"Values from the shell",
+     "A word the shell makes (\"$PERIOD\", ${T:-500}, $(...)) is never refused for its value: the parser is given it "
+     "as written, and where it cannot take it so, 0 in the place of each expansion; the note names each such word "
+     "and the argument it goes to, such as note: depends on the shell: '$PERIOD' as --period <PERIOD> (shown as "
+     "0); values from the shell are not judged. A call whose command word comes from the shell, or whose "
+     "refusal a word the shell may split or drop could mend (\"$@\" or an unquoted $VAR where a word is too many "
+     "or one is missing), is answered NotCheckable (outcome not_checkable), never refused. What no value could mend, "
+     "an unknown option written out, a missing argument, a mistyped command "
+     "word, is refused as always.",
+     {}},
+    {"Warnings",
+     "A list that takes every word after its first also takes the command's own options written after it: quib "
+     "new-alarm ID 10m \"check the build\" --message-file F puts --message-file and F in the message. The call "
+     "gets a warning: line naming the word and the option; put the options before the list, or write -- before "
+     "it to mean the words. A hidden or deprecated command keeps its note: line.",
+     {}},
+    {"--check",
+     "With --script: status 0 when every call parses (warnings, reports and calls not checkable included), 1 when "
+     "a call is refused, 3 when a file or a part of a script could not be read (some calls then went unchecked); "
+     "one line on standard error sums up, such as: quib-parse: 1 file, 22 calls found: 1 refused, 1 not "
+     "checkable, 0 unreadable, 1 warned, 1 deprecated, 2 hidden. Without --check the status is 0 once all is "
+     "answered.",
+     {}},
+    {"--strict", "Checks as --check does, and a warning fails the check with status 1 as a refused call does.", {}},
+}};
+
+inline constexpr std::array<quib::cmdline::SectionEntry, 1> stand_in{{
+    {"--stand-in",
+     "Stands in for quib in a hook's own tests, where the values exist only at run time: the words after the "
+     "inspector's options are the words a call received. Nothing is carried out: a record prints nothing (a "
+     "deprecated command's warning goes to standard error, as quib writes it), a refusal is printed as quib "
+     "prints it, and the status is the one quib's parse gives (0 or 2). When QUIB_PARSE_LOG names a file, one line "
+     "is appended to it per call, {\"call\":[WORD...]} followed by the members of the JSON answer; --batch reads "
+     "such a line back as its words, so quib-parse --batch --check < LOG checks every call the tests made. The "
+     "stand-in is a two-line script named quib, first on the test's PATH: #!/bin/sh and exec quib-parse "
+     "--stand-in -- \"$@\".",
+     {}},
+}};
+
+inline constexpr std::array<quib::cmdline::SectionEntry, 4> exit_statuses{{
     {"0", "A record; quib's or the inspector's help or version; a batch answered to its end.", {}},
     {"1",
      "Reading standard input or writing standard output failed; the reason is on standard error. Or a batch "
-     "checked with --check had a line refused or unreadable.",
+     "checked with --check had a line refused or unreadable; or a script checked with --check had a call "
+     "refused (with --strict, or a warning).",
      {}},
     {"2",
      "A refused quib command line, a bare one included; or a mistake in the inspector's own command line (an "
-     "option given twice, WORDs after --batch, --shell or --check without --batch).",
+     "option given twice, WORDs after --batch, --shell or --check without --batch or --script, --script without "
+     "a FILE).",
+     {}},
+    {"3",
+     "A script checked with --check (or --strict) could not all be read: a missing file, a part no shell reads.",
      {}},
 }};
 
 inline constexpr std::array<quib::cmdline::SectionEntry, 1> see_also{{{"quib-gen(1)", {}, {}}}};
 
-inline constexpr std::array<quib::cmdline::Section, 6> sections{{
+inline constexpr std::array<quib::cmdline::Section, 8> sections{{
     {quib::cmdline::SectionKind::Other, "JSON OUTPUT",
      "With --json, standard output holds one JSON object on one line for each command line, and standard error "
      "nothing; the exit status is the same as without it; a batch answer has \"line\":N first. A record is answered "
@@ -116,11 +211,17 @@ inline constexpr std::array<quib::cmdline::Section, 6> sections{{
      json_fields},
     {quib::cmdline::SectionKind::Other, "BATCH INPUT",
      "With --batch, one answer for each line of standard input:", batch_input},
+    {quib::cmdline::SectionKind::Other, "SCRIPT INPUT",
+     "With --script, one answer for each quib call of each script, at its file, line and column, as compilers and "
+     "shellcheck write them:",
+     script_input},
+    {quib::cmdline::SectionKind::Other, "STAND-IN",
+     "With --stand-in, the inspector is quib for a hook's tests:", stand_in},
     {quib::cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},
     {quib::cmdline::SectionKind::Environment,
      {},
-     "How help and errors look on a terminal; --color decides over all of these. JSON and batch answers are never "
-     "styled.",
+     "How help and errors look on a terminal; --color decides over all of these. JSON, batch and script answers are "
+     "never styled. With --stand-in, QUIB_PARSE_LOG names the file each call's answer is appended to.",
      quib::cmdline::terminal_environment},
     {quib::cmdline::SectionKind::Examples, {}, {}, examples},
     {quib::cmdline::SectionKind::SeeAlso, {}, {}, see_also},

@@ -45,7 +45,10 @@ template <>
 [[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments, std::string_view version = {});
 
 /// The same, for a program's own `main(argc, argv)`: `argv[0]` is the program name.
-/// Copying the words into texts happens here, so a caller compiles none of that.
+/// Copying the words into texts happens here, so a caller compiles none of that. The
+/// words are taken as UTF-8, as given. On Windows `main`'s `argv` is in the ANSI code page
+/// instead: pass `cmdline::command_line_words(argc, argv)` to the call above, or use
+/// `parse_or_exit`, which does.
 [[nodiscard]] cmdline::Result<Cli> parse_args(int argc, const char* const* argv, std::string_view version = {});
 
 }  // namespace quib::cli

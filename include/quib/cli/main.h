@@ -36,7 +36,9 @@ inline constexpr std::string_view program_name = "quib";
 /// too) on standard error with status 2, and status 1 with a one-line reason on standard
 /// error when standard output cannot be written. For a command kept for older callers it
 /// prints `deprecation_warning` on standard error first (unless `options` says not to).
-/// Asks the environment and the terminal how to render, once.
+/// Asks the environment and the terminal how to render, once. Pass `main`'s own `argc`
+/// and `argv`: on Windows the words are read from the process's wide command line
+/// instead, as UTF-8 (`cmdline::command_line_words`), so every non-ASCII word is exact.
 [[nodiscard]] Cli parse_or_exit(int argc, const char* const* argv, const MainOptions& options = {});
 
 /// The warning line for a command kept for older callers, with its line break:

@@ -29,14 +29,18 @@ struct Candidate {
   std::string value;        ///< the whole word, any prefix typed before the value included
   std::string description;  ///< one line, possibly empty
   CandidateKind kind = CandidateKind::Value;
+  /// No space after it: the user goes on typing the word (a source's "host:" or "dir/").
+  /// A source sets it; the reply then asks for no space (Directive::NoSpace).
+  bool no_space = false;
   bool operator==(const Candidate&) const = default;
 };
 
 /// What tells a script how to put the candidates on the line; each is one bit of the reply.
+/// Bit 2 is given by no release now and read by no script: none offers file names for
+/// an empty answer, and file names are asked for where they are meant (bits 8 and 16).
 enum class Directive : std::uint8_t {
-  NoSpace = 1U,         ///< no space after the inserted word
-  NoFileFallback = 2U,  ///< no candidates means nothing: never offer file names instead
-  KeepOrder = 4U,       ///< show the candidates in the order given, unsorted
+  NoSpace = 1U,    ///< no space after the inserted word: a candidate asked for none
+  KeepOrder = 4U,  ///< show the candidates in the order given, unsorted
 };
 
 /// The answer for one cursor.
@@ -107,7 +111,10 @@ inline constexpr std::string_view completion_format = "quib-complete 1";
 ///   completion script of that shell for the program, `completion_script(shell, name)`;
 /// - otherwise the reply for the words after `--` in `argv` (the line up to the cursor,
 ///   the word at the cursor last, the program name first). Nothing of the words is
-///   evaluated.
+///   evaluated. Each of `source_faults` and each source that failed is one line on
+///   standard error, which the scripts discard: seen by whoever runs the line by hand.
+///   On Windows the words come from the wide command line, as UTF-8
+///   (`command_line_words`).
 void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 

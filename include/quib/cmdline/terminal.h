@@ -40,11 +40,14 @@ struct Surroundings {
   std::string_view force_color;
   std::string_view columns;
   ColorChoice choice = ColorChoice::Auto;
+  /// False for a terminal that shows escape sequences as text (a Windows console without
+  /// virtual terminal processing): it is never styled unless styles are forced.
+  bool shows_styles = true;
 };
 
 /// Styles when `--color always`; never when `--color never`. Otherwise never when
 /// NO_COLOR is set, then always when CLICOLOR_FORCE or FORCE_COLOR is, then only on a
-/// terminal whose TERM is not `dumb`. The width is the terminal's (COLUMNS first, then
+/// terminal that shows styles and whose TERM is not `dumb`. The width is the terminal's (COLUMNS first, then
 /// its own size) up to 100 columns; off a terminal it is always 100. A pure function.
 [[nodiscard]] RenderOptions render_options(const Surroundings& s) noexcept;
 

@@ -3,11 +3,15 @@
 run alternately so both see the same machine load, and the time per line of
 `quib-parse --batch --json` on the parse-check command lines (make_batch_input.py), and
 of `quib-parse --batch --shell --json` on the same lines as a shell script holds them,
-the two runs alternating.
+the two runs alternating. `script` alone measures `quib-parse --script --check` on a
+script of at least 5,000 lines made of the tests' session hook, against `bash -n` reading
+the same script, the two alternating, in CPU time.
 
     python3 measure.py PATH/TO/quib-parse [RUNS] [REPEAT]
+    python3 measure.py PATH/TO/quib-parse script [RUNS]
 """
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -71,10 +75,47 @@ def batch(inspector: str, repeat: int, tries: int = 5) -> None:
               f"{statistics.median(shell_times) / statistics.median(json_times):.2f}")
 
 
+def cpu_of(argv: list[str]) -> float:
+    """User and system seconds of one run (its exit status is not judged)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    with open(os.devnull, "wb") as null:
+        subprocess.run(argv, stdout=null, stderr=null, check=False)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def script(inspector: str, runs: int) -> None:
+    hook_path = os.path.join(HERE, "..", "..", "..", "tests", "session_hook.sh")
+    with open(hook_path, encoding="utf-8") as f:
+        hook = f.read()
+    copies = -(-5000 // hook.count("\n"))
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "hook5k.sh")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(hook * copies)
+        check = [inspector, "--script", "--check", path]
+        bash = ["bash", "-n", path]
+        for _ in range(3):  # warm-up
+            cpu_of(check)
+            cpu_of(bash)
+        ratios, checks, reads = [], [], []
+        for _ in range(runs):
+            checks.append(cpu_of(check))
+            reads.append(cpu_of(bash))
+            ratios.append(checks[-1] / max(reads[-1], 1e-6))
+        print(f"{hook.count(chr(10)) * copies} lines: --script --check median {statistics.median(checks) * 1e3:.1f} ms, "
+              f"bash -n median {statistics.median(reads) * 1e3:.1f} ms CPU; ratio of medians "
+              f"{statistics.median(checks) / statistics.median(reads):.2f}, median of paired ratios "
+              f"{statistics.median(ratios):.2f} over {runs} pairs")
+
+
 def main() -> None:
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     inspector = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 2 and sys.argv[2] == "script":
+        script(inspector, int(sys.argv[3]) if len(sys.argv) > 3 else 30)
+        return
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     repeat = int(sys.argv[3]) if len(sys.argv) > 3 else 2000
     startup(inspector, runs)

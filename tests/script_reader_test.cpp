@@ -1,0 +1,220 @@
+// The script reader against bash itself: each fragment is run by bash with a stand-in
+// quib on PATH that keeps the words it was given, and the calls the reader finds must be
+// exactly the calls bash made, word for word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Calls = std::vector<std::vector<std::string>>;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+/// A scratch folder with `bin/quib`, a stand-in that writes the words of each call, NUL
+/// after each, to a file of its own (background calls cannot interleave).
+class BashOracle {
+ public:
+  BashOracle() {
+    const std::string name = "quib-script-oracle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    dir_ = fs::temp_directory_path() / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "bin");
+    const fs::path quib = dir_ / "bin" / "quib";
+    write_file(quib, "#!/bin/bash\nprintf '%s\\0' \"$@\" > \"$(mktemp \"$QUIB_CALLS/call.XXXXXX\")\"\n");
+    fs::permissions(quib, fs::perms::owner_all);
+  }
+  BashOracle(const BashOracle&) = delete;
+  BashOracle& operator=(const BashOracle&) = delete;
+  ~BashOracle() { fs::remove_all(dir_); }
+
+  /// The calls bash makes running `script` (in the scratch folder, `bin/` first on PATH),
+  /// sorted: the order of a pipeline's or a substitution's calls is bash's to choose.
+  Calls run(std::string_view script) const {
+    const fs::path calls = dir_ / "calls";
+    fs::remove_all(calls);
+    fs::create_directories(calls);
+    write_file(dir_ / "fragment.sh", script);
+    const std::string command = "cd '" + dir_.string() + "' && PATH='" + (dir_ / "bin").string() +
+                                ":'\"$PATH\" QUIB_CALLS='" + calls.string() +
+                                "' /bin/bash fragment.sh </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());  // NOLINT(concurrency-mt-unsafe): one thread
+    EXPECT_EQ(status, 0) << script;
+    Calls made;
+    for (const auto& entry : fs::directory_iterator(calls)) {
+      const std::string text = read_file(entry.path());
+      std::vector<std::string> words;
+      std::size_t begin = 0;
+      while (begin < text.size()) {
+        const std::size_t end = text.find('\0', begin);
+        words.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+      }
+      made.push_back(std::move(words));
+    }
+    std::sort(made.begin(), made.end());
+    return made;
+  }
+
+ private:
+  fs::path dir_;
+};
+
+/// The calls the reader finds, their words after `quib`, sorted.
+Calls found(const inspect::ScriptRead& read) {
+  Calls calls;
+  for (const auto& call : read.calls) calls.emplace_back(call.words.begin() + 1, call.words.end());
+  std::sort(calls.begin(), calls.end());
+  return calls;
+}
+
+std::string shown(const Calls& calls) {
+  std::ostringstream out;
+  for (const auto& call : calls) {
+    out << "[";
+    for (const auto& word : call) out << " <" << word << ">";
+    out << " ]\n";
+  }
+  return out.str();
+}
+
+TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
+  struct Row {
+    std::string_view name;
+    std::string script;
+  };
+  // Every quib call in these fragments runs, and none of their words is expanded.
+  const std::vector<Row> rows = {
+      {"lists", "quib setup a; quib ring b && quib whoami\nfalse || quib list --all\nquib stop x & wait\n"},
+      {"pipelines and negation", "echo hi | quib send lead | cat\n! quib whoami\nquib ring p |& cat\n"},
+      {"if, elif, while, until",
+       "if quib whoami; then quib ring a; fi\n"
+       "if false; then :; elif quib list; then\n  quib stop e\nelse\n  :\nfi\n"
+       "while quib setup w; do break; done\nuntil quib setup u; do :; done\n"},
+      {"for and case",
+       "for p in one; do quib ring p; done\nfor ((i = 0; i < 1; i++)); do quib ring i; done\n"
+       "case x in\n  y) echo no ;;\n  x|z) quib setup c ;;&\n  (*) quib setup star\nesac\n"
+       "for w in $(quib list-working); do :; done\n"},
+      {"groups, subshells and functions",
+       "{ quib whoami; } >/dev/null\n( quib ring sub )\n(cd / && quib ring cd)\n"
+       "f() { quib ring f; }\nf\nfunction g { quib ring g; }\ng\nfunction h() {\n  quib ring h\n}\nh\n"},
+      {"substitutions",
+       "x=$(quib whoami)\ny=`quib list`\necho \"$(quib ring a \"b c\")\" >/dev/null\n"
+       "echo $(echo $(quib setup nested)) >/dev/null\nz=`quib send 'a\\`b'`\n"
+       "echo \"${unset:-$(quib ring default)}\" >/dev/null\n"},
+      {"assignments and wrappers",
+       "QUIB_DEBUG=1 quib whoami\nA=1 B='x y' quib setup ab\nenv A=1 quib setup env\nenv -u HOME quib setup u\n"
+       "command quib setup command\nnohup quib setup nohup >/dev/null 2>&1\ntime quib setup time 2>/dev/null\n"
+       "(exec quib setup exec)\n./bin/quib send path\ncommand -v quib >/dev/null\ntype quib >/dev/null\n"},
+      {"redirections",
+       "quib send a >/dev/null 2>&1\nquib send b 2>&1 >/dev/null\nquib send c </dev/null\n"
+       "quib send d <<<\"some text\"\n2>/dev/null quib send e\nquib send f &>/dev/null\nquib send g >>out\n"
+       "quib send h 3>&- {fd}>out\n"},
+      {"here-documents",
+       "cat <<EOF >/dev/null\nquib is in the body\n$(quib ring body)\nEOF\n"
+       "cat <<'EOF'\nquib no\n$(quib no)\nEOF\n"
+       "quib send h <<EOF\nquib x\nEOF\n"
+       "cat <<-\tEND >/dev/null; quib ring after\n\t\tquib no\n\tEND\n"
+       "cat <<A <<\"B\" >/dev/null\nquib a\nA\nquib b\nB\nquib ring two\n"},
+      {"continuations", "quib new-alarm s 10m \\\n  --message-file /tmp/m\nqu\\\nib whoami\nquib send \"a\\\nb\"\n"},
+      {"comments", "quib whoami # quib setup no\n# quib setup no\necho a#b; quib ring x#y\n  # indented\n"},
+      {"bash's own forms",
+       "[[ -n x && a == a ]] && quib whoami\narr=(a \"b c\" $(quib ring array)); quib ring arr\n"
+       "(( 1 + 2 )) && quib ring math\necho $(( 2 * 3 )) >/dev/null; quib ring z\n"
+       "cat <(quib whoami) >/dev/null\ncat < <(quib list)\nquib ring $'a\\tb\\x41\\101' $\"c\"\n"
+       "[[ $(quib ring cond) == x ]] || :\nn=$(( $(quib ring arith) + 1 ))\n"},
+      {"quoting", "quib send \"it's\" 'say \"hi\"' \\$HOME a\\ b \"\\$x\\\\\" '' \"\"\n"},
+  };
+  const BashOracle bash;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const inspect::ScriptRead read = inspect::read_script(row.script);
+    EXPECT_TRUE(read.faults.empty()) << read.faults.front().what;
+    for (const auto& call : read.calls) EXPECT_TRUE(call.expanding.empty()) << call.words.at(1);
+    const Calls expected = bash.run(row.script);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(found(read), expected) << "found:\n" << shown(found(read)) << "bash:\n" << shown(expected);
+  }
+}
+
+TEST(ScriptReaderTest, PlacesCallsAndMarksExpansions) {
+  const std::string script =
+      "#!/bin/bash\n"
+      "if quib whoami; then\n"
+      "  QUIB_DEBUG=1 /usr/local/bin/quib live start \"$SELF\" --period ${P:-5}x\n"
+      "fi\n"
+      "echo \"$(quib ring `hostname`)\"\n"
+      "quib send \"$@\" \"${peers[@]}\" \"$one\"\n";
+  const inspect::ScriptRead read = inspect::read_script(script);
+  ASSERT_EQ(read.calls.size(), 4U);
+  const inspect::LineIndex lines(script);
+  const auto place = [&](std::size_t i) {
+    const auto p = lines.place(read.calls[i].offset);
+    return std::to_string(p.line) + ":" + std::to_string(p.column);
+  };
+  EXPECT_EQ(place(0), "2:4");
+  EXPECT_EQ(place(1), "3:16");
+  EXPECT_EQ(place(2), "5:9");
+  const auto& live = read.calls[1];
+  EXPECT_EQ(live.words, (std::vector<std::string>{"quib", "live", "start", "$SELF", "--period", "${P:-5}x"}));
+  EXPECT_EQ(live.expanding, (std::vector<std::size_t>{3, 5}));
+  EXPECT_EQ(live.splitting, (std::vector<std::size_t>{5}));  // unquoted: the shell may split it
+  ASSERT_EQ(live.parts.size(), 2U);
+  EXPECT_EQ(live.parts[1].word, 5U);
+  EXPECT_EQ(live.words[5].substr(live.parts[1].begin, live.parts[1].end - live.parts[1].begin), "${P:-5}");
+  EXPECT_EQ(read.calls[2].words, (std::vector<std::string>{"quib", "ring", "`hostname`"}));
+  // Quoted, "$@" and "${list[@]}" still make as many words as they have values.
+  EXPECT_EQ(read.calls[3].splitting, (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(read.calls[3].expanding, (std::vector<std::size_t>{2, 3, 4}));
+}
+
+TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
+  struct Row {
+    std::string_view name;
+    std::string script;
+    std::size_t fault_line;
+    std::string_view what_has;
+    std::size_t calls;  // still found
+  };
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "( ";
+  const std::vector<Row> rows = {
+      {"unclosed double quote", "quib whoami\nquib send \"x\nquib ring y\n", 2, "double quote", 2},
+      {"unclosed single quote", "quib send 'x\nquib ring y\n", 1, "single quote", 1},
+      {"unclosed substitution", "a=$(quib whoami\nquib ring y", 1, "'('", 2},
+      {"a stray ')'", "quib whoami )\nquib ring y\n", 1, "closes nothing", 2},
+      {"here-document without its end", "quib whoami\ncat <<EOF\nquib not\n", 2, "no line 'EOF'", 1},
+      {"redirection without target", "quib whoami >\nquib ring y\n", 1, "redirection", 1},
+      {"too deep", deep + "quib whoami\nquib ring y\n", 1, "too deeply", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const inspect::ScriptRead read = inspect::read_script(row.script);
+    ASSERT_EQ(read.faults.size(), 1U);
+    EXPECT_EQ(inspect::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
+    EXPECT_NE(read.faults[0].what.find(row.what_has), std::string::npos) << read.faults[0].what;
+    EXPECT_EQ(read.calls.size(), row.calls);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+# The tests of a Windows build, run under Wine: the engine's and the grammar's unit tests,
+# the parse-check suite, the in-process tests of the tools, the generators and the
+# release gate, and the programs as a user runs them. The other tests start programs
+# with posix_spawn, read them through a pseudo-terminal, run POSIX shells or mandoc, or
+# need quib-gen, which a cross build does not build.
+include(${CMAKE_CURRENT_LIST_DIR}/cmdline.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cli.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/suite.cmake)
+# The inspector's JSON form, the Markdown reference, the release gate and the rendering
+# for a stream, in-process: the parts of those modules' test executables that start no
+# program and no shell (the script reader's tests compare with bash).
+quib_add_test(inspector_test SOURCES json_form_test.cpp LIBS quib_inspect nlohmann_json::nlohmann_json)
+quib_add_test(gen_test SOURCES gen_markdown_test.cpp LIBS quib::gen quib::cli)
+quib_add_test(release_test
+  SOURCES release_snapshot_test.cpp release_compat_test.cpp release_version_test.cpp release_notes_test.cpp
+  LIBS quib::release quib::cli)
+quib_add_test(output_test SOURCES cmdline_style_test.cpp tool_output_test.cpp LIBS quib::cli)
+
+# The inspector and the worked example under Wine, held to the same bytes as the Linux
+# build's (tools.cmake runs the same script there).
+add_test(NAME native_programs
+         COMMAND ${CMAKE_COMMAND} -DQUIB_PARSE=$<TARGET_FILE:quib-parse> -DQUIB=$<TARGET_FILE:quib_example>
+                 -DRUNNER=${QUIB_WINE} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/native_programs_work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/native_programs.cmake)
+set_tests_properties(native_programs PROPERTIES ENVIRONMENT
+                     "WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+
+# Standard output a pipe whose reader has gone: status 1 and one line, from either program.
+find_program(QUIB_SH sh REQUIRED)
+foreach(program IN ITEMS quib-parse quib_example)
+  add_test(NAME closed_pipe_${program}
+           COMMAND ${QUIB_SH} ${CMAKE_CURRENT_SOURCE_DIR}/closed_pipe.sh $<TARGET_FILE:${program}> --version)
+  string(REPLACE "_example" "" name ${program})
+  set_tests_properties(closed_pipe_${program} PROPERTIES
+    ENVIRONMENT "RUNNER=${QUIB_WINE};WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
+    PASS_REGULAR_EXPRESSION "^status 1\n${name}: cannot write standard output: Broken pipe\n$")
+endforeach()
+
+# Wine sets up its prefix on its first start; several tests starting it at once in a new
+# prefix fail, so one test starts it first.
+add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all
+                                  WINEDLLOVERRIDES=mscoree,mshtml= ${QUIB_WINE} wineboot --init)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+get_property(quib_windows_tests DIRECTORY PROPERTY TESTS)
+list(REMOVE_ITEM quib_windows_tests wine_prefix)
+set_tests_properties(${quib_windows_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
