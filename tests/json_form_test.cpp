@@ -14,6 +14,7 @@
 #include <quib/cli/commands.h>
 #include <quib/cli/text_form.h>
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/native.h>
 #include "answer.h"
 #include "json_form.h"
 
@@ -52,9 +53,10 @@ TEST(JsonFormTest, CommandsAreObjectsInFieldOrder) {
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"600","message_file":"/tmp/m","message":["extra","work"]})"},
       {"absent path and empty list", quib::cli::NewAlarm{.self_id = "s", .time_spec = "1"},
        R"({"variant":"NewAlarm","self_id":"s","time_spec":"1","message_file":null,"message":[]})"},
+      // The path the parser makes of these bytes: on Windows its UTF-16 holds U+FFFD already.
       {"path with bytes that are not UTF-8, one U+FFFD per maximal ill-formed subpart",
        quib::cli::NewAlarm{
-           .self_id = "s", .time_spec = "1", .message_file = std::filesystem::path("a\xFF\xC3(b\xE2\x82")},
+           .self_id = "s", .time_spec = "1", .message_file = quib::cmdline::path_from_utf8("a\xFF\xC3(b\xE2\x82")},
        "{\"variant\":\"NewAlarm\",\"self_id\":\"s\",\"time_spec\":\"1\",\"message_file\":\"a\uFFFD\uFFFD("
        "b\uFFFD\","
        "\"message\":[]}"},

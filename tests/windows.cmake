@@ -1,9 +1,20 @@
 # The tests of a Windows build, run under Wine: the engine's and the grammar's unit tests,
-# the parse-check suite, and the programs as a user runs them. The other tests start
-# programs with posix_spawn, read them through a pseudo-terminal or run POSIX shells.
+# the parse-check suite, the in-process tests of the tools, the generators and the
+# release gate, and the programs as a user runs them. The other tests start programs
+# with posix_spawn, read them through a pseudo-terminal, run POSIX shells or mandoc, or
+# need quib-gen, which a cross build does not build.
 include(${CMAKE_CURRENT_LIST_DIR}/cmdline.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/cli.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/suite.cmake)
+# The inspector's JSON form, the Markdown reference, the release gate and the rendering
+# for a stream, in-process: the parts of those modules' test executables that start no
+# program and no shell (the script reader's tests compare with bash).
+quib_add_test(inspector_test SOURCES json_form_test.cpp LIBS quib_inspect nlohmann_json::nlohmann_json)
+quib_add_test(gen_test SOURCES gen_markdown_test.cpp LIBS quib::gen quib::cli)
+quib_add_test(release_test
+  SOURCES release_snapshot_test.cpp release_compat_test.cpp release_version_test.cpp release_notes_test.cpp
+  LIBS quib::release quib::cli)
+quib_add_test(output_test SOURCES cmdline_style_test.cpp tool_output_test.cpp LIBS quib::cli)
 
 # The inspector and the worked example under Wine, held to the same bytes as the Linux
 # build's (tools.cmake runs the same script there).

@@ -233,7 +233,8 @@ int run(std::span<const std::string> args) {
   }
   if (shell || check) {
     inspect::Output err(quib::cmdline::standard_error);
-    err.text() += "quib-parse: --shell and --check are ways of reading a batch; give --batch too\n";
+    err.text() +=
+        "quib-parse: --shell and --check are ways of reading a batch; give --batch too (--check: or --script)\n";
     err.flush();
     return exit_usage;
   }
