@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What the grammar's installed headers cost a file that uses them: compiles the two
 # consumers in tests/package_consumer (the simplest: the one call, then print; the
-# dispatching one: copy the record and visit it), the worked example's main
+# dispatching one: copy the record and visit it), a file that parses with parse_args and
+# prints the text form as a test or a tool that is not main does (parse_text, written
+# here), the worked example's main
 # (examples/quib), the same main over plain standard types (example_plain: its own
 # dispatch without the grammar's headers) and a file of the standard headers the
 # consumers use alone, in turn, RUNS times each (default 7), and prints each one's
@@ -63,7 +65,7 @@ struct ParseError {
 };
 class Command;
 int write_output(std::string_view text, std::string_view program) noexcept;
-[[noreturn]] void exit(const ParseError& error, std::string_view program) noexcept;
+[[noreturn]] void print_refusal_and_exit(const ParseError& error) noexcept;
 void complete_if_requested(int argc, const char* const* argv, Command (*tree)(),
                            std::span<const NamedSource> sources = {});
 }  // namespace quib::cmdline
@@ -102,13 +104,33 @@ EOF
     sed 's/quib::cli::facts_of(command)/quib::cli::facts_of(quib::cli::Commands(quib::cli::Live{command}))/'
 } >"$plain"
 
-files=(std_headers main dispatch example example_plain)
+# Parses with parse_args and prints the text form of the record or the refusal.
+parse_text="$prefix/parse_text.cpp"
+cat >"$parse_text" <<'EOF'
+#include <cstdio>
+
+#include <quib/cli/grammar.h>
+#include <quib/cli/text_form.h>
+
+int main(int argc, char** argv) {
+  const auto result = quib::cli::parse_args(argc, argv);
+  if (!result) {
+    std::puts(result.error().text_form().c_str());
+    return 2;
+  }
+  std::puts(quib::cli::text_form(*result->command).c_str());
+  return 0;
+}
+EOF
+
+files=(std_headers main parse_text dispatch example example_plain)
 declare -A times
 # The worked example's main (completion, the one call, its dispatch) is measured too.
 source_of() {
   case $1 in
   example) echo examples/quib/main.cpp ;;
   example_plain) echo "$plain" ;;
+  parse_text) echo "$parse_text" ;;
   *) echo "tests/package_consumer/$1.cpp" ;;
   esac
 }

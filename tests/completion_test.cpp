@@ -202,9 +202,6 @@ struct Landing {
   /// The program's name is typed quoted: bash-completion's loader looks for a script by
   /// the word as typed, so only a script already sourced completes such a line.
   bool quoted_name = false;
-  /// The program's name holds a quote, which fish's `complete -c` drops from the name it
-  /// records: fish completes nothing for such a program.
-  bool quote_in_name = false;
 };
 
 const std::vector<Landing>& landings() {
@@ -231,8 +228,8 @@ const std::vector<Landing>& landings() {
       {"'my prog' pick tw", {"my prog", "pick", "two words"}, true, true},
       {"\"my prog\" pick tw", {"my prog", "pick", "two words"}, true, true},
       {"my\\ prog pick tw", {"my prog", "pick", "two words"}, true, true},
-      {"\"it's\" pick tw", {"it's", "pick", "two words"}, true, true, true},
-      {"it\\'s pick tw", {"it's", "pick", "two words"}, true, true, true},
+      {"\"it's\" pick tw", {"it's", "pick", "two words"}, true, true},
+      {"it\\'s pick tw", {"it's", "pick", "two words"}, true, true},
       {"-prog pick tw", {"-prog", "pick", "two words"}},
       {"grüße pick tw", {"grüße", "pick", "two words"}},
       {"7zip pick tw", {"7zip", "pick", "two words"}},
@@ -540,11 +537,11 @@ class Completion : public ::testing::Test {
 
   /// Types each landing line that holds in this shell into it, presses Tab, and checks
   /// what then stands on the line.
-  static void land_all(const std::vector<std::string>& env, std::vector<std::string> argv, bool loader, bool fish) {
+  static void land_all(const std::vector<std::string>& env, std::vector<std::string> argv, bool loader) {
     std::vector<const Landing*> rows;
     std::string lines;
     for (const Landing& l : landings()) {
-      if ((loader && l.quoted_name) || (fish && l.quote_in_name)) continue;
+      if (loader && l.quoted_name) continue;
       rows.push_back(&l);
       lines += l.typed + "\n";
     }
@@ -597,23 +594,23 @@ TEST_F(Completion, WhatATabPutsOnTheLineInEachShell) {
     SCOPED_TRACE("bash, the scripts sourced, breaks without \"" + std::string(removed) + "\"");
     std::vector<std::string> argv{"zsh", "-f", tab_driver, "bash", removed};
     argv.insert(argv.end(), sourced.begin(), sourced.end());
-    land_all(base_env(), argv, false, false);
+    land_all(base_env(), argv, false);
   }
   {
     SCOPED_TRACE("bash, bash-completion loading the scripts, breaks without \":@\"");
     land_all(with(base_env(), {data_dirs(), "BASH_COMPLETION_USER_DIR=" + (box().root / "none").string()}),
-             {"zsh", "-f", tab_driver, "bash", ":@", QUIB_BASH_COMPLETION}, true, false);
+             {"zsh", "-f", tab_driver, "bash", ":@", QUIB_BASH_COMPLETION}, true);
   }
   {
     SCOPED_TRACE("zsh");
     land_all(base_env(),
              {"zsh", "-f", tab_driver, "zsh", (box().prefix / "share" / "zsh" / "site-functions").string(),
               (box().odd_share / "zsh" / "site-functions").string()},
-             false, false);
+             false);
   }
   {
     SCOPED_TRACE("fish");
-    land_all(with(base_env(), {data_dirs()}), {"zsh", "-f", tab_driver, "fish"}, false, true);
+    land_all(with(base_env(), {data_dirs()}), {"zsh", "-f", tab_driver, "fish"}, false);
   }
 }
 

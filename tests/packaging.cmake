@@ -9,16 +9,19 @@ set_tests_properties(install_components PROPERTIES RUN_SERIAL TRUE)
 
 # Each installed header compiles on its own, with nothing but the installed include
 # folder on the path: a file that includes only it gets all it needs. One generated file
-# per header, compiled with the build's warnings, linked into nothing.
-file(GLOB_RECURSE quib_public_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/include
-     ${PROJECT_SOURCE_DIR}/include/quib/*.h)
-set(quib_header_units "")
-foreach(header IN LISTS quib_public_headers)
-  string(MAKE_C_IDENTIFIER "${header}" unit)
-  set(unit_file ${CMAKE_CURRENT_BINARY_DIR}/public_headers_alone/${unit}.cpp)
-  file(CONFIGURE OUTPUT ${unit_file} CONTENT "#include <${header}>\n")
-  list(APPEND quib_header_units ${unit_file})
-endforeach()
-add_library(public_headers_alone OBJECT ${quib_header_units})
-target_include_directories(public_headers_alone PRIVATE ${PROJECT_SOURCE_DIR}/include)
-target_compile_features(public_headers_alone PRIVATE cxx_std_20)
+# per header, compiled with the build's warnings, linked into nothing; not again under
+# the sanitizers, where nothing of it runs.
+if(NOT QUIB_SANITIZE)
+  file(GLOB_RECURSE quib_public_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/include
+       ${PROJECT_SOURCE_DIR}/include/quib/*.h)
+  set(quib_header_units "")
+  foreach(header IN LISTS quib_public_headers)
+    string(MAKE_C_IDENTIFIER "${header}" unit)
+    set(unit_file ${CMAKE_CURRENT_BINARY_DIR}/public_headers_alone/${unit}.cpp)
+    file(CONFIGURE OUTPUT ${unit_file} CONTENT "#include <${header}>\n")
+    list(APPEND quib_header_units ${unit_file})
+  endforeach()
+  add_library(public_headers_alone OBJECT ${quib_header_units})
+  target_include_directories(public_headers_alone PRIVATE ${PROJECT_SOURCE_DIR}/include)
+  target_compile_features(public_headers_alone PRIVATE cxx_std_20)
+endif()

@@ -40,10 +40,12 @@ constexpr const auto& live_rows = FactsTable<LiveCommands::Variant, true>::rows;
 
 }  // namespace
 
-namespace detail {
-CommandFacts top_level_facts(std::size_t index) noexcept { return top_level_rows.at(index); }
-CommandFacts live_facts(std::size_t index) noexcept { return live_rows.at(index); }
-}  // namespace detail
+CommandFacts top_level_facts(std::size_t index) noexcept {
+  return index < top_level_rows.size() ? top_level_rows[index] : CommandFacts{};
+}
+CommandFacts live_facts(std::size_t index) noexcept {
+  return index < live_rows.size() ? live_rows[index] : CommandFacts{};
+}
 
 CommandFacts facts_of(const Commands& command) noexcept {
   if (const auto* live = std::get_if<Live>(&command)) return facts_of(live->command);

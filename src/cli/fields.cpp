@@ -23,16 +23,16 @@ MutableRecordView view_of(T& record) {
 // Every entry point goes through a pointer to one command, so the commands are walked
 // by one function per set rather than one per entry point.
 template <class Set>
-MutableRecordView view_of_pointed(const detail::RecordPointer<false, Set>& pointer) {
+MutableRecordView view_of_pointed(const RecordPointer<false, Set>& pointer) {
   return std::visit([](auto* record) { return view_of(*record); }, pointer);
 }
 
 template <class Set>
-detail::RecordPointer<false, Set> pointer_to(Set& set) {
+RecordPointer<false, Set> pointer_to(Set& set) {
   return std::visit(
       [](auto& record) {
         using T = std::remove_reference_t<decltype(record)>;
-        return detail::RecordPointer<false, Set>(std::in_place_type<T*>, &record);
+        return RecordPointer<false, Set>(std::in_place_type<T*>, &record);
       },
       set);
 }
@@ -40,11 +40,11 @@ detail::RecordPointer<false, Set> pointer_to(Set& set) {
 // A reading view is the writing one with each pointer made const; nothing is written
 // through it, so taking the writing view of a const record is sound.
 template <class Set>
-detail::RecordPointer<false, Set> writable(const detail::RecordPointer<true, Set>& pointer) {
+RecordPointer<false, Set> writable(const RecordPointer<true, Set>& pointer) {
   return std::visit(
       [](const auto* record) {
         using T = std::remove_const_t<std::remove_pointer_t<decltype(record)>>;
-        return detail::RecordPointer<false, Set>(std::in_place_type<T*>, const_cast<T*>(record));  // NOLINT
+        return RecordPointer<false, Set>(std::in_place_type<T*>, const_cast<T*>(record));  // NOLINT
       },
       pointer);
 }
@@ -71,17 +71,13 @@ RecordView fields_of(const LiveCommands& command) { return reading_view(command)
 MutableRecordView fields_of(Commands& command) { return view_of_pointed<Commands>(pointer_to(command)); }
 MutableRecordView fields_of(LiveCommands& command) { return view_of_pointed<LiveCommands>(pointer_to(command)); }
 
-namespace detail {
-RecordView fields_of_record(RecordPointer<true, Commands> record) {
+RecordView fields_of(RecordPointer<true, Commands> record) {
   return as_reading(view_of_pointed<Commands>(writable<Commands>(record)));
 }
-RecordView fields_of_record(RecordPointer<true, LiveCommands> record) {
+RecordView fields_of(RecordPointer<true, LiveCommands> record) {
   return as_reading(view_of_pointed<LiveCommands>(writable<LiveCommands>(record)));
 }
-MutableRecordView fields_of_record(RecordPointer<false, Commands> record) { return view_of_pointed<Commands>(record); }
-MutableRecordView fields_of_record(RecordPointer<false, LiveCommands> record) {
-  return view_of_pointed<LiveCommands>(record);
-}
-}  // namespace detail
+MutableRecordView fields_of(RecordPointer<false, Commands> record) { return view_of_pointed<Commands>(record); }
+MutableRecordView fields_of(RecordPointer<false, LiveCommands> record) { return view_of_pointed<LiveCommands>(record); }
 
 }  // namespace quib::cli

@@ -32,7 +32,7 @@ std::string deprecation_warning(const Commands& command, const cmdline::RenderOp
   const CommandFacts facts = facts_of(command);
   if (!facts.deprecated) return {};
   std::string out;
-  cmdline::detail::append_styled(out, "warning:", cmdline::Style::Warning, options.styled);
+  cmdline::append_styled(out, "warning:", cmdline::Style::Warning, options.styled);
   out += " '";
   out += program_name;
   out += ' ';

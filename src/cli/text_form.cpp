@@ -110,7 +110,7 @@ void write_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void detail::write_record(std::string& out, const RecordView& record) {
+void TextForm<RecordView>::write(std::string& out, const RecordView& record) {
   out += record.name;
   if (record.fields.empty()) return;
   out += " { ";
@@ -125,9 +125,11 @@ void detail::write_record(std::string& out, const RecordView& record) {
   out += " }";
 }
 
-void TextForm<LiveCommands>::write(std::string& out, const LiveCommands& v) { detail::write_record(out, fields_of(v)); }
+void TextForm<LiveCommands>::write(std::string& out, const LiveCommands& v) {
+  TextForm<RecordView>::write(out, fields_of(v));
+}
 
-void TextForm<Commands>::write(std::string& out, const Commands& v) { detail::write_record(out, fields_of(v)); }
+void TextForm<Commands>::write(std::string& out, const Commands& v) { TextForm<RecordView>::write(out, fields_of(v)); }
 
 void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
   std::array<char, 20> digits{};  // 18446744073709551615 has 20 digits

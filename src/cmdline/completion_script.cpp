@@ -336,6 +336,18 @@ std::string zsh_compdef(std::string_view name) {
   return out + ')';
 }
 
+/// The name as fish's `complete -c` wants it, quoted: that option reads its argument once
+/// more as fish syntax, so a quote in it would vanish and "$" or "{" would expand. Each
+/// such character becomes the wildcard "?", which matches it (and any other character:
+/// a near name gets the completion too); "*" and "?" match themselves.
+std::string fish_names(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (std::string_view("'\"\\$~{}").find(c) != npos) c = '?';
+  }
+  return fish_quoted(out);
+}
+
 }  // namespace
 
 std::optional<Shell> shell_named(std::string_view name) noexcept {
@@ -358,7 +370,7 @@ std::string completion_script(Shell shell, std::string_view program) {
       break;
     case Shell::Fish:
       text = fish_script;
-      names = fish_quoted(program);
+      names = fish_names(program);
       break;
   }
   return fill(text, {{"F", function_name(program)},

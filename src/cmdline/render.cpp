@@ -333,7 +333,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
   rows.reserve(std::max(doc.commands.size(), doc.args.size() + doc.builtins.size()));
   for (const detail::CommandRow& c : doc.commands) {
     std::string entry;
-    detail::append_styled(entry, c.word, Style::Literal, options.styled);
+    append_styled(entry, c.word, Style::Literal, options.styled);
     rows.push_back({std::move(entry), std::string(c.about)});
   }
   detail::append_section(out, "Commands", rows, options);
@@ -373,7 +373,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
 
 std::string render_version(const Command& command, const RenderOptions& options) {
   std::string out;
-  detail::append_styled(out, command.name(), Style::Literal, options.styled);
+  append_styled(out, command.name(), Style::Literal, options.styled);
   out += ' ';
   out += command.get_version();
   out += '\n';

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace quib::cmdline::detail {
+namespace quib::cmdline {
 namespace {
 
 // Select Graphic Rendition sequences, indexed by Style: only bold, underline and the
@@ -30,4 +30,4 @@ void append_styled(std::string& out, std::string_view text, Style style, bool st
   out += style_end;
 }
 
-}  // namespace quib::cmdline::detail
+}  // namespace quib::cmdline

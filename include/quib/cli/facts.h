@@ -45,21 +45,23 @@ struct AlternativeIndex<T, std::variant<Ts...>> {
   }();
   static constexpr bool found = value < sizeof...(Ts);
 };
-
-/// The facts of the `index`-th top-level command.
-[[nodiscard]] CommandFacts top_level_facts(std::size_t index) noexcept;
-/// The facts of the `index`-th command of the `live` group.
-[[nodiscard]] CommandFacts live_facts(std::size_t index) noexcept;
 }  // namespace detail
+
+/// The facts of the top-level command of index `index` in `Commands` (its
+/// `index()` when it holds that command); empty facts past the last command.
+[[nodiscard]] CommandFacts top_level_facts(std::size_t index) noexcept;
+/// The facts of the `live` group's command of index `index` in `LiveCommands`; empty
+/// facts past the last command.
+[[nodiscard]] CommandFacts live_facts(std::size_t index) noexcept;
 
 /// The facts of the command a record of type T stands for.
 template <class T>
 requires(detail::AlternativeIndex<T, Commands::Variant>::found ||
          detail::AlternativeIndex<T, LiveCommands::Variant>::found) [[nodiscard]] CommandFacts facts_of() noexcept {
   if constexpr (detail::AlternativeIndex<T, Commands::Variant>::found) {
-    return detail::top_level_facts(detail::AlternativeIndex<T, Commands::Variant>::value);
+    return top_level_facts(detail::AlternativeIndex<T, Commands::Variant>::value);
   } else {
-    return detail::live_facts(detail::AlternativeIndex<T, LiveCommands::Variant>::value);
+    return live_facts(detail::AlternativeIndex<T, LiveCommands::Variant>::value);
   }
 }
 

@@ -31,16 +31,18 @@ inline constexpr bool is_alternative_of<T, std::variant<Ts...>> = (std::is_same_
 template <class T, class Set>
 inline constexpr bool is_alternative = is_alternative_of<T, typename Set::Variant>;
 
-// A pointer to any one command of a set, which costs nothing to copy or destroy.
 template <bool Const, class Variant>
 struct RecordPointerOf;
 template <bool Const, class... Ts>
 struct RecordPointerOf<Const, std::variant<Ts...>> {
   using type = std::variant<FieldPointer<Const, Ts>...>;
 };
-template <bool Const, class Set>
-using RecordPointer = typename RecordPointerOf<Const, typename Set::Variant>::type;
 }  // namespace detail
+
+/// A pointer to any one command of a set (`Commands`, `LiveCommands`), which costs nothing
+/// to copy or destroy: a record's fields are viewed through it without copying the record.
+template <bool Const, class Set>
+using RecordPointer = typename detail::RecordPointerOf<Const, typename Set::Variant>::type;
 
 /// A record of either command set: a top-level command or a command of the `live` group.
 template <class T>
@@ -84,12 +86,14 @@ using MutableRecordView = BasicRecordView<false>;
 /// See fields_of(const Commands&).
 [[nodiscard]] MutableRecordView fields_of(LiveCommands& command);
 
-namespace detail {
-[[nodiscard]] RecordView fields_of_record(RecordPointer<true, Commands> record);
-[[nodiscard]] RecordView fields_of_record(RecordPointer<true, LiveCommands> record);
-[[nodiscard]] MutableRecordView fields_of_record(RecordPointer<false, Commands> record);
-[[nodiscard]] MutableRecordView fields_of_record(RecordPointer<false, LiveCommands> record);
-}  // namespace detail
+/// The fields of the record `record` points to (never null).
+[[nodiscard]] RecordView fields_of(RecordPointer<true, Commands> record);
+/// See fields_of(RecordPointer<true, Commands>).
+[[nodiscard]] RecordView fields_of(RecordPointer<true, LiveCommands> record);
+/// See fields_of(RecordPointer<true, Commands>).
+[[nodiscard]] MutableRecordView fields_of(RecordPointer<false, Commands> record);
+/// See fields_of(RecordPointer<true, Commands>).
+[[nodiscard]] MutableRecordView fields_of(RecordPointer<false, LiveCommands> record);
 
 /// The command set a record belongs to.
 template <Record T>
@@ -98,12 +102,12 @@ using SetOf = std::conditional_t<detail::is_alternative<T, Commands>, Commands, 
 /// The fields of one record.
 template <Record T>
 [[nodiscard]] RecordView fields_of(const T& record) {
-  return detail::fields_of_record(detail::RecordPointer<true, SetOf<T>>(std::in_place_type<const T*>, &record));
+  return fields_of(RecordPointer<true, SetOf<T>>(std::in_place_type<const T*>, &record));
 }
 /// See fields_of(const T&).
 template <Record T>
 [[nodiscard]] MutableRecordView fields_of(T& record) {
-  return detail::fields_of_record(detail::RecordPointer<false, SetOf<T>>(std::in_place_type<T*>, &record));
+  return fields_of(RecordPointer<false, SetOf<T>>(std::in_place_type<T*>, &record));
 }
 
 }  // namespace quib::cli

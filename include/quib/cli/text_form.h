@@ -79,15 +79,16 @@ struct TextForm<std::vector<T>> {
     out += ']';
   }
 };
-namespace detail {
-/// Writes a record seen through its fields: its name alone, or `Name { field: value, ... }`.
-void write_record(std::string& out, const RecordView& record);
-}  // namespace detail
+/// A record seen through its fields: its name alone, or `Name { field: value, ... }`.
+template <>
+struct TextForm<RecordView> {
+  static void write(std::string& out, const RecordView& record);
+};
 
 /// A command: its name alone, or `Name { field: value, ... }`, the fields in declaration order.
 template <Record T>
 struct TextForm<T> {
-  static void write(std::string& out, const T& v) { detail::write_record(out, fields_of(v)); }
+  static void write(std::string& out, const T& v) { TextForm<RecordView>::write(out, fields_of(v)); }
 };
 
 /// The two command sets are written by code compiled once, in text_form.cpp.

@@ -44,10 +44,8 @@ enum class Style : std::uint8_t {
   Warning,     ///< "warning:"
 };
 
-namespace detail {
-
-/// Appends `text`, wrapped in the escape sequences of `style` when `styled`.
+/// Appends `text`, wrapped in the escape sequences of `style` when `styled`: what a program
+/// writes of its own (a warning line, say) set apart as the engine sets apart its texts.
 void append_styled(std::string& out, std::string_view text, Style style, bool styled);
 
-}  // namespace detail
 }  // namespace quib::cmdline
