@@ -940,6 +940,33 @@ TEST(InspectorScriptTest, EveryCallOfAHookAnsweredWhereItStands) {
   }
 }
 
+TEST(InspectorScriptTest, ValuesFromTheShellAreUnknownNotWrong) {
+  struct Row {
+    std::string_view name;
+    std::string call;
+    std::string begins;  // the first answer line after its place
+  };
+  const std::vector<Row> rows = {
+      {"a number from the shell", "quib live pulse-wait \"$SECS\"", "Live { command: PulseWait { seconds: 0 } }"},
+      {"joined to its option", "quib live start w --period=${P:-5}",
+       "Live { command: Start { id: \"w\", period: Some(0) } }"},
+      {"text from the shell is taken as written", "quib send \"$(whoami)\" `id -un`",
+       "Send { target: \"$(whoami)\", from: Some(\"`id -un`\")"},
+      {"no value could make it a number", "quib live pulse-wait \"x$SECS\"", "NotCheckable: whether 'x$SECS' fits"},
+      {"the command word from the shell", "quib live \"$SUB\" w", "NotCheckable: the command word '$SUB'"},
+      {"an unquoted word the shell may drop", "quib whoami $DEBUG", "NotCheckable: no word is expected where"},
+      {"a quoted word too many is still one word", "quib whoami \"$DEBUG\"", "UnknownArgument: "},
+      {"an unknown option written out", "quib live start \"$ID\" --perod 5", "UnknownArgument: "},
+      {"a missing argument no quoted word supplies", "quib new-alarm \"$ID\"", "MissingRequiredArgument: "},
+      {"a typo beside a value from the shell", "quib sned \"$TARGET\"", "InvalidSubcommand: "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome run = run_inspector({"--script", "-"}, row.call + "\n");
+    EXPECT_TRUE(run.out.starts_with("-:1:1: " + row.begins)) << run.out;
+  }
+}
+
 TEST(InspectorScriptTest, StatusesTellRefusedFromUnreadable) {
   const ScratchFolder folder("quib-parse-statuses");
   const std::string good = folder.write("good.sh", "quib whoami && quib setup \"$ME\"\n");
