@@ -572,7 +572,7 @@ class LevelReader {
     cursor_->seen.assign(state_.size(), false);
     for (std::size_t i = 0; i < state_.size(); ++i) cursor_->seen[i] = state_[i].seen;
     cursor_->positional = next_pos_;
-    return ParseError(ErrorKind::DisplayHelp, {});
+    return {ErrorKind::DisplayHelp, {}};
   }
 
   ParseError stop_at_word(bool options_ended, bool trailing) {
@@ -593,7 +593,7 @@ class LevelReader {
     const Command* target = &command_;
     for (std::size_t j = start; j + 1 < words_.size(); ++j) {
       target = target->find_subcommand(words_[j]);
-      if (target == nullptr) return ParseError(ErrorKind::InvalidSubcommand, {});
+      if (target == nullptr) return {ErrorKind::InvalidSubcommand, {}};
     }
     ParseError s = stop(detail::CursorAt::HelpWord);
     cursor_->command = target;
