@@ -143,6 +143,11 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
        "(( 1 + 2 )) && quib ring math\necho $(( 2 * 3 )) >/dev/null; quib ring z\n"
        "cat <(quib whoami) >/dev/null\ncat < <(quib list)\nquib ring $'a\\tb\\x41\\101' $\"c\"\n"
        "[[ $(quib ring cond) == x ]] || :\nn=$(( $(quib ring arith) + 1 ))\n"},
+      {"declarations and loops over input",
+       "f() { local arr=(a \"b c\") x=$(quib ring local); declare -a d=(1 2); quib ring decl; }\nf\n"
+       "while read -r line; do quib ring line; done <<<\"one\"\n"
+       "x=\"$(cat <<END\nquib no\nEND\n)\"; quib ring after-substitution\n"
+       "case \"a b\" in \"a b\") quib ring ab ;; esac\n[[ ab =~ ^(a|b)b$ ]] && quib whoami\n"},
       {"quoting", "quib send \"it's\" 'say \"hi\"' \\$HOME a\\ b \"\\$x\\\\\" '' \"\"\n"},
   };
   const BashOracle bash;

@@ -373,13 +373,20 @@ class Reader {
 
   void simple_command() {
     std::vector<Word> words;
-    bool assignments = true;  // still in the leading NAME=value words
+    bool assignments = true;   // still in the leading NAME=value words
+    std::size_t word_end = 0;  // where the last word kept ended
     while (true) {
       skip_space();
       if (!more()) break;
       const char c = at();
       if (c == '\n' || c == ';' || c == '|' || c == ')' || (c == '&' && at(1) != '>')) break;
       if (c == '(') {
+        // `local list=(a b)`, `declare -a list=(...)`: bash reads an array after an
+        // assignment word given to a command too.
+        if (!words.empty() && i_ == word_end && is_assignment(words.back())) {
+          array_value();
+          continue;
+        }
         if (words.size() == 1 && !assignments) {
           function_parens();
           return;  // a function definition; its body is the next command
@@ -400,6 +407,7 @@ class Reader {
       }
       assignments = false;
       words.push_back(std::move(word));
+      word_end = i_;
     }
     record(words);
   }
