@@ -3,6 +3,11 @@
 // program's own version, and errors found after the parse.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +160,56 @@ TEST(Program, ReportsAndErrorsAreDecidedOnce) {
     SCOPED_TRACE(quib::cmdline::kind_name(row.kind));
     EXPECT_EQ(quib::cmdline::is_report(row.kind), row.report);
     EXPECT_EQ(quib::cmdline::exit_status(row.kind), row.report ? 0 : 2);
+  }
+}
+
+/// What print_refusal wrote to standard error and returned, with standard output a full
+/// device and standard error a scratch file, both put back afterwards.
+std::pair<int, std::string> printed_to_full_output(const quib::cmdline::ParseError& refusal) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int saved_out = dup(STDOUT_FILENO);
+  const int saved_err = dup(STDERR_FILENO);
+  const int full = open("/dev/full", O_WRONLY);
+  std::FILE* scratch = std::tmpfile();
+  if (saved_out < 0 || saved_err < 0 || full < 0 || scratch == nullptr) return {-1, "cannot set up the streams"};
+  dup2(full, STDOUT_FILENO);
+  dup2(fileno(scratch), STDERR_FILENO);
+  const int status = quib::cmdline::print_refusal(refusal, quib::cmdline::StreamOptions{});
+  dup2(saved_out, STDOUT_FILENO);
+  dup2(saved_err, STDERR_FILENO);
+  close(saved_out);
+  close(saved_err);
+  close(full);
+  std::string said;
+  std::rewind(scratch);
+  for (int c = std::fgetc(scratch); c != EOF; c = std::fgetc(scratch)) said += static_cast<char>(c);
+  std::fclose(scratch);
+  return {status, said};
+}
+
+TEST(Program, AReportThatCannotBeWrittenIsNamedAfterItsTreesProgram) {
+  const std::string reason = "cannot write standard output: No space left on device\n";
+  quib::cmdline::Command tool("tool");
+  tool.subcommand(quib::cmdline::Command("run"));
+  struct Row {
+    const char* name;
+    quib::cmdline::ParseError refusal;
+    std::string said;
+  };
+  const std::vector<Row> rows{
+      {"quib's help", quib::cli::parse_args(Words{"quib", "--help"}).error(), "quib: " + reason},
+      {"a command's help, named by its root",
+       quib::cmdline::ParseError::report(ErrorKind::DisplayHelp, tool.get_subcommands().front(), "tool run"),
+       "tool: " + reason},
+      // Made by hand against no command: there is no name to give.
+      {"a plain report", quib::cmdline::ParseError(ErrorKind::DisplayHelp, "help\n"), reason},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto [status, said] = printed_to_full_output(row.refusal);
+    EXPECT_EQ(status, quib::cmdline::exit_failure);
+    EXPECT_EQ(said, row.said);
   }
 }
 

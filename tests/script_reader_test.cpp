@@ -148,6 +148,10 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
        "while read -r line; do quib ring line; done <<<\"one\"\n"
        "x=\"$(cat <<END\nquib no\nEND\n)\"; quib ring after-substitution\n"
        "case \"a b\" in \"a b\") quib ring ab ;; esac\n[[ ab =~ ^(a|b)b$ ]] && quib whoami\n"},
+      {"strings a shell runs, and more wrappers",
+       "trap 'quib ring trapped' EXIT\neval 'quib ring \"evaled here\"'\nbash -c 'quib ring child'\n"
+       "sh -ec \"quib ring child2 && quib whoami\"\ntimeout -s TERM 5 quib ring timed\nnice -n 1 quib ring nice\n"
+       "trap - INT\n"},
       {"quoting", "quib send \"it's\" 'say \"hi\"' \\$HOME a\\ b \"\\$x\\\\\" '' \"\"\n"},
   };
   const BashOracle bash;

@@ -132,8 +132,9 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 6> script_input{{
     {"--script FILE...",
      "Each FILE is read as a bash script, nothing expanded or run, and every call of quib a shell would make is "
      "answered: after ;, &&, ||, |, & and !, inside if, while, until, for, case, { }, ( ), function bodies and "
-     "$( ) or backquoted substitutions, after NAME=value words and the wrappers exec, command, env, nohup and "
-     "time, with a program word quib or a path ending in /quib. Redirections (>/dev/null, 2>&1, <<EOF, <<<) are "
+     "$( ) or backquoted substitutions, in the strings trap, eval and sh -c (or bash -c) run, after NAME=value "
+     "words and the wrappers exec, command, env, nohup, time, timeout and nice, with a program word quib or a "
+     "path ending in /quib. Redirections (>/dev/null, 2>&1, <<EOF, <<<) are "
      "not words; here-document bodies are no commands; a backslash at the end of a line continues the command; "
      "[[ ]], arrays, $(( )) and <( ) are read as bash reads them.",
      {}},

@@ -852,6 +852,46 @@ class Reader {
     w.parts.emplace_back(from, w.text.size());
   }
 
+  /// Reads the string a command hands to a shell as a script of its own: the action of
+  /// `trap`, the words of `eval`, the script of `sh -c`. Its calls are placed at the word
+  /// that holds them. True when the command is one of those.
+  bool runs_a_string(const std::vector<Word>& words, std::size_t k) {
+    const std::string& program = words[k].text;
+    const auto is_shell = [](std::string_view p) {
+      return p == "sh" || p == "bash" || p == "dash" || p.ends_with("/sh") || p.ends_with("/bash") ||
+             p.ends_with("/dash");
+    };
+    // `-c`, and the flags hooks give with it: `-ec`, `-euc`, `-xc`.
+    const auto is_c_option = [](std::string_view o) {
+      return o.size() >= 2 && o[0] == '-' && o.find('c') != std::string_view::npos &&
+             o.find_first_not_of("ceuxv", 1) == std::string_view::npos;
+    };
+    std::size_t at = words.size();
+    std::string text;
+    if (program == "trap") {
+      at = k + 1 < words.size() && words[k + 1].text == "--" ? k + 2 : k + 1;
+      if (at < words.size() && words[at].text.starts_with('-')) at = words.size();  // -l, -p, or a reset
+    } else if (program == "eval") {
+      for (std::size_t i = k + 1; i < words.size(); ++i) {
+        if (words[i].expands) return true;  // what runs is known only when it runs
+        if (i > k + 1) text += ' ';
+        text += words[i].text;
+      }
+      if (k + 1 < words.size()) at = k + 1;
+    } else if (is_shell(program) && k + 2 < words.size() && is_c_option(words[k + 1].text)) {
+      at = k + 2;
+    } else {
+      return false;
+    }
+    if (at >= words.size() || (program != "eval" && words[at].expands)) return true;
+    if (program != "eval") text = words[at].text;
+    if (depth_ + 1 > max_depth) fail(words[at].start, "the script nests substitutions and strings too deeply to read");
+    const std::vector<std::size_t> map(text.size(), script_offset(words[at].start));
+    Reader inner(text, &map, depth_ + 1, out_);
+    inner.body();
+    return true;
+  }
+
   /// Keeps the words of a simple command when it runs quib, its wrappers looked through.
   void record(std::vector<Word>& words) {
     std::size_t k = 0;
@@ -886,12 +926,23 @@ class Reader {
       } else if (t == "time") {
         ++k;
         if (k < words.size() && text(k) == "-p") ++k;
+      } else if (t == "timeout") {
+        ++k;
+        while (k < words.size() && text(k).starts_with('-')) {
+          const std::string& option = text(k);
+          k += option == "-s" || option == "-k" || option == "--signal" || option == "--kill-after" ? 2 : 1;
+        }
+        ++k;  // the duration
+      } else if (t == "nice") {
+        ++k;
+        while (k < words.size() && text(k).starts_with('-')) k += text(k) == "-n" ? 2 : 1;
       } else {
         break;
       }
     }
     if (k >= words.size()) return;
     const std::string& program = text(k);
+    if (runs_a_string(words, k)) return;
     if (program != "quib" && !program.ends_with("/quib")) return;
     ScriptCall call;
     call.offset = script_offset(words[k].start);

@@ -45,10 +45,11 @@ struct ScriptRead {
 
 /// Reads `text` as a bash script and finds every quib call a shell would make: after
 /// `;`, `&&`, `||`, `|`, `&`, `!`, in compound commands, function bodies, command and
-/// process substitutions, after assignments and the wrappers `exec`, `command`, `env`,
-/// `nohup` and `time`. Redirections are left out of the words and here-document bodies
-/// are skipped (their substitutions read when the delimiter is unquoted). After a part
-/// it cannot read, reading goes on at the next line.
+/// process substitutions, the strings `trap`, `eval` and `sh -c` run, after assignments
+/// and the wrappers `exec`, `command`, `env`, `nohup`, `time`, `timeout` and `nice`.
+/// Redirections are left out of the words and here-document bodies are skipped (their
+/// substitutions read when the delimiter is unquoted). After a part it cannot read,
+/// reading goes on at the next line.
 [[nodiscard]] ScriptRead read_script(std::string_view text);
 
 /// Turns byte offsets of one text into lines and columns, both from 1 (columns in bytes).
