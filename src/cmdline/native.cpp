@@ -92,9 +92,9 @@ HANDLE handle_of(int fd) noexcept {
   return reinterpret_cast<HANDLE>(_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr): a handle is an integer
 }
 
-/// The console mode of `fd`, or nullopt when it is no console.
+/// Whether `fd` is a console, its mode in `mode` when it is.
 bool console_mode(int fd, DWORD& mode) noexcept {
-  const HANDLE handle = handle_of(fd);
+  HANDLE handle = handle_of(fd);
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
@@ -157,7 +157,7 @@ bool terminal_shows_styles(int fd) noexcept {
 }
 
 int write_bytes(int fd, std::string_view text) noexcept {
-  const HANDLE handle = handle_of(fd);
+  HANDLE handle = handle_of(fd);
   if (handle == INVALID_HANDLE_VALUE) return EBADF;
   DWORD mode = 0;
   if (GetConsoleMode(handle, &mode) != 0) {
@@ -167,9 +167,13 @@ int write_bytes(int fd, std::string_view text) noexcept {
       const std::wstring wide = wide_of_utf8(text);
       std::wstring_view rest = wide;
       while (!rest.empty()) {
+        // In pieces a console takes at once, never between the halves of a surrogate pair.
+        std::size_t size = std::min<std::size_t>(rest.size(), 1U << 15U);
+        if (size < rest.size() && rest[size - 1] >= 0xD800 && rest[size - 1] <= 0xDBFF) --size;
         DWORD put = 0;
-        if (WriteConsoleW(handle, rest.data(), static_cast<DWORD>(rest.size()), &put, nullptr) == 0)
+        if (WriteConsoleW(handle, rest.data(), static_cast<DWORD>(size), &put, nullptr) == 0)
           return errno_of(GetLastError());
+        if (put == 0) return EIO;
         rest.remove_prefix(put);
       }
     } catch (...) {
@@ -182,6 +186,7 @@ int write_bytes(int fd, std::string_view text) noexcept {
     DWORD put = 0;
     const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1U << 30U));
     if (WriteFile(handle, text.data(), size, &put, nullptr) == 0) return errno_of(GetLastError());
+    if (put == 0) return EIO;
     text.remove_prefix(put);
   }
   return 0;
@@ -191,7 +196,7 @@ int write_bytes(int fd, std::string_view text) noexcept {
 
 int read_some(int fd, std::span<char> buffer, std::size_t& got) noexcept {
   got = 0;
-  const HANDLE handle = handle_of(fd);
+  HANDLE handle = handle_of(fd);
   if (handle == INVALID_HANDLE_VALUE) return EBADF;
   DWORD read = 0;
   const auto size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1U << 30U));
