@@ -499,7 +499,11 @@ class LevelReader {
       if (earlier < args_.size()) {
         std::string later_label = detail::arg_label(args_[later]);
         std::string earlier_label = detail::arg_label(args_[earlier]);
-        std::string message = "the argument '" + later_label + "' cannot be used with '" + earlier_label + "'";
+        std::string message = "the argument '";
+        message += later_label;
+        message += "' cannot be used with '";
+        message += earlier_label;
+        message += '\'';
         return fail(ErrorKind::ArgumentConflict, message, {}, state_[later].first,
                     {std::move(later_label), std::move(earlier_label)});
       }
