@@ -45,6 +45,7 @@ namespace {
 
 using quib_gen::exit_failure;
 using quib_gen::exit_usage;
+using quib_gen::program_name;
 
 using quib::cmdline::Arg;
 using quib::cmdline::ValueType;
@@ -141,7 +142,7 @@ constexpr std::array<Subcommand, 9> subcommands{{
 
 /// The generator's own command line.
 quib::cmdline::Command own_command() {
-  quib::cmdline::Command command("quib-gen");
+  quib::cmdline::Command command(program_name);
   command.about("Write quib's completions, manual pages, reference and grammar snapshot")
       .version(quib_gen::version)
       .sections(quib_gen::page::sections)
@@ -155,12 +156,12 @@ quib::cmdline::Command own_command() {
 
 /// Writes `text` to `path`, or to standard output when there is none.
 int write_out(const std::optional<std::filesystem::path>& path, const std::string& text) {
-  if (!path) return quib::cmdline::write_output(text, "quib-gen");
+  if (!path) return quib::cmdline::write_output(text, program_name);
   std::ofstream file(*path, std::ios::binary);
   file << text;
   file.close();
   if (!file) {
-    std::cerr << "quib-gen: cannot write " << path->string() << '\n';
+    std::cerr << program_name << ": cannot write " << path->string() << '\n';
     return exit_failure;
   }
   return 0;
@@ -177,7 +178,7 @@ int refuse(std::string message, const quib::cmdline::Command& command, std::stri
 std::optional<quib::cmdline::Command> program_tree(std::string_view name) {
   if (name == "quib") return quib::cli::root_command();
   if (name == "quib-parse") return inspect::own_command();
-  if (name == "quib-gen") return own_command();
+  if (name == program_name) return own_command();
   return std::nullopt;
 }
 
@@ -196,7 +197,7 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
-    std::cerr << "quib-gen: cannot create " << dir.string() << ": " << error.message() << '\n';
+    std::cerr << program_name << ": cannot create " << dir.string() << ": " << error.message() << '\n';
     return exit_failure;
   }
   for (const quib::gen::ManPage& page : quib::gen::man_pages(tree, options)) {
@@ -213,7 +214,8 @@ int write_script(const Invocation& call) {
   if (program.empty()) {
     const quib::cmdline::Command own = own_command();
     return refuse("invalid value '' for '--program <PROGRAM>': a program's name cannot be empty",
-                  *own.find_subcommand(call.word), "quib-gen " + std::string(call.word), call.color);
+                  *own.find_subcommand(call.word), std::string(program_name) + ' ' + std::string(call.word),
+                  call.color);
   }
   return write_out(call.matches.take_one<std::filesystem::path>("output"),
                    quib::cmdline::completion_script(shell, program));
@@ -227,7 +229,8 @@ int for_program(const Invocation& call) {
   if (!root) {
     const quib::cmdline::Command own = own_command();
     return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
-                  *own.find_subcommand(call.word), "quib-gen " + std::string(call.word), call.color);
+                  *own.find_subcommand(call.word), std::string(program_name) + ' ' + std::string(call.word),
+                  call.color);
   }
   if (!quib_gen::sound(*root)) return exit_failure;
   return write(call, *root);
@@ -264,7 +267,8 @@ int run(std::span<const std::string> args) {
   for (const Subcommand& sub : subcommands) {
     if (sub.word == word) return sub.run({sub.word, matches, color});
   }
-  throw std::logic_error("quib-gen: the command " + std::string(word) + " has no entry in the table");
+  throw std::logic_error(std::string(program_name) + ": the command " + std::string(word) +
+                         " has no entry in the table");
 }
 
 }  // namespace
@@ -273,6 +277,6 @@ int main(int argc, char** argv) {
   // QUIB_GEN_COMPLETE set: answer completion for quib-gen's own tree.
   quib::cmdline::complete_if_requested(argc, argv, own_command);
   std::vector<std::string> args(argv, argv + argc);
-  if (args.empty()) args.emplace_back("quib-gen");
+  if (args.empty()) args.emplace_back(program_name);
   return run(args);
 }

@@ -32,7 +32,7 @@ std::optional<std::map<release::Version, std::filesystem::path>> kept_releases(c
   std::error_code error;
   std::filesystem::directory_iterator it(dir, error);
   if (error) {
-    std::cerr << "quib-gen: cannot read " << dir.string() << ": " << error.message() << '\n';
+    std::cerr << program_name << ": cannot read " << dir.string() << ": " << error.message() << '\n';
     return std::nullopt;
   }
   std::map<release::Version, std::filesystem::path> out;
@@ -40,7 +40,7 @@ std::optional<std::map<release::Version, std::filesystem::path>> kept_releases(c
     if (entry.path().extension() != ".json") continue;  // a README beside them, say
     const auto version = release::parse_version(entry.path().stem().string());
     if (!version) {
-      std::cerr << "quib-gen: " << entry.path().string()
+      std::cerr << program_name << ": " << entry.path().string()
                 << " is not named after a version: release snapshots are MAJOR.MINOR.PATCH.json\n";
       return std::nullopt;
     }
@@ -53,12 +53,12 @@ std::optional<std::map<release::Version, std::filesystem::path>> kept_releases(c
 std::optional<Json> read_json(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::cerr << "quib-gen: cannot read " << path.string() << '\n';
+    std::cerr << program_name << ": cannot read " << path.string() << '\n';
     return std::nullopt;
   }
   auto json = Json::parse(file, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) {
-    std::cerr << "quib-gen: " << path.string() << " is not JSON\n";
+    std::cerr << program_name << ": " << path.string() << " is not JSON\n";
     return std::nullopt;
   }
   return json;
@@ -72,10 +72,10 @@ std::optional<Snapshot> read_snapshot(const std::filesystem::path& path, std::st
   try {
     return release::from_json(*json, which);
   } catch (const release::RefusedSnapshot& error) {
-    std::cerr << "quib-gen: " << path.string() << ": " << error.what() << '\n';
+    std::cerr << program_name << ": " << path.string() << ": " << error.what() << '\n';
     return std::nullopt;
   } catch (const std::invalid_argument& error) {
-    std::cerr << "quib-gen: " << path.string() << " is not a grammar snapshot: " << error.what() << '\n';
+    std::cerr << program_name << ": " << path.string() << " is not a grammar snapshot: " << error.what() << '\n';
     return std::nullopt;
   }
 }
@@ -83,7 +83,8 @@ std::optional<Snapshot> read_snapshot(const std::filesystem::path& path, std::st
 bool sound(const quib::cmdline::Command& tree) {
   const std::vector<quib::cmdline::DeclarationFault> faults = quib::cmdline::declaration_faults(tree);
   for (const quib::cmdline::DeclarationFault& fault : faults) {
-    std::cerr << "quib-gen: the grammar of " << tree.name() << " has a declaration fault: " << fault.text() << '\n';
+    std::cerr << program_name << ": the grammar of " << tree.name() << " has a declaration fault: " << fault.text()
+              << '\n';
   }
   return faults.empty();
 }
@@ -92,7 +93,7 @@ std::string snapshot_text(const quib::cmdline::Command& root) { return release::
 
 bool checked_version(std::string_view text) {
   if (release::parse_version(text)) return true;
-  std::cerr << "quib-gen: \"" << text << "\" is not a version: MAJOR.MINOR.PATCH, such as 2.4.1\n";
+  std::cerr << program_name << ": \"" << text << "\" is not a version: MAJOR.MINOR.PATCH, such as 2.4.1\n";
   return false;
 }
 
@@ -108,7 +109,7 @@ int run_compat(quib::cmdline::Matches& matches) {
     breaking = breaking || change.compat == release::Compat::Breaking;
     report += release::report_line(change) + '\n';
   }
-  if (quib::cmdline::write_output(report, "quib-gen") != 0) return exit_failure;
+  if (quib::cmdline::write_output(report, program_name) != 0) return exit_failure;
   return breaking ? exit_breaking : 0;
 }
 
@@ -121,7 +122,7 @@ int run_changelog(quib::cmdline::Matches& matches) {
   if (!after) return exit_failure;
   const std::string notes = release::release_notes(
       *before, *after, date, debian ? release::NotesFormat::Debian : release::NotesFormat::Markdown);
-  return quib::cmdline::write_output(notes, "quib-gen") == 0 ? 0 : exit_failure;
+  return quib::cmdline::write_output(notes, program_name) == 0 ? 0 : exit_failure;
 }
 
 int run_release_check(quib::cmdline::Matches& matches) {
@@ -134,9 +135,9 @@ int run_release_check(quib::cmdline::Matches& matches) {
   const auto kept = kept_releases(dir);
   if (!kept) return exit_failure;
   if (kept->empty()) {
-    return quib::cmdline::write_output(
-               "quib-gen: no release is kept in " + dir.string() + " yet: nothing to hold the grammar to\n",
-               "quib-gen") == 0
+    return quib::cmdline::write_output(std::string(program_name) + ": no release is kept in " + dir.string() +
+                                           " yet: nothing to hold the grammar to\n",
+                                       program_name) == 0
                ? 0
                : exit_failure;
   }
@@ -144,7 +145,7 @@ int run_release_check(quib::cmdline::Matches& matches) {
   const auto snapshot = read_snapshot(path, "released");
   if (!snapshot) return exit_failure;
   if (const auto& held = snapshot->root.version; held != released.text()) {
-    std::cerr << "quib-gen: " << path.string() << " holds the grammar of version "
+    std::cerr << program_name << ": " << path.string() << " holds the grammar of version "
               << (held ? Json(*held) : Json(nullptr)).dump() << ", not " << released.text() << '\n';
     return exit_failure;
   }
@@ -159,12 +160,12 @@ int run_release_check(quib::cmdline::Matches& matches) {
     std::cerr << *refusal << std::flush;
     return exit_breaking;
   }
-  std::string passed =
-      "quib-gen: version " + version_text + " passes the release check against release " + released.text();
+  std::string passed = std::string(program_name) + ": version " + version_text +
+                       " passes the release check against release " + released.text();
   if (const auto step = release::needed_step(changes)) {
     passed += "; the changes since call for a " + std::string(release::step_name(*step)) + " step";
   }
-  return quib::cmdline::write_output(passed + '\n', "quib-gen") == 0 ? 0 : exit_failure;
+  return quib::cmdline::write_output(passed + '\n', program_name) == 0 ? 0 : exit_failure;
 }
 
 }  // namespace quib_gen

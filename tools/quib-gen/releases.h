@@ -15,6 +15,9 @@
 
 namespace quib_gen {
 
+/// quib-gen's name: its command line's root, and what its messages begin with.
+inline constexpr std::string_view program_name = "quib-gen";
+
 using quib::cmdline::exit_failure;
 using quib::cmdline::exit_usage;
 /// quib-gen's own status: `compat` found a breaking difference, or `release-check`
