@@ -115,6 +115,10 @@ run(example_columns ENV COLUMNS=40 COMMAND ${QUIB} --help STATUS 0 OUT "${plain_
 # Completion: the engine's reply to the words a shell's script hands over.
 run(example_complete ENV QUIB_COMPLETE=bash COMMAND ${QUIB} -- quib li STATUS 0
     OUT "quib-complete 1\nlist\tList active perches\nlive\tLive agent subcommands\nlist-working\tList active working perches\n:0\n")
+# A value only the program knows, and a non-ASCII word at the cursor.
+file(WRITE ${WORK_DIR}/perches.txt "héllo\nhalt\nother\n")
+run(example_complete_value ENV QUIB_COMPLETE=bash QUIB_EXAMPLE_PERCHES=${WORK_DIR}/perches.txt
+    COMMAND ${QUIB} -- quib send hé STATUS 0 OUT "quib-complete 1\nhéllo\tperch\n:4\n")
 run(example_script ENV QUIB_COMPLETE=bash COMMAND ${QUIB} STATUS 0 OUT_HAS "# bash completion for quib.")
 run(example_complete_live ENV QUIB_COMPLETE=bash COMMAND ${QUIB} -- quib live st STATUS 0 OUT_HAS "start\t")
 

@@ -22,3 +22,13 @@ add_test(NAME native_programs
          COMMAND ${CMAKE_COMMAND} -DQUIB_PARSE=$<TARGET_FILE:quib-parse> -DQUIB=$<TARGET_FILE:quib_example>
                  -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/native_programs_work
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/native_programs.cmake)
+
+# Standard output a pipe whose reader has gone: status 1 and one line, from either
+# program, as for a full disk (the Windows build runs the same under Wine).
+foreach(program IN ITEMS quib-parse quib_example)
+  add_test(NAME closed_pipe_${program}
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/closed_pipe.sh $<TARGET_FILE:${program}> --version)
+  string(REPLACE "_example" "" name ${program})
+  set_tests_properties(closed_pipe_${program} PROPERTIES
+    PASS_REGULAR_EXPRESSION "^status 1\n${name}: cannot write standard output: Broken pipe\n$")
+endforeach()

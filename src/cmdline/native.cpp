@@ -23,6 +23,9 @@
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 #endif
 
 namespace quib::cmdline {
@@ -237,7 +240,9 @@ std::size_t terminal_columns(int fd) noexcept {
 
 bool terminal_shows_styles(int /*fd*/) noexcept { return true; }
 
-int write_bytes(int fd, std::string_view text) noexcept {
+namespace {
+
+int write_loop(int fd, std::string_view text) noexcept {
   while (!text.empty()) {
     const ssize_t put = ::write(fd, text.data(), text.size());
     if (put >= 0) {
@@ -247,6 +252,29 @@ int write_bytes(int fd, std::string_view text) noexcept {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int write_bytes(int fd, std::string_view text) noexcept {
+  // A pipe whose reader has gone raises SIGPIPE, which ends the process before the write
+  // can say so; blocked while this thread writes, the write fails with EPIPE instead, and
+  // the signal it raised is taken back, so that the program reports it as any failure.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+  sigset_t before;
+  if (pthread_sigmask(SIG_BLOCK, &pipe_signal, &before) != 0) return write_loop(fd, text);
+  const int error = write_loop(fd, text);
+  if (error == EPIPE && !was_pending) {
+    const timespec now{};
+    static_cast<void>(sigtimedwait(&pipe_signal, nullptr, &now));
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return error;
 }
 
 }  // namespace detail
