@@ -36,3 +36,7 @@ get_directory_property(quib_compile_options COMPILE_OPTIONS)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 add_subdirectory(${QUIB_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${quib_compile_options}")
+# Compiled unoptimised, like the tests themselves: the framework's speed is not what they
+# measure, and at -O2 its one source is the longest compile of the Windows build.
+target_compile_options(gtest PRIVATE ${QUIB_TEST_OPTIMIZATION})
+target_compile_options(gtest_main PRIVATE ${QUIB_TEST_OPTIMIZATION})
