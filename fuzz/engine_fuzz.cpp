@@ -15,6 +15,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/matches.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include "cmdline/convert.h"
 #include "cmdline/word_rules.h"
@@ -78,7 +79,7 @@ std::string word_of(const Value& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
   if (const auto* n = std::get_if<std::uint64_t>(&v)) return std::to_string(*n);
   if (const auto* n = std::get_if<std::uint32_t>(&v)) return std::to_string(*n);
-  if (const auto* p = std::get_if<std::filesystem::path>(&v)) return p->native();
+  if (const auto* p = std::get_if<std::filesystem::path>(&v)) return quib::cmdline::utf8_of(*p);
   return {};
 }
 

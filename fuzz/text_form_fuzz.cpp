@@ -17,6 +17,7 @@
 #include <quib/cli/grammar.h>
 #include <quib/cli/text_form.h>
 #include <quib/cli/to_args.h>
+#include <quib/cmdline/native.h>
 #include "fuzz_check.h"
 
 namespace {
@@ -57,7 +58,7 @@ void fill(std::string& v, Bytes& in) { v = in.text(); }
 void fill(bool& v, Bytes& in) { v = (in.byte() & 1U) != 0; }
 void fill(std::uint64_t& v, Bytes& in) { v = in.number(8); }
 void fill(std::uint32_t& v, Bytes& in) { v = static_cast<std::uint32_t>(in.number(4)); }
-void fill(std::filesystem::path& v, Bytes& in) { v = in.text(); }
+void fill(std::filesystem::path& v, Bytes& in) { v = quib::cmdline::path_from_utf8(in.text()); }
 
 template <class V>
 void fill(std::optional<V>& v, Bytes& in);

@@ -36,6 +36,16 @@ foreach(program IN ITEMS quib-parse quib_example)
     PASS_REGULAR_EXPRESSION "^status 1\n${name}: cannot write standard output: Broken pipe\n$")
 endforeach()
 
+# A person at a terminal: each program in a pseudo-terminal of 60 columns, which under Wine
+# is Wine's console: help at its width or COLUMNS, styled unless NO_COLOR says not.
+find_program(QUIB_SCRIPT script REQUIRED)
+foreach(program IN ITEMS quib-parse quib_example)
+  add_test(NAME console_width_${program}
+           COMMAND ${QUIB_SH} ${CMAKE_CURRENT_SOURCE_DIR}/console_width.sh $<TARGET_FILE:${program}>)
+  set_tests_properties(console_width_${program} PROPERTIES
+    ENVIRONMENT "RUNNER=${QUIB_WINE};WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+endforeach()
+
 # Wine sets up its prefix on its first start; several tests starting it at once in a new
 # prefix fail, so one test starts it first.
 add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all

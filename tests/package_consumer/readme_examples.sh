@@ -4,9 +4,10 @@
 #   - every ```cpp block is compiled on its own with the flags of `pkg-config --cflags
 #     --libs quib-grammar` (warnings as errors), and linked when it holds `int main(`;
 #     a block without one (a test file) is compiled only;
-#   - the ```cmake block is a consumer's CMakeLists.txt: configured and built with the
-#     installed prefix alone, beside the blocks whose first line names their file
-#     (`// main.cpp`); the program it builds, `quib`, must print its completion script.
+#   - the ```cmake block that finds quibGrammar is a consumer's CMakeLists.txt, built
+#     with the installed prefix alone, beside the blocks whose first line names their
+#     file (`// main.cpp`); the program it builds, `quib`, must print its completion
+#     script.
 # Usage: readme_examples.sh README PREFIX LIBDIR WORK_DIR CXX PKG_CONFIG GENERATOR [FLAGS...]
 # FLAGS are extra compile and link flags (the sanitizers).
 set -euo pipefail
@@ -34,8 +35,10 @@ fenced=$(grep -cE '^ *```(cpp|cmake)$' "$readme" || true)
 shopt -s nullglob
 cpp=("$work"/blocks/*.cpp)
 cmake=("$work"/blocks/*.cmake)
-if ((${#cpp[@]} == 0 || ${#cmake[@]} != 1 || ${#cpp[@]} + ${#cmake[@]} != fenced)); then
-  echo "README: ${#cpp[@]} C++ and ${#cmake[@]} CMake blocks read of $fenced fenced; expected C++ blocks and one CMake block" >&2
+# The consumer's project is the CMake block that finds the package; others say other things.
+project_block=$(grep -l 'find_package(quibGrammar' "${cmake[@]}" /dev/null | head -n 1 || true)
+if ((${#cpp[@]} == 0 || ${#cpp[@]} + ${#cmake[@]} != fenced)) || [[ -z $project_block ]]; then
+  echo "README: ${#cpp[@]} C++ and ${#cmake[@]} CMake blocks read of $fenced fenced; expected C++ blocks and a CMake block with find_package(quibGrammar)" >&2
   exit 1
 fi
 
@@ -61,7 +64,7 @@ for block in "${cpp[@]}"; do
   fi
 done
 
-cp "${cmake[0]}" "$work/project/CMakeLists.txt"
+cp "$project_block" "$work/project/CMakeLists.txt"
 cmake -S "$work/project" -B "$work/project/build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
   "-DCMAKE_CXX_FLAGS=${extra[*]}" "-DCMAKE_EXE_LINKER_FLAGS=${extra[*]}" >/dev/null
