@@ -1,6 +1,7 @@
 // The one place the engine differs by operating system: the command line's words, paths,
-// and the standard streams (terminal or not, its width and styles, writing bytes).
-// POSIX systems hand all of these over as bytes; Windows as UTF-16 and console calls.
+// the standard streams (terminal or not, its width and styles, reading and writing
+// bytes) and taking a variable out of the environment. POSIX systems hand words, paths
+// and streams over as bytes; Windows as UTF-16 and console calls.
 #include <quib/cmdline/native.h>
 
 #include <algorithm>
@@ -16,8 +17,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// windows.h first: shellapi.h needs the types it declares.
 #include <windows.h>
-// shellapi.h needs the types windows.h declares.
+
 #include <io.h>
 #include <shellapi.h>
 #else
