@@ -37,10 +37,15 @@ add_test(NAME package_consumer_pkgconfig
                  -DCONSUMER_FLAGS=${consumer_flags}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/pkgconfig.cmake)
 # The README's code, built against the same prefix: its C++ blocks through pkg-config,
-# its CMake block as a consumer's project.
-add_test(NAME package_readme_examples
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/readme_examples.sh ${PROJECT_SOURCE_DIR}/README.md
-                 ${consumer_prefix} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_CURRENT_BINARY_DIR}/package_readme_work
-                 ${CMAKE_CXX_COMPILER} ${QUIB_PKG_CONFIG} "${CMAKE_GENERATOR}" ${consumer_flags})
-set_tests_properties(package_consumer package_consumer_pkgconfig package_readme_examples
+# its CMake block as a consumer's project. Only compiled, so not again under the
+# sanitizers, where it would only take longer.
+set(quib_consumer_tests package_consumer package_consumer_pkgconfig)
+if(NOT QUIB_SANITIZE)
+  list(APPEND quib_consumer_tests package_readme_examples)
+  add_test(NAME package_readme_examples
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/readme_examples.sh ${PROJECT_SOURCE_DIR}/README.md
+                   ${consumer_prefix} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_CURRENT_BINARY_DIR}/package_readme_work
+                   ${CMAKE_CXX_COMPILER} ${QUIB_PKG_CONFIG} "${CMAKE_GENERATOR}" ${consumer_flags})
+endif()
+set_tests_properties(${quib_consumer_tests}
                      PROPERTIES FIXTURES_REQUIRED quib_installed TIMEOUT 600)
