@@ -37,8 +37,9 @@ add_test(NAME package_consumer_pkgconfig
                  -DCONSUMER_FLAGS=${consumer_flags}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/pkgconfig.cmake)
 # The README's code, built against the same prefix: its C++ blocks through pkg-config,
-# its CMake block as a consumer's project. Only compiled, so not again under the
-# sanitizers, where it would only take longer.
+# its CMake block as a consumer's project, whose program it runs once. Not again under
+# the sanitizers: they would make the same compiles slower, and the one call that program
+# makes is run under them by the consumer tests above and the worked example's.
 set(quib_consumer_tests package_consumer package_consumer_pkgconfig)
 if(NOT QUIB_SANITIZE)
   list(APPEND quib_consumer_tests package_readme_examples)
