@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <span>
+#include <system_error>
 
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/program.h>
