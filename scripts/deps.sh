@@ -32,3 +32,22 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${apt_options[@]}" "${missing[@]}"
 fi
+
+# Test tools Debian lacks come from npm, at the versions their lock files pin. Each folder
+# listed holds a package.json and its package-lock.json; `npm ci` installs it there (in
+# its own node_modules, nothing global) when node_modules is missing or older than the
+# lock. Add a folder here rather than a second install step elsewhere.
+npm_folders=()
+if [[ -z "${1:-}" ]] && ((${#npm_folders[@]})); then
+  if ! command -v npm >/dev/null; then
+    sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq nodejs npm
+  fi
+  for folder in "${npm_folders[@]}"; do
+    if [[ ! -d "$folder/node_modules" || "$folder/package-lock.json" -nt "$folder/node_modules" ]]; then
+      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error && touch node_modules)
+    fi
+  done
+fi
