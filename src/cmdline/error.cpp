@@ -5,7 +5,9 @@
 
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/render.h>
-#include "cmdline/format.h"
+
+#include "cmdline/message.h"
+#include "cmdline/render.h"
 
 namespace quib::cmdline {
 

@@ -7,10 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cmdline/builtins.h"
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
-#include "cmdline/format.h"
 #include "cmdline/matches_builder.h"
+#include "cmdline/message.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {

@@ -21,7 +21,8 @@
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include "answer.h"
-#include "cmdline/format.h"
+#include "cmdline/message.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "json_form.h"
 #include "script_reader.h"
