@@ -56,7 +56,4 @@ struct BuiltinNames {
 /// Which built-in names `command` keeps; the version names only when it has a version.
 [[nodiscard]] BuiltinNames builtin_names(const Command& command) noexcept;
 
-/// Appends `word` in single quotes, invalid UTF-8 replaced so the message stays valid.
-void append_quoted(std::string& out, std::string_view word);
-
 }  // namespace quib::cmdline::detail

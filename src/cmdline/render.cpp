@@ -281,12 +281,6 @@ std::string render_error(std::string_view message, const Tip& tip, const Command
   return out;
 }
 
-void append_quoted(std::string& out, std::string_view word) {
-  out += '\'';
-  append_lossy(out, word);
-  out += '\'';
-}
-
 Command help_command_declaration() {
   Command help("help");
   help.about(help_command_about);
