@@ -31,10 +31,4 @@ std::string render_error(std::string_view message, const Tip& tip, const Command
   return out;
 }
 
-void append_quoted(std::string& out, std::string_view word) {
-  out += '\'';
-  append_lossy(out, word);
-  out += '\'';
-}
-
 }  // namespace quib::cmdline::detail

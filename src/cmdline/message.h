@@ -1,5 +1,5 @@
 // The text of a refused command line: "error: ", the message, a tip, the usage line of
-// the command concerned and the hint; and how a message quotes the word it is about.
+// the command concerned and the hint.
 #pragma once
 
 #include <string>
@@ -21,8 +21,5 @@ struct Tip {
 /// `command` and the hint.
 [[nodiscard]] std::string render_error(std::string_view message, const Tip& tip, const Command& command,
                                        std::string_view path, const RenderOptions& options);
-
-/// Appends `word` in single quotes, invalid UTF-8 replaced so the message stays valid.
-void append_quoted(std::string& out, std::string_view word);
 
 }  // namespace quib::cmdline::detail
