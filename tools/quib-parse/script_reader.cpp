@@ -55,8 +55,8 @@ struct Word {
   bool expands = false;
   bool splits = false;
   std::vector<std::pair<std::size_t, std::size_t>> parts;  // byte ranges of `text` an expansion makes
-  std::vector<std::size_t> brace_marks;  // where in `text` an unquoted `{`, `,` or `}` stands
-  std::size_t verbatim = npos;           // where `text` stands unchanged in the reader's text, if it does
+  std::vector<std::size_t> brace_marks;                    // where in `text` an unquoted `{`, `,` or `}` stands
+  std::size_t verbatim = npos;  // where `text` stands unchanged in the reader's text, if it does
 
   void clear() {
     text.clear();
@@ -173,7 +173,8 @@ bool brace_expand(std::string_view text, std::span<const char> active, std::vect
       const long long span = seq.to >= seq.from ? seq.to - seq.from : seq.from - seq.to;
       if (static_cast<unsigned long long>(span / seq.step) + 1 > budget) return false;
       const long long dir = seq.to >= seq.from ? seq.step : -seq.step;
-      for (long long v = seq.from; dir > 0 ? v <= seq.to : v >= seq.to; v += dir) middle.push_back(sequence_word(seq, v));
+      for (long long v = seq.from; dir > 0 ? v <= seq.to : v >= seq.to; v += dir)
+        middle.push_back(sequence_word(seq, v));
     } else {
       commas.push_back(close);
       std::size_t from = open + 1;
@@ -605,8 +606,8 @@ class Reader {
   void simple_command() {
     std::vector<Word> words;
     std::vector<Word> assigned;  // the leading NAME=value words
-    bool assignments = true;   // still in the leading NAME=value words
-    std::size_t word_end = 0;  // where the last word kept ended
+    bool assignments = true;     // still in the leading NAME=value words
+    std::size_t word_end = 0;    // where the last word kept ended
     while (true) {
       skip_space();
       if (!more()) break;
@@ -1512,7 +1513,6 @@ class Reader {
   std::size_t i_ = 0;
   std::vector<Heredoc> pending_;
 };
-
 
 /// Gives the sink each CR LF line end and each line's first NUL byte, in order with the
 /// rest: a scan that only moves forward, so the marks cost no memory.
