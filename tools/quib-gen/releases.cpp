@@ -23,6 +23,8 @@
 namespace quib_gen {
 namespace {
 
+static_assert(quib::release::max_snapshot_depth == 512, "page.h states the depth a snapshot may nest to");
+
 namespace release = quib::release;
 using release::Change;
 using release::Snapshot;
