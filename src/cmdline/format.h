@@ -1,6 +1,7 @@
 // Pieces of text shared by help, usage and error messages.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ struct BuiltinNames {
 };
 /// Which built-in names `command` keeps; the version names only when it has a version.
 [[nodiscard]] BuiltinNames builtin_names(const Command& command) noexcept;
+
+/// Appends `words` as a reader lists alternatives: "a", "a or b", "a, b or c".
+void append_alternatives(std::string& out, std::span<const std::string_view> words);
 
 /// Appends `word` in single quotes, invalid UTF-8 replaced so the message stays valid.
 void append_quoted(std::string& out, std::string_view word);
