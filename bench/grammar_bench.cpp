@@ -10,6 +10,8 @@
 
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/error.h>
+#include <quib/cmdline/style.h>
 #include "answer.h"
 
 namespace {
@@ -62,5 +64,18 @@ void root_command_build(benchmark::State& state) {
   }
 }
 BENCHMARK(root_command_build);
+
+// A refused line, from the words to the text a terminal is shown: the parse that refuses
+// it and the rendering of its error (usage line, tip), as `parse_or_exit` does before it
+// prints.
+void refused_line(benchmark::State& state) {
+  const std::vector<std::string> words{"quib", "live", "start", "--bogus"};
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    auto result = quib::cli::parse_args(words);
+    std::string text = result.error().render(quib::cmdline::RenderOptions{});
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(refused_line);
 
 }  // namespace

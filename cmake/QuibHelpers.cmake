@@ -82,10 +82,12 @@ endfunction()
 # quib_register_gtest(TARGET)
 # Every test of a GoogleTest executable registered with CTest on its own. In a cross
 # build each run starts the target system's emulator (Wine), which costs more than most
-# tests: there the executable is one CTest test, and GoogleTest's output names each case.
+# tests: there the executable is one CTest test, and GoogleTest's output names each case;
+# it waits for Wine's prefix to be set up (cmake/CrossBuild.cmake).
 function(quib_register_gtest target)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
+    quib_requires_wine_prefix(${target})
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
   endif()

@@ -88,7 +88,7 @@ TEST(JsonFormTest, StringsAreEscapedAndReadBackUnchanged) {
       {"quote and backslash", R"(a"b\c)", R"("a\"b\\c")"},
       {"short escapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
       {"other controls as \\u00XX", std::string("\x00\x01\x1b\x1f", 4), R"("\u0000\u0001\u001b\u001f")"},
-      {"DEL and single quote unchanged", "\x7f'", "\"\x7f'\""},
+      {"DEL and C1 as \\u00XX, single quote unchanged", "\x7f\xc2\x9b'", R"("\u007f\u009b'")"},
       {"non-ASCII unchanged", "é中😀\u0301", "\"é中😀\u0301\""},
       {"slash unchanged", "a/b", R"("a/b")"},
   };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmdline/doc_model.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "markdown/text.h"
 

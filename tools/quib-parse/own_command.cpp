@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include <quib/cmdline/terminal.h>
-#include "cmdline/format.h"
+#include "cmdline/builtins.h"
+#include "cmdline/doc_model.h"
 #include "cmdline/word_rules.h"
 #include "page.h"
 #include "version.h"

@@ -88,7 +88,7 @@ inline constexpr std::array<std::string_view, 3> color_words{"auto", "always", "
       .default_value("auto")
       .allowed_values(color_words)
       .chooses_color()
-      .help("When to style help and errors; auto: only on a terminal");
+      .help("When to style help and errors (auto: on a terminal only)");
 }
 
 }  // namespace quib::cmdline
