@@ -27,7 +27,7 @@
 #include "json_form.h"
 #include "script_reader.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -510,4 +510,4 @@ std::string script_summary_line(const ScriptCounts& counts) {
   return out;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse
