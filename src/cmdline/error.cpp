@@ -6,7 +6,9 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/render.h>
-#include "cmdline/format.h"
+
+#include "cmdline/message.h"
+#include "cmdline/render.h"
 
 namespace quib::cmdline {
 

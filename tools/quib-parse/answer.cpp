@@ -19,7 +19,7 @@
 #include <quib/cmdline/program.h>
 #include "json_form.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -361,4 +361,4 @@ std::string read_words(std::string_view line, std::vector<std::string>& words) {
   return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -10,7 +10,7 @@
 
 #include <quib/cmdline/escape.h>
 
-namespace inspect {
+namespace quib_parse {
 
 void write_json_string(std::string& out, std::string_view bytes) {
   out += '"';
@@ -44,4 +44,4 @@ void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
   out.append(digits.data(), end);
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

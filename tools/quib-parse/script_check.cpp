@@ -22,12 +22,12 @@
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include "answer.h"
-#include "cmdline/format.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "json_form.h"
 #include "script_reader.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -510,4 +510,4 @@ std::string script_summary_line(const ScriptCounts& counts) {
   return out;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse
