@@ -170,6 +170,7 @@ class Checker {
   /// command that answers to a word takes it, and the built-in `help` answers to "help".
   void words(const Command& command) {
     const auto subs = command.get_subcommands();
+    const detail::WordIndex selects(subs, detail::words_of_command);
     for (std::size_t i = 0; i < subs.size(); ++i) {
       const Command& sub = subs[i];
       if (sub.name().empty()) fault("a command without a word");
@@ -182,7 +183,7 @@ class Checker {
           fault("the word 'help' of command " + quoted(sub.name()) + " is the built-in help command's");
           return;
         }
-        const std::size_t chosen = detail::select_command(subs, word, detail::words_of_command).command;
+        const std::size_t chosen = selects.select(word).command;
         if (chosen < i) {
           fault("the word " + quoted(word) + " of command " + quoted(sub.name()) + " is taken by the earlier command " +
                 quoted(subs[chosen].name()));
