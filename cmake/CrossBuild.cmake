@@ -40,3 +40,6 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${quib_compile_options}")
 # measure, and at -O2 its one source is the longest compile of the Windows build.
 target_compile_options(gtest PRIVATE ${QUIB_TEST_OPTIMIZATION})
 target_compile_options(gtest_main PRIVATE ${QUIB_TEST_OPTIMIZATION})
+
+# Wine's prefix, set up by one test before the others run.
+include(${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)

@@ -82,10 +82,12 @@ endfunction()
 # quib_register_gtest(TARGET)
 # Every test of a GoogleTest executable registered with CTest on its own. In a cross
 # build each run starts the target system's emulator (Wine), which costs more than most
-# tests: there the executable is one CTest test, and GoogleTest's output names each case.
+# tests: there the executable is one CTest test, and GoogleTest's output names each case;
+# it waits for Wine's prefix to be set up (cmake/CrossBuild.cmake).
 function(quib_register_gtest target)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
+    quib_requires_wine_prefix(${target})
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
   endif()
@@ -97,8 +99,9 @@ function(quib_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  # Tests may reach the libraries' private headers, which sit beside their sources.
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # Tests may reach the engine's and the grammar's private headers.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE quib::cmdline_private quib::cli_private)
   quib_test_code(${name})
   quib_register_gtest(${name})
 endfunction()

@@ -1,6 +1,7 @@
 // The documentation model every format writes from: which rows a reader is shown, their
 // notes, the built-in options, and the `help` command exactly where the parser runs it.
 #include "cmdline/doc_model.h"
+#include "cmdline/render.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/render.h>
-#include "cmdline/format.h"
 
 namespace {
 

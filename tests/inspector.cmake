@@ -1,7 +1,7 @@
 # The inspector: its JSON form and answers in-process, and the built quib-parse as a
 # subprocess (single mode, --json, --batch, exit statuses, I/O failures).
 # One executable, so nlohmann-json, which both read the answers with, is compiled once.
-quib_add_test(inspector_test SOURCES json_form_test.cpp inspector_test.cpp script_reader_test.cpp LIBS quib_inspect nlohmann_json::nlohmann_json)
+quib_add_test(inspector_test SOURCES json_form_test.cpp inspector_test.cpp script_reader_test.cpp LIBS quib_parse_lib nlohmann_json::nlohmann_json)
 target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
                                                  QUIB_PROJECT_VERSION="${PROJECT_VERSION}"
                                                  QUIB_SESSION_HOOK="${CMAKE_CURRENT_SOURCE_DIR}/session_hook.sh")
@@ -36,16 +36,16 @@ add_test(NAME package_consumer_pkgconfig
                  -DCXX_COMPILER=${CMAKE_CXX_COMPILER} -DPKG_CONFIG=${QUIB_PKG_CONFIG}
                  -DCONSUMER_FLAGS=${consumer_flags}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/pkgconfig.cmake)
-# The README's code, built against the same prefix: its C++ blocks through pkg-config,
+# The code of docs/library.md, built against the same prefix: its C++ blocks through pkg-config,
 # its CMake block as a consumer's project, whose program it runs once. Not again under
 # the sanitizers: they would make the same compiles slower, and the one call that program
 # makes is run under them by the consumer tests above and the worked example's.
 set(quib_consumer_tests package_consumer package_consumer_pkgconfig)
 if(NOT QUIB_SANITIZE)
-  list(APPEND quib_consumer_tests package_readme_examples)
-  add_test(NAME package_readme_examples
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/readme_examples.sh ${PROJECT_SOURCE_DIR}/README.md
-                   ${consumer_prefix} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_CURRENT_BINARY_DIR}/package_readme_work
+  list(APPEND quib_consumer_tests package_library_doc_examples)
+  add_test(NAME package_library_doc_examples
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package_consumer/doc_examples.sh ${PROJECT_SOURCE_DIR}/docs/library.md
+                   ${consumer_prefix} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_CURRENT_BINARY_DIR}/package_library_doc_work
                    ${CMAKE_CXX_COMPILER} ${QUIB_PKG_CONFIG} "${CMAKE_GENERATOR}" ${consumer_flags})
 endif()
 set_tests_properties(${quib_consumer_tests}

@@ -7,7 +7,7 @@
 # Which pages belong to which program is asked of quib-gen (GEN) itself, not of a
 # pattern on their names: quib-parse.1 and quib-gen-man.1 are no pages of quib's.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR WORK_DIR GEN LIBDIR ZSH_DIR README)
+foreach(var BUILD_DIR WORK_DIR GEN LIBDIR ZSH_DIR LIBRARY_DOC)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install_components.cmake needs -D${var}=...")
   endif()
@@ -160,12 +160,12 @@ foreach(component IN ITEMS inspector quib-docs)
   endif()
 endforeach()
 
-# The installed headers are the ones README.md lists as the library's face, no more and
-# no fewer: a header added or dropped changes what consumers may include, and the
-# README's table says which is which.
-file(STRINGS ${README} readme_rows REGEX "^\\| `quib/[^`]+\\.h` \\|")
+# The installed headers are the ones docs/library.md lists as the library's face, no
+# more and no fewer: a header added or dropped changes what consumers may include, and
+# that table says which is which.
+file(STRINGS ${LIBRARY_DOC} doc_rows REGEX "^\\| `quib/[^`]+\\.h` \\|")
 set(listed "")
-foreach(row IN LISTS readme_rows)
+foreach(row IN LISTS doc_rows)
   string(REGEX REPLACE "^\\| `(quib/[^`]+\\.h)` \\|.*" "include/\\1" header "${row}")
   list(APPEND listed ${header})
 endforeach()
@@ -174,5 +174,5 @@ matching(dev "^include/" installed)
 if(NOT listed STREQUAL installed)
   string(REPLACE ";" "\n  " listed_lines "${listed}")
   string(REPLACE ";" "\n  " installed_lines "${installed}")
-  message(SEND_ERROR "README.md lists as public headers:\n  ${listed_lines}\nthe install puts in include/:\n  ${installed_lines}")
+  message(SEND_ERROR "${LIBRARY_DOC} lists as public headers:\n  ${listed_lines}\nthe install puts in include/:\n  ${installed_lines}")
 endif()

@@ -9,8 +9,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/suite.cmake)
 # The inspector's JSON form, the Markdown reference, the release gate and the rendering
 # for a stream, in-process: the parts of those modules' test executables that start no
 # program and no shell (the script reader's tests compare with bash).
-quib_add_test(inspector_test SOURCES json_form_test.cpp LIBS quib_inspect nlohmann_json::nlohmann_json)
-quib_add_test(gen_test SOURCES gen_markdown_test.cpp LIBS quib::gen quib::cli)
+quib_add_test(inspector_test SOURCES json_form_test.cpp LIBS quib_parse_lib nlohmann_json::nlohmann_json)
+quib_add_test(gen_test SOURCES gen_markdown_test.cpp LIBS quib::pages quib::cli)
 quib_add_test(release_test
   SOURCES release_snapshot_test.cpp release_compat_test.cpp release_version_test.cpp release_notes_test.cpp
   LIBS quib::release quib::cli)
@@ -24,6 +24,7 @@ add_test(NAME native_programs
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/native_programs.cmake)
 set_tests_properties(native_programs PROPERTIES ENVIRONMENT
                      "WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+quib_requires_wine_prefix(native_programs)
 
 # Standard output a pipe whose reader has gone: status 1 and one line, from either program.
 find_program(QUIB_SH sh REQUIRED)
@@ -34,6 +35,7 @@ foreach(program IN ITEMS quib-parse quib_example)
   set_tests_properties(closed_pipe_${program} PROPERTIES
     ENVIRONMENT "RUNNER=${QUIB_WINE};WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
     PASS_REGULAR_EXPRESSION "^status 1\n${name}: cannot write standard output: Broken pipe\n$")
+  quib_requires_wine_prefix(closed_pipe_${program})
 endforeach()
 
 # A person at a terminal: each program in a pseudo-terminal of 60 columns, which under Wine
@@ -44,13 +46,5 @@ foreach(program IN ITEMS quib-parse quib_example)
            COMMAND ${QUIB_SH} ${CMAKE_CURRENT_SOURCE_DIR}/console_width.sh $<TARGET_FILE:${program}>)
   set_tests_properties(console_width_${program} PROPERTIES
     ENVIRONMENT "RUNNER=${QUIB_WINE};WINEPREFIX=${QUIB_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+  quib_requires_wine_prefix(console_width_${program})
 endforeach()
-
-# Wine sets up its prefix on its first start; several tests starting it at once in a new
-# prefix fail, so one test starts it first.
-add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all
-                                  WINEDLLOVERRIDES=mscoree,mshtml= ${QUIB_WINE} wineboot --init)
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
-get_property(quib_windows_tests DIRECTORY PROPERTY TESTS)
-list(REMOVE_ITEM quib_windows_tests wine_prefix)
-set_tests_properties(${quib_windows_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)

@@ -11,12 +11,12 @@
 #include <quib/cmdline/completion_script.h>
 #include <quib/cmdline/native.h>
 
+#include "cmdline/builtins.h"
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
-#include "cmdline/format.h"
 #include "cmdline/menu_text.h"
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -211,23 +211,6 @@ std::string completion_reply(const Completion& completion) {
     out += files->value;
   }
   out += '\n';
-  return out;
-}
-
-std::string completion_variable(std::string_view program) {
-  std::string out;
-  out.reserve(program.size() + 10);
-  if (!program.empty() && program[0] >= '0' && program[0] <= '9') out += '_';
-  for (const char c : program) {
-    if (c >= 'a' && c <= 'z') {
-      out += static_cast<char>(c - 'a' + 'A');
-    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      out += c;
-    } else {
-      out += '_';
-    }
-  }
-  out += "_COMPLETE";
   return out;
 }
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <span>
 
-#include "cmdline/format.h"
+#include "cmdline/builtins.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline::detail {
@@ -103,9 +103,11 @@ std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
 
 }  // namespace
 
-bool has_builtin_help_command(const Command& command) noexcept {
-  // A command of the tree's own called `help` takes the built-in one's place.
-  return select_command(command.get_subcommands(), help_word, words_of_command).help;
+std::string value_name(const Arg& arg) {
+  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
+  std::string out;
+  for (const char c : arg.id()) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
 ArgRow arg_row(const Arg& arg) {

@@ -1,16 +1,20 @@
 // Reading an argument vector against a command tree, one command level at a time.
 #include <quib/cmdline/parse.h>
 
+#include <quib/cmdline/escape.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "cmdline/builtins.h"
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
-#include "cmdline/format.h"
 #include "cmdline/matches_builder.h"
+#include "cmdline/message.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 
@@ -257,7 +261,7 @@ class LevelReader {
         break;
       default:
         message = "invalid value ";
-        detail::append_quoted(message, word);
+        append_quoted(message, word);
         message += " for '" + detail::arg_label(a) + "': ";
         message += detail::fault_reason(c.fault);
         break;
@@ -306,7 +310,7 @@ class LevelReader {
 
   [[nodiscard]] ParseError unexpected_value(std::string_view label, std::string_view value) const {
     std::string message = "unexpected value ";
-    detail::append_quoted(message, value);
+    append_quoted(message, value);
     message += " for '";
     message += label;
     message += "' found; no more were expected";
@@ -377,7 +381,7 @@ class LevelReader {
   /// compared with the declared long names for a suggestion.
   [[nodiscard]] ParseError unknown(std::string_view written, std::string_view long_name) const {
     std::string message = "unexpected argument ";
-    detail::append_quoted(message, written);
+    append_quoted(message, written);
     message += " found";
     detail::Tip tip;
     if (!long_name.empty()) {
@@ -393,10 +397,10 @@ class LevelReader {
     if (tip.suggestion.empty() && next_pos_ < args_.size()) {
       const std::string_view word = words_[at_];
       tip.lead = "to pass ";
-      detail::append_quoted(tip.lead, word);
+      append_quoted(tip.lead, word);
       tip.lead += " as a value, use ";
       tip.suggestion = "-- ";
-      detail::append_lossy(tip.suggestion, word);
+      append_escaped(tip.suggestion, word, Escaping::Message);
     }
     return fail(ErrorKind::UnknownArgument, message, tip, at_);
   }
@@ -404,7 +408,7 @@ class LevelReader {
   /// A plain word for which no positional is left.
   [[nodiscard]] ParseError stray(std::string_view word, bool command_position) const {
     std::string message = command_position ? "unrecognized subcommand " : "unexpected argument ";
-    detail::append_quoted(message, word);
+    append_quoted(message, word);
     if (command_position) return fail(ErrorKind::InvalidSubcommand, message, subcommand_tip(command_, word), at_);
     message += " found";
     return fail(ErrorKind::UnknownArgument, message, {}, at_);
@@ -430,7 +434,7 @@ class LevelReader {
         return ParseError::report(ErrorKind::DisplayHelp, detail::help_command_declaration(), path, true);
       }
       std::string message = "unrecognized subcommand ";
-      detail::append_quoted(message, word);
+      append_quoted(message, word);
       detail::Tip tip = subcommand_tip(*target, word);
       ParseError error(ErrorKind::InvalidSubcommand, std::move(message),
                        {path, std::string(word), j, {}, std::move(tip.suggestion), std::move(tip.lead)});

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 
 namespace quib::cmdline {
 namespace {

@@ -1,11 +1,13 @@
 // Styles and width for a program's output, from the environment and the terminal.
 #include <quib/cmdline/terminal.h>
 
+#include <quib/cmdline/escape.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -48,7 +50,10 @@ std::optional<ColorChoice> color_choice(std::string_view word) noexcept {
 }
 
 std::string bad_color_message(std::string_view word) {
-  return "invalid value '" + std::string(word) + "' for '--color <WHEN>': expected auto, always or never";
+  std::string message = "invalid value ";
+  append_quoted(message, word);
+  message += " for '--color <WHEN>': expected auto, always or never";
+  return message;
 }
 
 std::optional<std::string_view> leading_color_word(std::span<const std::string> args) noexcept {

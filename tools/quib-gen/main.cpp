@@ -34,11 +34,11 @@
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
-#include "gen/man.h"
-#include "gen/markdown.h"
 #include "own_command.h"
 #include "page.h"
-#include "releases.h"
+#include "pages/man.h"
+#include "pages/markdown.h"
+#include "snapshot_commands.h"
 #include "version.h"
 
 namespace {
@@ -130,7 +130,7 @@ constexpr std::array<Subcommand, 9> subcommands{{
     {"fish", "Write the fish completions", completion_args, write_script<quib::cmdline::Shell::Fish>},
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
     {"markdown", "Write the command reference in Markdown", release_output_args,
-     for_quib<quib::gen::markdown_reference>},
+     for_quib<quib::pages::markdown_reference>},
     {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
     {"compat", "Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs",
      compat_args, [](const Invocation& call) { return quib_gen::run_compat(call.matches); }},
@@ -177,7 +177,7 @@ int refuse(std::string message, const quib::cmdline::Command& command, std::stri
 /// The tree of a program this project installs, by name; nullopt for another name.
 std::optional<quib::cmdline::Command> program_tree(std::string_view name) {
   if (name == "quib") return quib::cli::root_command();
-  if (name == "quib-parse") return inspect::own_command();
+  if (name == "quib-parse") return quib_parse::own_command();
   if (name == program_name) return own_command();
   return std::nullopt;
 }
@@ -193,14 +193,14 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   const auto dir = *call.matches.take_one<std::filesystem::path>("dir");
   const std::string date = call.matches.take_one<std::string>("date").value_or("");
   const std::string source = std::string(tree.name()) + " " + std::string(tree.get_version());
-  const quib::gen::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
+  const quib::pages::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
     std::cerr << program_name << ": cannot create " << dir.string() << ": " << error.message() << '\n';
     return exit_failure;
   }
-  for (const quib::gen::ManPage& page : quib::gen::man_pages(tree, options)) {
+  for (const quib::pages::ManPage& page : quib::pages::man_pages(tree, options)) {
     if (const int status = write_out(dir / page.file_name, page.text); status != 0) return status;
   }
   return 0;

@@ -16,11 +16,11 @@
 #include <quib/cli/to_args.h>
 #include <quib/cmdline/agents.h>
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
-#include "cmdline/utf8.h"
 #include "json_form.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -269,9 +269,7 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     std::string said = "depends on the shell's expansion of ";
     for (std::size_t i = 0; i < line.expanding.size(); ++i) {
       if (i > 0) said += ", ";
-      said += '\'';
-      quib::cmdline::detail::append_lossy(said, line.words[line.expanding[i]]);
-      said += '\'';
+      quib::cmdline::append_quoted(said, line.words[line.expanding[i]]);
     }
     said += ", read as written";
     add(said);
@@ -295,7 +293,8 @@ void write_stand_in_log_line(std::string& out, std::span<const std::string> quib
 }
 
 std::string script_place(std::string_view file, std::size_t line, std::size_t column) {
-  std::string place(file);
+  std::string place;
+  quib::cmdline::append_escaped(place, file, quib::cmdline::Escaping::Message);
   place += ':';
   place += std::to_string(line);
   place += ':';
@@ -322,11 +321,9 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
   }
   out += bad_input_kind;
   out += ": ";
-  // The problem may quote the line's bytes, which need not be UTF-8: bad bytes become
-  // U+FFFD, and line breaks are escaped as a refusal's one-line form does.
-  std::string lossy;
-  quib::cmdline::detail::append_lossy(lossy, problem);
-  quib::cmdline::append_one_line(out, lossy);
+  // The problem may quote the line's bytes, which need not be UTF-8 and may hold
+  // controls: it is kept on one line as a refusal's one-line form is.
+  quib::cmdline::append_escaped(out, problem, quib::cmdline::Escaping::OneLine);
 }
 
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
@@ -339,4 +336,4 @@ std::string read_words(std::string_view line, std::vector<std::string>& words) {
   return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -5,12 +5,15 @@
 #include <string_view>
 #include <variant>
 
+#include <quib/cmdline/escape.h>
 #include "cmdline/agents/json_text.h"
 
-namespace inspect {
+namespace quib_parse {
 
 void write_json_string(std::string& out, std::string_view bytes) {
-  quib::cmdline::detail::write_json_string(out, bytes);
+  out += '"';
+  quib::cmdline::append_escaped(out, bytes, quib::cmdline::Escaping::Json);
+  out += '"';
 }
 
 void write_json_record(std::string& out, const quib::cli::RecordView& record) {
@@ -37,4 +40,4 @@ void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
   quib::cmdline::detail::write_json_number(out, v);
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

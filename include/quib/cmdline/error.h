@@ -33,8 +33,9 @@ enum class ErrorKind : std::uint8_t {
 /// The enumerator's name, as written in the source ("InvalidSubcommand").
 [[nodiscard]] std::string_view kind_name(ErrorKind kind) noexcept;
 
-/// Appends `text` on one line: backslash, line feed, carriage return and tab are
-/// written as `\\`, `\n`, `\r` and `\t`.
+/// Appends `text` on one line, as Escaping::OneLine escapes it (<quib/cmdline/escape.h>):
+/// backslash, line feed, carriage return and tab are written as `\\`, `\n`, `\r` and
+/// `\t`, every other control character as `\u{1b}`.
 void append_one_line(std::string& out, std::string_view text);
 
 /// What the parser knew of a refusal besides its message, for a program that reports

@@ -29,7 +29,8 @@
 #include "cmdline/agents/canonical_words.h"
 #include "cmdline/agents/json_text.h"
 #include "cmdline/agents/tools.h"
-#include "cmdline/format.h"
+#include "cmdline/doc_model.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 

@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <quib/cmdline/complete.h>
+#include <quib/cmdline/completion_script.h>
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/program.h>
 #include "cmdline/agents/call.h"
 #include "cmdline/agents/json_text.h"
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 
 namespace quib::cmdline {
 

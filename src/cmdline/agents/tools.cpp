@@ -15,7 +15,8 @@
 #include <quib/cmdline/agents.h>
 #include <quib/cmdline/command.h>
 #include "cmdline/agents/json_text.h"
-#include "cmdline/format.h"
+#include "cmdline/doc_model.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 
 namespace quib::cmdline {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <quib/cmdline/command.h>
-#include <quib/cmdline/style.h>
 
 namespace quib::cmdline::detail {
 
@@ -86,6 +85,14 @@ struct CommandDoc {
   }
 };
 
+/// The name shown for an argument's value: its declared value name, or its id in upper case.
+[[nodiscard]] std::string value_name(const Arg& arg);
+
+/// Whether an argument takes several values (a list, or a trailing list).
+[[nodiscard]] constexpr bool is_list(const Arg& arg) noexcept {
+  return arg.takes_multiple_values() || arg.is_trailing();
+}
+
 /// The documentation of `command`, built once for every format.
 [[nodiscard]] CommandDoc document(const Command& command);
 
@@ -124,16 +131,7 @@ class NoteMarkup {
 /// The sentence of `note` of a row of `doc`, its parts marked up by `markup`.
 [[nodiscard]] std::string note_text(const CommandDoc& doc, const Note& note, const NoteMarkup& markup);
 
-/// How usage lines and messages name an argument: `<ID>`, `[MODE]`, `[WORDS]...`,
-/// `--timeout <TIMEOUT>`, `--once`, `-m <MESSAGE>`. When `styled`, an option's name is
-/// styled as a literal; `gap` stands between the name and the value.
-void append_label(std::string& out, const ArgRow& row, bool styled = false, char gap = ' ');
-
 /// Whether `doc.args[index]` is one of the required choice's members.
 [[nodiscard]] bool in_required_choice(const CommandDoc& doc, std::size_t index) noexcept;
-
-/// "Usage: ", the path and the synopsis of `doc`, without a line break: the plain text
-/// keeps it whole, a narrower terminal breaks it between words.
-void append_usage(std::string& out, const CommandDoc& doc, std::string_view path, const RenderOptions& options);
 
 }  // namespace quib::cmdline::detail

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the README's code against the installed tree, as a program's maintainer would
+# Builds the code of docs/library.md against the installed tree, as a program's maintainer would
 # copy it, so that the examples cannot drift from the library:
 #   - every ```cpp block is compiled on its own with the flags of `pkg-config --cflags
 #     --libs quib-grammar` (warnings as errors), and linked when it holds `int main(`;
@@ -8,10 +8,10 @@
 #     with the installed prefix alone, beside the blocks whose first line names their
 #     file (`// main.cpp`); the program it builds, `quib`, must print its completion
 #     script.
-# Usage: readme_examples.sh README PREFIX LIBDIR WORK_DIR CXX PKG_CONFIG GENERATOR [FLAGS...]
+# Usage: doc_examples.sh DOC PREFIX LIBDIR WORK_DIR CXX PKG_CONFIG GENERATOR [FLAGS...]
 # FLAGS are extra compile and link flags (the sanitizers).
 set -euo pipefail
-readme=$1 prefix=$2 libdir=$3 work=$4 cxx=$5 pkg_config=$6 generator=$7
+doc=$1 prefix=$2 libdir=$3 work=$4 cxx=$5 pkg_config=$6 generator=$7
 shift 7
 extra=("$@")
 
@@ -29,16 +29,16 @@ awk -v dir="$work/blocks" '
   }
   on && $0 ~ /^ *```$/ { on = 0; close(file); next }
   on { print substr($0, indent + 1) > file }
-' "$readme"
+' "$doc"
 
-fenced=$(grep -cE '^ *```(cpp|cmake)$' "$readme" || true)
+fenced=$(grep -cE '^ *```(cpp|cmake)$' "$doc" || true)
 shopt -s nullglob
 cpp=("$work"/blocks/*.cpp)
 cmake=("$work"/blocks/*.cmake)
 # The consumer's project is the CMake block that finds the package; others say other things.
 project_block=$(grep -l 'find_package(quibGrammar' "${cmake[@]}" /dev/null | head -n 1 || true)
 if ((${#cpp[@]} == 0 || ${#cpp[@]} + ${#cmake[@]} != fenced)) || [[ -z $project_block ]]; then
-  echo "README: ${#cpp[@]} C++ and ${#cmake[@]} CMake blocks read of $fenced fenced; expected C++ blocks and a CMake block with find_package(quibGrammar)" >&2
+  echo "$doc: ${#cpp[@]} C++ and ${#cmake[@]} CMake blocks read of $fenced fenced; expected C++ blocks and a CMake block with find_package(quibGrammar)" >&2
   exit 1
 fi
 
@@ -71,9 +71,9 @@ cmake -S "$work/project" -B "$work/project/build" -G "$generator" -DCMAKE_CXX_CO
 cmake --build "$work/project/build" >/dev/null
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-((failed == 0)) || { echo "a README block did not compile" >&2; exit 1; }
+((failed == 0)) || { echo "a block of $doc did not compile" >&2; exit 1; }
 
-# The program the README's project builds prints its completion script as the README
+# The program the document's project builds prints its completion script as it
 # says a user asks for it.
 program=$(find "$work/project/build" -maxdepth 1 -type f -perm -u+x -name quib | head -n 1)
 script=$(QUIB_COMPLETE=bash "$program")
@@ -82,4 +82,4 @@ if [[ $script != '# bash completion for quib.'* ]]; then
   printf '%s\n' "$script" | head -n 5 >&2
   exit 1
 fi
-echo "the README's ${#cpp[@]} C++ blocks compiled, and its CMake project built and ran"
+echo "the ${#cpp[@]} C++ blocks of $doc compiled, and its CMake project built and ran"

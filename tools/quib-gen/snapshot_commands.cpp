@@ -1,4 +1,4 @@
-#include "releases.h"
+#include "snapshot_commands.h"
 
 #include <fstream>
 #include <iostream>

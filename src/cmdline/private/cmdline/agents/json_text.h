@@ -10,9 +10,8 @@
 
 namespace quib::cmdline::detail {
 
-/// Writes `bytes` as a JSON string. Bytes that are not part of well-formed UTF-8 are
-/// written as U+FFFD, one per maximal ill-formed subpart, so the output is always valid
-/// JSON; control characters are escaped, everything else is written as it is.
+/// Writes `bytes` as a JSON string, escaped by the Json row of the table of escapes
+/// (`<quib/cmdline/escape.h>`), so the output is always valid JSON.
 void write_json_string(std::string& out, std::string_view bytes);
 
 /// Writes an unsigned integer in full.
