@@ -31,6 +31,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
@@ -161,7 +162,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
   file << text;
   file.close();
   if (!file) {
-    std::cerr << program_name << ": cannot write " << path->string() << '\n';
+    std::cerr << program_name << ": cannot write " << quib_gen::shown(*path) << '\n';
     return exit_failure;
   }
   return 0;
@@ -197,7 +198,7 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
-    std::cerr << program_name << ": cannot create " << dir.string() << ": " << error.message() << '\n';
+    std::cerr << program_name << ": cannot create " << quib_gen::shown(dir) << ": " << error.message() << '\n';
     return exit_failure;
   }
   for (const quib::pages::ManPage& page : quib::pages::man_pages(tree, options)) {
@@ -228,7 +229,10 @@ int for_program(const Invocation& call) {
   const std::optional<quib::cmdline::Command> root = program_tree(program);
   if (!root) {
     const quib::cmdline::Command own = own_command();
-    return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
+    std::string message = "invalid value ";
+    quib::cmdline::append_quoted(message, program);
+    message += " for '--program <PROGRAM>': expected quib, quib-parse or quib-gen";
+    return refuse(std::move(message),
                   *own.find_subcommand(call.word), std::string(program_name) + ' ' + std::string(call.word),
                   call.color);
   }

@@ -6,10 +6,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/style.h>
 
 namespace quib::cmdline::detail {
 
@@ -53,18 +57,40 @@ inline constexpr auto words_of_command = [](const Command& c, const auto& each) 
   for (const std::string_view alias : c.get_aliases()) each(alias);
 };
 
+/// Whether `word` is a value the parser takes for `arg` as far as its allowed values go:
+/// one of them as written, or anything when it declares none.
+constexpr bool is_allowed(const Arg& arg, std::string_view word) noexcept {
+  const auto words = arg.get_allowed_values();
+  if (words.empty()) return true;
+  for (const std::string_view w : words) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
 /// Whether an argument may be given more than once at its level.
 constexpr bool may_repeat(const Arg& arg) noexcept { return arg.get_action() == Action::Append; }
 
 /// The arguments of `command` (by index) that argument `i` may never stand beside, each
 /// once, in this order: those it conflicts with, those that conflict with it (the parser
-/// refuses the pair whichever of the two declares it), then the other members of an
-/// exclusive group that holds it.
+/// refuses the pair whichever of the two declares it), the other members of an exclusive
+/// group that holds it, then those that stand alone (or every other, when it does).
 [[nodiscard]] std::vector<std::size_t> kept_apart(const Command& command, std::size_t i);
 
 /// The first of kept_apart(command, i) among those `given` already (by index); the
 /// number of arguments when none is.
 [[nodiscard]] std::size_t kept_apart_from(const Command& command, std::size_t i, const std::vector<bool>& given);
+
+/// The value given with the first `--NAME VALUE` or `--NAME=VALUE` among the leading
+/// options of `args` (`args[0]` is the program name), NAME being `long_name`: they end at
+/// `--` or at the first word that is not an option. As the parser reads it, a hyphen word
+/// is no value ("--color --json" gives none).
+[[nodiscard]] std::optional<std::string_view> leading_value(std::string_view long_name,
+                                                            std::span<const std::string> args) noexcept;
+
+/// The colour choice the leading options of `args` make with the colour option of `root`
+/// (`Arg::chooses_color`); Auto when there is none, or its value is no choice.
+[[nodiscard]] ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept;
 
 /// Whether argument `i` of `command` may still be given after the arguments `given`
 /// already (by index) without the parser refusing it: not a second time unless it may
