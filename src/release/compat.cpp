@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
 #include "cmdline/word_rules.h"
@@ -624,7 +625,12 @@ std::string report_line(const Change& change) {
   std::string line = change.compat == Compat::Breaking ? "breaking   " : "compatible ";
   line += step_name(change.step);
   line += "  ";
-  return line + change.where + ": " + change.what;
+  // Words and texts come from the snapshot files as they stand: a line of a report for a
+  // terminal, and one line only.
+  cmdline::append_escaped(line, change.where, cmdline::Escaping::Message);
+  line += ": ";
+  cmdline::append_escaped(line, change.what, cmdline::Escaping::Message);
+  return line;
 }
 
 std::vector<Change> compare(const Snapshot& before, const Snapshot& after) {

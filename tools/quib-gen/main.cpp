@@ -168,7 +168,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
   file << text;
   file.close();
   if (!file) {
-    std::cerr << program_name << ": cannot write " << path->string() << '\n';
+    std::cerr << program_name << ": cannot write " << quib_gen::shown(*path) << '\n';
     return exit_failure;
   }
   return 0;
@@ -197,7 +197,7 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
-    std::cerr << program_name << ": cannot create " << dir.string() << ": " << error.message() << '\n';
+    std::cerr << program_name << ": cannot create " << quib_gen::shown(dir) << ": " << error.message() << '\n';
     return exit_failure;
   }
   for (const quib::pages::ManPage& page : quib::pages::man_pages(tree, options)) {
