@@ -249,6 +249,9 @@ class LevelReader {
     detail::Conversion c = detail::convert(a.get_value_type(), word);
     if (c.fault == detail::ConvertFault::None) {
       if (!detail::is_allowed(a, word)) return not_allowed(a, word);
+      if (const std::string_view reason = detail::rule_refusal(a, word); !reason.empty()) {
+        return refused_by_rule(a, word, reason);
+      }
       MatchesBuilder::push(matches_, static_cast<std::uint16_t>(arg), std::move(c.value));
       return std::nullopt;
     }
@@ -277,6 +280,15 @@ class LevelReader {
     message += " for '" + detail::arg_label(a) + "': expected ";
     detail::append_alternatives(message, a.get_allowed_values());
     return fail(ErrorKind::InvalidValue, message, {}, at_, {detail::arg_label(a)});
+  }
+
+  /// A value the argument's own rule refuses, for the reason it gives.
+  [[nodiscard]] ParseError refused_by_rule(const Arg& a, std::string_view word, std::string_view reason) const {
+    std::string message = "invalid value ";
+    append_quoted(message, word);
+    message += " for '" + detail::arg_label(a) + "': ";
+    message += reason;
+    return fail(ErrorKind::ValueValidation, message, {}, at_, {detail::arg_label(a)});
   }
 
   /// One occurrence of the named argument `arg` at the current word, with the value

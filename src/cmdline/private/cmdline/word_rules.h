@@ -94,6 +94,12 @@ constexpr bool is_allowed(const Arg& arg, std::string_view word) noexcept {
   return false;
 }
 
+/// Why the argument's value rule refuses `word`; empty when it takes it or there is none.
+constexpr std::string_view rule_refusal(const Arg& arg, std::string_view word) noexcept {
+  const ValueRule rule = arg.get_value_rule();
+  return rule == nullptr ? std::string_view() : rule(word);
+}
+
 /// Whether an argument may be given more than once at its level.
 constexpr bool may_repeat(const Arg& arg) noexcept { return arg.get_action() == Action::Append; }
 
