@@ -31,4 +31,11 @@ std::string render_error(std::string_view message, const Tip& tip, const Command
   return out;
 }
 
+void append_alternatives(std::string& out, std::span<const std::string_view> words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i != 0) out += i + 1 == words.size() ? " or " : ", ";
+    out += words[i];
+  }
+}
+
 }  // namespace quib::cmdline::detail

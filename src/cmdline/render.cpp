@@ -143,15 +143,29 @@ void append_extra_section(std::string& out, const Section& section, const Render
   append_section(out, section_title(section, false), rows, options, section.text);
 }
 
-/// The help text of a row, with its default kept on one line: "[default:" alone at a
-/// line's end reads badly.
+/// Appends `text` with its spaces made unbreakable.
+void append_unbroken(std::string& out, std::string_view text) {
+  for (const char c : text) out += c == ' ' ? unbreakable_space : c;
+}
+
+/// The help text of a row, then its default and its allowed values, each kept on one line
+/// up to its first value: "[default:" alone at a line's end reads badly.
 std::string row_help(const ArgRow& row, bool long_form) {
   std::string out(row.help_text(long_form));
   if (row.shows_default) {
     if (!out.empty()) out += ' ';
     out += "[default:";
     out += unbreakable_space;
-    for (const char c : row.default_value) out += c == ' ' ? unbreakable_space : c;
+    append_unbroken(out, row.default_value);
+    out += ']';
+  }
+  if (!row.allowed_values.empty()) {
+    if (!out.empty()) out += ' ';
+    append_unbroken(out, "[possible values: ");
+    for (std::size_t i = 0; i < row.allowed_values.size(); ++i) {
+      if (i != 0) out += ", ";
+      append_unbroken(out, row.allowed_values[i]);
+    }
     out += ']';
   }
   return out;

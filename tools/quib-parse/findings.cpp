@@ -11,7 +11,7 @@
 #include "json_form.h"
 #include "version.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -264,4 +264,4 @@ std::string fingerprint_of(std::string_view key) {
   return std::string(text.data(), 16);
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

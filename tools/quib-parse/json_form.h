@@ -16,7 +16,7 @@
 #include <quib/cli/live_commands.h>
 #include <quib/cmdline/native.h>
 
-namespace inspect {
+namespace quib_parse {
 
 /// Writes a value's JSON form; one specialization per value type.
 template <class T>
@@ -113,4 +113,4 @@ template <HasJsonForm T>
   return out;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

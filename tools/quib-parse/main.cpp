@@ -56,7 +56,7 @@ void append_line(std::string& out, std::string_view text) {
 
 /// Reports a failed read or write on standard error; returns the failure status.
 int report_io_failure(std::string_view what, int error) {
-  inspect::Output err(quib::cmdline::standard_error);
+  quib_parse::Output err(quib::cmdline::standard_error);
   err.text() += "quib-parse: cannot ";
   err.text() += what;
   err.text() += ": ";
@@ -73,14 +73,14 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   const quib::cmdline::StreamOptions streams =
       json ? quib::cmdline::StreamOptions{} : quib::cmdline::stream_options(color);
   const auto result = quib::cli::parse_args(quib_args);
-  inspect::Output out(quib::cmdline::standard_output);
-  inspect::Output err(quib::cmdline::standard_error);
+  quib_parse::Output out(quib::cmdline::standard_output);
+  quib_parse::Output err(quib::cmdline::standard_error);
   if (json) {
-    inspect::write_json_answer(out.text(), result);
+    quib_parse::write_json_answer(out.text(), result);
     out.text() += '\n';
   } else if (result.has_value()) {
     if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
-    inspect::write_record_text(out.text(), *result);
+    quib_parse::write_record_text(out.text(), *result);
     out.text() += '\n';
   } else {
     const quib::cmdline::ParseError& refusal = result.error();
@@ -89,16 +89,16 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
-  return inspect::exit_status(result);
+  return quib_parse::exit_status(result);
 }
 
 /// Answers every command line of standard input, in order, each with its line number.
 /// Checked, it exits 1 when a line was refused or could not be read, and sums up on
 /// standard error either way.
-int run_batch(inspect::BatchOptions options, bool check) {
-  inspect::LineReader in(quib::cmdline::standard_input);
-  inspect::Output out(quib::cmdline::standard_output);
-  inspect::Batch batch(options);
+int run_batch(quib_parse::BatchOptions options, bool check) {
+  quib_parse::LineReader in(quib::cmdline::standard_input);
+  quib_parse::Output out(quib::cmdline::standard_output);
+  quib_parse::Batch batch(options);
   while (const auto line = in.next()) {
     batch.answer(out.text(), *line);
     if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
@@ -106,8 +106,8 @@ int run_batch(inspect::BatchOptions options, bool check) {
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (in.error() != 0) return report_io_failure("read standard input", in.error());
   if (!check) return 0;
-  inspect::Output err(quib::cmdline::standard_error);
-  err.text() = inspect::summary_line(batch.counts());
+  quib_parse::Output err(quib::cmdline::standard_error);
+  err.text() = quib_parse::summary_line(batch.counts());
   err.flush();
   return batch.counts().passed() ? 0 : exit_failure;
 }
@@ -115,19 +115,19 @@ int run_batch(inspect::BatchOptions options, bool check) {
 /// Checks each script given (`-` for standard input) and answers every quib call in it
 /// at its file, line and column. Checked, the status tells a refused call from a script
 /// that could not be read, and a summary goes to standard error.
-int run_script(std::span<const std::string> files, inspect::ScriptOptions options, bool check) {
-  inspect::Output out(quib::cmdline::standard_output);
+int run_script(std::span<const std::string> files, quib_parse::ScriptOptions options, bool check) {
+  quib_parse::Output out(quib::cmdline::standard_output);
   bool write_failed = false;
   // Each answer is written once the output has grown large: memory holds one piece of
   // the answers, not all of a script's.
-  inspect::ScriptCheck checker(options, out.text(), [&out, &write_failed] {
+  quib_parse::ScriptCheck checker(options, out.text(), [&out, &write_failed] {
     if (!out.flush_if_full()) write_failed = true;
   });
   std::string text;
   for (const std::string& file : files) {
     text.clear();
-    const int error = file == "-" ? inspect::read_all(quib::cmdline::standard_input, text, inspect::max_script_size)
-                                  : inspect::read_file(file, text, inspect::max_script_size);
+    const int error = file == "-" ? quib_parse::read_all(quib::cmdline::standard_input, text, quib_parse::max_script_size)
+                                  : quib_parse::read_file(file, text, quib_parse::max_script_size);
     if (error == EFBIG) {
       checker.unreadable_file(file, "it holds more than 16 MiB, the most a script may hold to be checked");
     } else if (error != 0) {
@@ -140,14 +140,14 @@ int run_script(std::span<const std::string> files, inspect::ScriptOptions option
   text = std::string();
   int status = check ? checker.counts().status(options.strict) : quib::cmdline::exit_success;
   // A file that could not be read is never a pass, checked or not.
-  if (checker.counts().unreadable_files > 0) status = inspect::check_unreadable;
+  if (checker.counts().unreadable_files > 0) status = quib_parse::check_unreadable;
   checker.finish(status);
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   // The summary line is for people, beside gcc-style answers; the other formats hold
   // their summary, or none, on standard output, and standard error stays empty.
-  if (check && options.format == inspect::ReportFormat::Gcc) {
-    inspect::Output err(quib::cmdline::standard_error);
-    err.text() = inspect::script_summary_line(checker.counts());
+  if (check && options.format == quib_parse::ReportFormat::Gcc) {
+    quib_parse::Output err(quib::cmdline::standard_error);
+    err.text() = quib_parse::script_summary_line(checker.counts());
     err.flush();
   }
   return status;
@@ -160,8 +160,8 @@ int run_script(std::span<const std::string> files, inspect::ScriptOptions option
 int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorChoice color) {
   const quib::cmdline::StreamOptions streams = quib::cmdline::stream_options(color);
   const auto result = quib::cli::parse_args(quib_args);
-  inspect::Output out(quib::cmdline::standard_output);
-  inspect::Output err(quib::cmdline::standard_error);
+  quib_parse::Output out(quib::cmdline::standard_output);
+  quib_parse::Output err(quib::cmdline::standard_error);
   if (result.has_value()) {
     if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
   } else {
@@ -174,19 +174,19 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else could set it
   if (const char* log = std::getenv("QUIB_PARSE_LOG"); log != nullptr && *log != '\0') {
     std::string line;
-    inspect::write_stand_in_log_line(line, quib_args, result);
-    if (const int error = inspect::append_to_file(log, line); error != 0) {
+    quib_parse::write_stand_in_log_line(line, quib_args, result);
+    if (const int error = quib_parse::append_to_file(log, line); error != 0) {
       return report_io_failure("write the log QUIB_PARSE_LOG names", error);
     }
   }
-  return inspect::exit_status(result);
+  return quib_parse::exit_status(result);
 }
 
 int run(std::span<const std::string> all_args) {
   // Split at the first word that is not one of the inspector's own options.
-  const quib::cmdline::Command own_tree = inspect::own_command();
+  const quib::cmdline::Command own_tree = quib_parse::own_command();
   std::vector<std::string> arranged(all_args.begin(), all_args.end());
-  std::size_t own_end = inspect::own_options_end(own_tree, arranged);
+  std::size_t own_end = quib_parse::own_options_end(own_tree, arranged);
   // A script's check takes its options wherever they stand before `--`, as compilers and
   // shellcheck do: `quib-parse --script hook.sh --check` checks. The FILEs follow them.
   if (std::find(arranged.begin() + 1, arranged.begin() + static_cast<std::ptrdiff_t>(own_end), "--script") !=
@@ -239,7 +239,7 @@ int run(std::span<const std::string> all_args) {
   }
 
   const auto misuse = [](std::string_view message) {
-    inspect::Output err(quib::cmdline::standard_error);
+    quib_parse::Output err(quib::cmdline::standard_error);
     err.text() += "quib-parse: ";
     err.text() += message;
     err.text() += '\n';
@@ -248,23 +248,23 @@ int run(std::span<const std::string> all_args) {
   };
   if (int(batch) + int(script) + int(stand_in) > 1)
     return misuse("--batch, --script and --stand-in are ways of their own; give one");
-  std::optional<inspect::ReportFormat> format;
+  std::optional<quib_parse::ReportFormat> format;
   if (format_word) {
-    format = inspect::report_format(*format_word);
+    format = quib_parse::report_format(*format_word);
     if (!format) {
       std::string message = "--format takes gcc, json, sarif, checkstyle or github, not ";
       quib::cmdline::append_quoted(message, *format_word);
       return misuse(message);
     }
     if (!script) return misuse("--format says how a script's check reports; give --script too");
-    if (json && format != inspect::ReportFormat::Json) return misuse("--json is --format json; give one of them");
+    if (json && format != quib_parse::ReportFormat::Json) return misuse("--json is --format json; give one of them");
   }
   if (script) {
     if (shell) return misuse("--shell reads a batch line by line; --script reads whole scripts without it");
     if (words_begin == args.end()) return misuse("--script needs a FILE to read (- for standard input)");
     check = check || strict;
-    const inspect::ReportFormat chosen =
-        format.value_or(json ? inspect::ReportFormat::Json : inspect::ReportFormat::Gcc);
+    const quib_parse::ReportFormat chosen =
+        format.value_or(json ? quib_parse::ReportFormat::Json : quib_parse::ReportFormat::Gcc);
     return run_script(std::span<const std::string>(words_begin, args.end()), {.format = chosen, .strict = strict},
                       check);
   }
@@ -278,7 +278,7 @@ int run(std::span<const std::string> all_args) {
   }
   if (batch) {
     if (words_begin != args.end()) {
-      inspect::Output err(quib::cmdline::standard_error);
+      quib_parse::Output err(quib::cmdline::standard_error);
       err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
       err.flush();
       return exit_usage;
@@ -286,7 +286,7 @@ int run(std::span<const std::string> all_args) {
     return run_batch({.json = json, .shell = shell}, check);
   }
   if (shell || check) {
-    inspect::Output err(quib::cmdline::standard_error);
+    quib_parse::Output err(quib::cmdline::standard_error);
     err.text() +=
         "quib-parse: --shell and --check are ways of reading a batch; give --batch too (--check: or --script)\n";
     err.flush();
@@ -301,7 +301,7 @@ int run(std::span<const std::string> all_args) {
 
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
-  quib::cmdline::complete_if_requested(argc, argv, inspect::own_command);
+  quib::cmdline::complete_if_requested(argc, argv, quib_parse::own_command);
   // A closed pipe should be a write error that we report, not a silent death. (Windows
   // has no such signal: the write itself fails.)
 #ifdef SIGPIPE

@@ -11,7 +11,7 @@
 #include "page.h"
 #include "version.h"
 
-namespace inspect {
+namespace quib_parse {
 
 quib::cmdline::Command own_command() {
   using quib::cmdline::Arg;
@@ -101,4 +101,4 @@ std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const s
   return std::min(i, args.size());
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -10,7 +10,7 @@
 #include <quib/cmdline/terminal.h>
 #include "findings.h"
 
-namespace inspect::page {
+namespace quib_parse::page {
 
 inline constexpr std::array<quib::cmdline::SectionEntry, 10> examples{{
     {"quib-parse live start waffle --period 600", "Show the record a quib command line parses into:",
@@ -283,4 +283,4 @@ inline constexpr std::array<quib::cmdline::Section, 9> sections{{
     {quib::cmdline::SectionKind::SeeAlso, {}, {}, see_also},
 }};
 
-}  // namespace inspect::page
+}  // namespace quib_parse::page

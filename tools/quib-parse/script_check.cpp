@@ -28,7 +28,7 @@
 #include "json_form.h"
 #include "script_reader.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -800,4 +800,4 @@ std::string script_summary_line(const ScriptCounts& counts) {
   return out;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

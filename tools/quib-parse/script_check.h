@@ -13,7 +13,7 @@
 #include <quib/cmdline/program.h>
 #include "findings.h"
 
-namespace inspect {
+namespace quib_parse {
 
 /// The status of a checked script whose calls all parse (warnings alone included).
 inline constexpr int check_passed = quib::cmdline::exit_success;
@@ -91,4 +91,4 @@ class ScriptCheck {
 /// are any.
 [[nodiscard]] std::string script_summary_line(const ScriptCounts& counts);
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -1616,4 +1616,4 @@ LineIndex::Place LineIndex::place(std::size_t offset) const {
   return place;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace inspect {
+namespace quib_parse {
 
 /// One call of quib in a script.
 struct ScriptCall {
@@ -107,4 +107,4 @@ class LineIndex {
   std::vector<Mark> marks_;  // one per `step` bytes
 };
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -2,6 +2,7 @@
 // the command concerned and the hint.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct Tip {
   std::string lead;
   std::string suggestion;
 };
+
+/// Appends `words` as a reader lists alternatives: "a", "a or b", "a, b or c".
+void append_alternatives(std::string& out, std::span<const std::string_view> words);
 
 /// A complete error text: "error: ", the message, an optional tip, the usage line of
 /// `command` and the hint.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,14 @@ namespace quib::cmdline::detail {
 enum class Builtin : std::uint8_t { None, Help, Version };
 
 /// One sentence of what a reader needs beyond an argument's help text. The sentence is
-/// `lead` alone, or `lead` followed by a literal value (a default) or by the arguments
-/// it names, and a full stop.
+/// `lead` alone, or `lead` followed by a literal value (a default), by literal values
+/// (the allowed ones) or by the arguments it names, and a full stop.
 struct Note {
   std::string_view lead;
   bool names_value = false;
   std::string_view value;
-  std::vector<std::size_t> args;  ///< indexes into CommandDoc::args, never of a hidden one
+  std::span<const std::string_view> values;  ///< alternatives, each marked up as a value
+  std::vector<std::size_t> args;             ///< indexes into CommandDoc::args, never of a hidden one
 };
 
 /// A row of a command's arguments or options: a visible declared argument, or a built-in
@@ -43,6 +45,7 @@ struct ArgRow {
   bool repeatable = false;  ///< may be given more than once (Append)
   bool shows_default = false;
   std::string_view default_value;
+  std::span<const std::string_view> allowed_values;  ///< empty when any value is taken
   std::string_view help;
   std::string_view long_help;  ///< empty when the argument has none
   std::vector<Note> notes;     ///< empty for built-ins
