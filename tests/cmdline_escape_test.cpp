@@ -14,7 +14,8 @@ namespace {
 using quib::cmdline::Escaping;
 using namespace std::string_literals;
 
-constexpr std::array<Escaping, 4> every_row{Escaping::Message, Escaping::OneLine, Escaping::Quoted, Escaping::Json};
+constexpr std::array<Escaping, 5> every_row{Escaping::Message, Escaping::Lines, Escaping::OneLine, Escaping::Quoted,
+                                            Escaping::Json};
 
 std::string escaped(std::string_view text, Escaping escaping) {
   std::string out;
@@ -35,6 +36,8 @@ TEST(Escape, EachRowSpellsWhatItEscapes) {
       {"a\tb\nc\rd"s + '\0' + "e", Escaping::Message, "a\\tb\\nc\\rd\\0e"},
       {"\b\x7f\xc2\x9b\xc2\x80\xc2\x9f\xc2\xa0", Escaping::Message, "\\u{8}\\u{7f}\\u{9b}\\u{80}\\u{9f}\xc2\xa0"},
       {"bad \xff\xc3 end", Escaping::Message, "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+      // Several lines: only the line feed is kept.
+      {"a\nb\r\n\x1b[1A\tc", Escaping::Lines, "a\nb\\r\n\\u{1b}[1A\\tc"},
       // One line: the backslash is escaped too, so `\n` can only be a line break.
       {"a\\b\nc\x1b", Escaping::OneLine, "a\\\\b\\nc\\u{1b}"},
       {"\xf0\x9f", Escaping::OneLine, "\xEF\xBF\xBD"},
@@ -55,7 +58,7 @@ TEST(Escape, EachRowSpellsWhatItEscapes) {
 }
 
 // Every C0 character, DEL and every C1 character, alone and between letters, through
-// every row: nothing of it comes out raw.
+// every row: nothing of it comes out raw but the line feed of a row of several lines.
 TEST(Escape, NoRowLetsAControlThrough) {
   for (const Escaping row : every_row) {
     for (char32_t cp = 0; cp < 0xA0; ++cp) {
@@ -72,6 +75,7 @@ TEST(Escape, NoRowLetsAControlThrough) {
         SCOPED_TRACE(testing::Message() << "row " << static_cast<int>(row) << ", U+" << std::hex << +cp);
         for (std::size_t i = 0; i < out.size(); ++i) {
           const auto byte = static_cast<unsigned char>(out[i]);
+          if (byte == '\n' && row == Escaping::Lines) continue;
           EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "raw byte at " << i << " of " << out;
           if (byte == 0xC2 && i + 1 < out.size()) {
             const auto next = static_cast<unsigned char>(out[i + 1]);

@@ -26,9 +26,11 @@ enum class IllFormed : std::uint8_t {
   Bytes,     ///< each byte as `\xFF`, upper-case hex
 };
 
-/// One row of the table. Every row escapes C0, DEL and C1; `named` lists the ASCII
-/// characters written as a backslash and a letter, in pairs (the character, its letter).
+/// One row of the table. Every row escapes C0, DEL and C1 but the controls it `keeps` as
+/// the format's own; `named` lists the ASCII characters written as a backslash and a
+/// letter, in pairs (the character, its letter).
 struct Row {
+  std::string_view keeps;
   std::string_view named;
   Number number;
   IllFormed ill_formed;
@@ -36,17 +38,19 @@ struct Row {
 };
 
 // Indexed by Escaping.
-constexpr std::array<Row, 4> rows{{
-    {"\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},                // Message
-    {"\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},            // OneLine
-    {"\"\"\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Bytes, true},            // Quoted
-    {"\"\"\\\\\bb\ff\nn\rr\tt"sv, Number::Json, IllFormed::Replaced, false},         // Json
+constexpr std::array<Row, 5> rows{{
+    {"", "\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},          // Message
+    {"\n", "\tt\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},           // Lines
+    {"", "\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},      // OneLine
+    {"", "\"\"\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Bytes, true},      // Quoted
+    {"", "\"\"\\\\\bb\ff\nn\rr\tt"sv, Number::Json, IllFormed::Replaced, false},   // Json
 }};
 
-/// What a row does with one ASCII byte: nothing (0), escape it by number (1), or write a
-/// backslash and this letter.
+/// What a row does with one ASCII byte: nothing (0), escape it by number (1), keep it as
+/// the format's own (2), or write a backslash and this letter.
 constexpr char itself = 0;
 constexpr char by_number = 1;
+constexpr char kept = 2;
 using AsciiActions = std::array<char, 128>;
 
 constexpr AsciiActions ascii_actions(const Row& row) {
@@ -56,20 +60,24 @@ constexpr AsciiActions ascii_actions(const Row& row) {
   for (std::size_t i = 0; i + 1 < row.named.size(); i += 2) {
     actions.at(static_cast<unsigned char>(row.named[i])) = row.named[i + 1];
   }
+  for (const char c : row.keeps) actions.at(static_cast<unsigned char>(c)) = kept;
   return actions;
 }
 
-constexpr std::array<AsciiActions, rows.size()> actions_by_row{
-    ascii_actions(rows[0]), ascii_actions(rows[1]), ascii_actions(rows[2]), ascii_actions(rows[3])};
+constexpr std::array<AsciiActions, rows.size()> actions_by_row{ascii_actions(rows[0]), ascii_actions(rows[1]),
+                                                                ascii_actions(rows[2]), ascii_actions(rows[3]),
+                                                                ascii_actions(rows[4])};
 
-// The table's own promises: every row escapes all of C0 and DEL, and a named escape never
-// uses a control as its letter.
+// The table's own promise: every row escapes all of C0 and DEL, but for the line feed a
+// row of several lines keeps.
 constexpr bool rows_escape_controls() {
-  for (const AsciiActions& actions : actions_by_row) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const AsciiActions& actions = actions_by_row.at(r);
     for (std::size_t c = 0; c < 0x20; ++c) {
-      if (actions.at(c) == itself) return false;
+      const bool line_feed_kept = r == static_cast<std::size_t>(Escaping::Lines) && c == '\n';
+      if (actions.at(c) == itself || (actions.at(c) == kept && !line_feed_kept)) return false;
     }
-    if (actions.at(0x7F) == itself) return false;
+    if (actions.at(0x7F) != by_number) return false;
   }
   return true;
 }
@@ -118,7 +126,7 @@ void append_escaped(std::string& out, std::string_view text, Escaping escaping) 
     const auto c = static_cast<unsigned char>(text[at]);
     if (c < 0x80) {
       const char action = ascii.at(c);
-      if (action != itself) {
+      if (action != itself && action != kept) {
         out.append(text.substr(run, at - run));
         if (action == by_number) {
           write_number(out, c, row.number);

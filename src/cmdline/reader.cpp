@@ -177,6 +177,15 @@ class LevelReader {
     detail::Conversion c = detail::convert(a.get_value_type(), word);
     if (c.fault == detail::ConvertFault::None) {
       if (!detail::is_allowed(a, word)) return not_allowed(a, word);
+      if (const std::string_view reason = detail::rule_refusal(a, word); !reason.empty()) {
+        // A value the argument's own rule refuses, for the reason it gives.
+        return fail({.reason = detail::Reason::BadValue,
+                     .kind = ErrorKind::ValueValidation,
+                     .word = at_,
+                     .written = word,
+                     .arguments = {detail::arg_label(a)},
+                     .why = reason});
+      }
       MatchesBuilder::push(matches_, static_cast<std::uint16_t>(arg), std::move(c.value));
       return std::nullopt;
     }

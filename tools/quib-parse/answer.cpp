@@ -14,6 +14,7 @@
 #include <quib/cli/main.h>
 #include <quib/cli/text_form.h>
 #include <quib/cli/to_args.h>
+#include <quib/cmdline/agents.h>
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
@@ -155,18 +156,6 @@ void open_answer(std::string& out, std::size_t number, const LineContext* place 
   }
 }
 
-/// `,"key":` then a JSON string, or null for an empty one.
-void write_optional_string(std::string& out, std::string_view key, std::string_view value) {
-  out += ",\"";
-  out += key;
-  out += "\":";
-  if (value.empty()) {
-    out += "null";
-  } else {
-    write_json_string(out, value);
-  }
-}
-
 void write_string_array(std::string& out, std::span<const std::string> values) {
   out += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -234,26 +223,12 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     out += hidden ? R"(,"hidden":true)" : R"(,"hidden":false)";
     out += deprecated.empty() ? R"(,"deprecated":false)" : R"(,"deprecated":true)";
   } else {
+    // The refusal's facts are the engine's, as every JSON answer of a refusal writes them.
     const quib::cmdline::ParseError& error = result.error();
-    out += R"("ok":false,"kind":)";
-    write_json_string(out, quib::cmdline::kind_name(error.kind()));
-    out += R"(,"message":)";
-    write_json_string(out, error.message());
+    out += R"("ok":false)";
+    quib::cmdline::append_refusal_text(out, error);
     write_outcome(out, result);
-    const quib::cmdline::ErrorFacts& facts = error.facts();
-    write_optional_string(out, "command", facts.command);
-    // Index 0 is the program's name, which no refusal blames: 0 means no word.
-    if (facts.word_index == 0) {
-      out += R"(,"word":null,"word_index":null)";
-    } else {
-      out += R"(,"word":)";
-      write_json_string(out, facts.word);
-      out += R"(,"word_index":)";
-      out += std::to_string(facts.word_index);
-    }
-    out += R"(,"arguments":)";
-    write_string_array(out, facts.arguments);
-    write_optional_string(out, "suggestion", facts.suggestion);
+    quib::cmdline::append_refusal_place(out, error);
   }
   write_expansion(out, line);
   out += line.more_json;

@@ -1,14 +1,12 @@
 #include "json_form.h"
 
-#include <array>
-#include <charconv>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include <quib/cmdline/escape.h>
+#include "cmdline/agents/json_text.h"
 
 namespace quib_parse {
 
@@ -39,9 +37,7 @@ void JsonForm<quib::cli::Commands>::write(std::string& out, const quib::cli::Com
 }
 
 void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
-  std::array<char, 20> digits{};
-  auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
-  out.append(digits.data(), end);
+  quib::cmdline::detail::write_json_number(out, v);
 }
 
 }  // namespace quib_parse

@@ -19,6 +19,9 @@ enum class Escaping : std::uint8_t {
   /// controls `\u{1b}` (lower-case hex); ill-formed UTF-8 becomes U+FFFD. Nothing else
   /// changes, a backslash included.
   Message,
+  /// Text for people over several lines (release notes, a paragraph of a report): as
+  /// Message, but a line feed stays a line break.
+  Lines,
   /// A text kept on one line (a refusal's one-line form, a batch's answers): as Message,
   /// and a backslash is written `\\`.
   OneLine,

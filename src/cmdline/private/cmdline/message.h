@@ -23,7 +23,7 @@ namespace quib::cmdline::detail {
 enum class Reason : std::uint8_t {
   InvalidUtf8,        ///< a word that is not UTF-8
   EmptyValue,         ///< an empty value the type of `arguments[0]` refuses
-  BadValue,           ///< `written` refused by the type of `arguments[0]`, for `why`
+  BadValue,           ///< `written` refused by the type or the rule of `arguments[0]`, for `why`
   NotAllowed,         ///< `written` is none of the `choices` of `arguments[0]`
   Repeated,           ///< `arguments[0]` given a second time
   MissingValue,       ///< `arguments[0]` with no value after it
