@@ -13,10 +13,10 @@
 
 #include "cmdline/builtins.h"
 #include "cmdline/convert.h"
-#include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/menu_text.h"
 #include "cmdline/native.h"
+#include "cmdline/reader.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
