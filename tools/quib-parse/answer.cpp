@@ -245,7 +245,11 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   const std::string prefix = line.script        ? script_place(line.file, line.line, line.column)
                              : line.number == 0 ? std::string()
                                                 : std::to_string(line.number) + ": ";
-  out += prefix;
+  if (line.script && line.answer_line != 0) {
+    out += script_place(line.file, line.answer_line, line.answer_column);
+  } else {
+    out += prefix;
+  }
   if (result.has_value()) {
     write_record_text(out, *result);
   } else {

@@ -84,10 +84,14 @@ bool LineReader::fill() {
   return true;
 }
 
-int read_all(int fd, std::string& text) {
+int read_all(int fd, std::string& text, std::size_t limit) {
   constexpr std::size_t chunk = std::size_t{1} << 16;
   while (true) {
     const std::size_t size = text.size();
+    if (size > limit) {
+      text = std::string();
+      return EFBIG;
+    }
     text.resize(size + chunk);
     std::size_t got = 0;
     const int error = quib::cmdline::read_some(fd, std::span(text).subspan(size), got);
@@ -97,14 +101,25 @@ int read_all(int fd, std::string& text) {
   }
 }
 
-int read_file(const std::string& name, std::string& text) {
+int read_file(const std::string& name, std::string& text, std::size_t limit) {
   const std::filesystem::path path = quib::cmdline::path_from_utf8(name);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return EISDIR;
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return errno != 0 ? errno : ENOENT;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  text.clear();
+  constexpr std::size_t chunk = std::size_t{1} << 16;
+  while (in) {
+    const std::size_t size = text.size();
+    if (size > limit) {
+      text = std::string();
+      return EFBIG;
+    }
+    text.resize(size + chunk);
+    in.read(text.data() + size, static_cast<std::streamsize>(chunk));
+    text.resize(size + static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) return errno != 0 ? errno : EIO;
   return 0;
 }

@@ -45,12 +45,18 @@ class LineReader {
   int error_ = 0;
 };
 
-/// Reads all of `fd` into `text` (appended); returns 0, or the errno of a failed read.
-[[nodiscard]] int read_all(int fd, std::string& text);
+/// The most a script may hold to be checked: larger or endless input is refused whole, in
+/// memory that does not grow with it.
+inline constexpr std::size_t max_script_size = std::size_t{16} << 20;
 
-/// Reads the file `name` (UTF-8) into `text` (replaced); returns 0, or an errno value
-/// saying why it could not be read.
-[[nodiscard]] int read_file(const std::string& name, std::string& text);
+/// Reads all of `fd` into `text` (appended); returns 0, the errno of a failed read, or
+/// EFBIG once more than `limit` bytes came (the rest is not read).
+[[nodiscard]] int read_all(int fd, std::string& text, std::size_t limit = static_cast<std::size_t>(-1));
+
+/// Reads the file `name` (UTF-8) into `text` (replaced); returns 0, an errno value saying
+/// why it could not be read, or EFBIG when it holds more than `limit` bytes.
+[[nodiscard]] int read_file(const std::string& name, std::string& text,
+                            std::size_t limit = static_cast<std::size_t>(-1));
 
 /// Appends `text` to the file `name` (UTF-8), made if missing, in one write where the
 /// system allows; returns 0, or an errno value.
