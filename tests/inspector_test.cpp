@@ -663,6 +663,41 @@ TEST(InspectorTest, BatchHandlesManyLinesAndLongLines) {
   EXPECT_EQ(lines[count], std::to_string(count + 1) + ": Setup { id: \"" + long_id + "\", mode: \"listen\" }");
 }
 
+// A batch line is one JSON document and nothing more, of at most 1 MiB: anything else is
+// BadInput, and the lines after it are answered as ever.
+TEST(InspectorTest, BatchLineIsExactlyOneDocumentOfBoundedLength) {
+  constexpr std::size_t max_line = std::size_t{1} << 20;
+  const auto line_of = [](std::size_t bytes) {
+    const std::string frame = R"(["setup",""])";
+    return R"(["setup",")" + std::string(bytes - frame.size(), 'x') + "\"]";
+  };
+  struct Row {
+    std::string line;
+    std::string_view starts;
+  };
+  const std::vector<Row> rows = {
+      {std::string("[\"send\",\"x\"]\0 junk", 17), "BadInput: not JSON: a NUL byte at byte 13"},
+      {R"(["send","x"] junk)", "BadInput: not JSON"},
+      {R"({"call":["send","x"],"ok":true} tail)", "BadInput: not JSON"},
+      {R"({"call":["send","x"],"ok":true,"record":{"a":[1,{"b":null}]}})", "Send { target: \"x\""},
+      {line_of(max_line), "Setup { id: \"xxx"},
+      {line_of(max_line + 1), "BadInput: the line is longer than 1048576 bytes"},
+      {line_of(3 * max_line), "BadInput: the line is longer than 1048576 bytes"},
+      {R"(["send","after"])", "Send { target: \"after\""},
+  };
+  std::string input;
+  for (const Row& row : rows) input += row.line + "\n";
+  const Outcome run = run_inspector({"--batch"}, input);
+  EXPECT_EQ(run.status, 0);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const std::string want = std::to_string(i + 1) + ": " + std::string(rows[i].starts);
+    EXPECT_EQ(lines[i].substr(0, want.size()), want);
+  }
+}
+
 /// A hook script as its author wrote it: comments, blank lines, good lines and mistakes.
 constexpr std::string_view hook_script =
     "#!/bin/sh\n"

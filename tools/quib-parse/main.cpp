@@ -96,11 +96,15 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
 /// Checked, it exits 1 when a line was refused or could not be read, and sums up on
 /// standard error either way.
 int run_batch(quib_parse::BatchOptions options, bool check) {
-  quib_parse::LineReader in(quib::cmdline::standard_input);
+  quib_parse::LineReader in(quib::cmdline::standard_input, quib_parse::max_line);
   quib_parse::Output out(quib::cmdline::standard_output);
   quib_parse::Batch batch(options);
   while (const auto line = in.next()) {
-    batch.answer(out.text(), *line);
+    if (in.too_long()) {
+      batch.answer_too_long(out.text());
+    } else {
+      batch.answer(out.text(), *line);
+    }
     if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
   }
   if (!out.flush()) return report_io_failure("write standard output", out.error());

@@ -123,7 +123,9 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 3> batch_input{{
      "after its line number (blank lines count): with --json the object above with \"line\":N first; without "
      "it, N: and the record's text form or the refusal's one-line form (Kind: message, line breaks written "
      "\\n), and for a hidden or deprecated command one more line N: note: saying so. A line that is no JSON "
-     "array of strings is answered with kind BadInput (outcome unreadable) and the batch goes on.",
+     "array of strings and nothing more (a NUL byte or any bytes after it included), or is longer than 1048576 "
+     "bytes, is answered with kind BadInput (outcome unreadable) and the batch goes on; a longer line is read "
+     "past, not kept, so the batch needs little memory however long its input.",
      {}},
     {"--shell",
      "Each line is a command line as it stands in a POSIX shell script, read as the shell reads it with "
