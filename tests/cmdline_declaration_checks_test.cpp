@@ -55,6 +55,8 @@ TEST(DeclarationChecks, NamesTheCommandPathOfEachFault) {
                                                                      {"r s t", "argument 'b' hides the help flag"}}));
 }
 
+std::string_view refuses_off(std::string_view value) noexcept { return value == "off" ? "not off" : ""; }
+
 TEST(DeclarationChecks, EachFaultIsFoundWithItsPath) {
   static constexpr std::array<std::string_view, 1> unknown_id{"nope"};
   static constexpr std::array<std::string_view, 1> go_alias{"go"};
@@ -143,6 +145,15 @@ TEST(DeclarationChecks, EachFaultIsFoundWithItsPath) {
       {"default not allowed",
        [] { return Command("r").arg(Arg("m").long_name("m").allowed_values(on_off).default_value("auto")); },
        "r: default 'auto' of 'm' is none of its allowed values"},
+      {"value rule on a flag",
+       [] { return Command("r").arg(Arg("f").long_name("f").value_type(ValueType::Flag).value_rule(refuses_off)); },
+       "r: flag 'f' has a value rule"},
+      {"default refused by the value rule",
+       [] { return Command("r").arg(Arg("m").long_name("m").value_rule(refuses_off).default_value("off")); },
+       "r: default 'off' of 'm' is refused by its value rule"},
+      {"allowed value refused by the value rule",
+       [] { return Command("r").arg(Arg("m").long_name("m").value_rule(refuses_off).allowed_values(on_off)); },
+       "r: allowed value 'off' of 'm' is refused by its value rule"},
       {"colour choice below the root",
        [] { return Command("r").subcommand(Command("s").arg(quib::cmdline::color_arg())); },
        "r s: colour choice 'color' is not the root's: only the root's leading options are read for it"},

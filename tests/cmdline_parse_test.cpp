@@ -295,8 +295,11 @@ TEST(Parse, SuggestionsNameOnlyVisibleCloseWords) {
   }
 }
 
+std::string_view not_empty(std::string_view value) noexcept { return value.empty() ? "a name cannot be empty" : ""; }
+
 // A tool whose options are ways of their own (an exclusive group), need one another,
-// stand alone or take only some values, and that chooses the colour of its refusals.
+// stand alone or take only some values or one a rule of its own takes, and that chooses
+// the colour of its refusals.
 quib::cmdline::Command make_gate() {
   using quib::cmdline::Arg;
   using quib::cmdline::ArgGroup;
@@ -316,6 +319,7 @@ quib::cmdline::Command make_gate() {
       .arg(Arg("strict").long_name("strict").value_type(ValueType::Flag).needs(script_and_check))
       .arg(Arg("alone").long_name("alone").value_type(ValueType::Flag).exclusive())
       .arg(Arg("level").long_name("level").short_name('l').value_type(ValueType::U32).allowed_values(levels))
+      .arg(Arg("name").long_name("name").value_rule(not_empty))
       .arg(Arg("shape").value_name("SHAPE").allowed_values(shapes));
   return root;
 }
@@ -329,8 +333,8 @@ TEST(Parse, AllowedValuesNeedsAndArgumentsThatStandAlone) {
       {{"--alone"}, " color=auto batch=false script=false check=false strict=false alone=true"},
       {{"--level", "2", "square", "--color=never"},
        " color=never batch=false script=false check=false strict=false alone=false level=2 shape=square"},
-      {{"-l3", "--", "round"},
-       " color=auto batch=false script=false check=false strict=false alone=false level=3 shape=round"},
+      {{"-l3", "--name", "x", "--", "round"},
+       " color=auto batch=false script=false check=false strict=false alone=false level=3 name=x shape=round"},
   };
   for (const Accepted& row : accepted) {
     std::vector<std::string> words{"gate"};
@@ -363,6 +367,7 @@ TEST(Parse, AllowedValuesNeedsAndArgumentsThatStandAlone) {
        "'blue' for '--color <WHEN>': expected auto, always or never"},
       {{"--color", "Never"}, ErrorKind::InvalidValue, "'Never' for '--color <WHEN>'"},
       {{"--level", "5", "--level", "1"}, ErrorKind::InvalidValue, "'5'"},
+      {{"--name="}, ErrorKind::ValueValidation, "error: invalid value '' for '--name <NAME>': a name cannot be empty\n"},
   };
   for (const Ordered& row : refused) {
     std::vector<std::string> words{"gate"};

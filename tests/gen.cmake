@@ -27,6 +27,11 @@ add_test(NAME gen_compat_tool
          COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:quib-gen> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/gen_compat_work
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_compat_tool.cmake)
 
+# quib-gen's refusals of its own command line: statuses, messages, styles.
+add_test(NAME gen_refusals
+         COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:quib-gen> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/gen_refusals_work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_refusals.cmake)
+
 # `cmake --install` into a scratch prefix puts every output in its place, and man finds
 # and renders the installed pages.
 add_test(NAME gen_installed_tree

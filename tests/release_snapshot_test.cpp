@@ -290,7 +290,7 @@ TEST(Snapshot, TextIsReadStrictlyAndRefusedWithThePlace) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     try {
-      static_cast<void>(quib::release::from_json(quib::release::parse_snapshot_json(row.text)));
+      static_cast<void>(quib::release::from_text(row.text));
       EXPECT_TRUE(row.says.empty()) << "accepted";
     } catch (const quib::release::NotJson& error) {
       EXPECT_TRUE(row.not_json) << error.what();

@@ -13,10 +13,10 @@
 
 #include "cmdline/builtins.h"
 #include "cmdline/convert.h"
-#include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/menu_text.h"
 #include "cmdline/native.h"
+#include "cmdline/reader.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -84,7 +84,7 @@ class Offer {
         const detail::Selection chosen = detail::select_command(subs, value, detail::words_of_command);
         if (chosen.command < subs.size() || chosen.help) return false;
       }
-      return detail::is_allowed(arg, value) &&
+      return detail::is_allowed(arg, value) && detail::rule_refusal(arg, value).empty() &&
              detail::convert(arg.get_value_type(), value).fault == detail::ConvertFault::None;
     };
     if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {

@@ -136,6 +136,7 @@ class Checker {
     const std::string id = quoted(a.id());
     const auto words = a.get_allowed_values();
     if (!words.empty() && a.is_flag()) fault("flag " + id + " has allowed values");
+    if (a.get_value_rule() != nullptr && a.is_flag()) fault("flag " + id + " has a value rule");
     for (std::size_t k = 0; k < words.size(); ++k) {
       if (!a.is_flag() && detail::convert(a.get_value_type(), words[k]).fault != detail::ConvertFault::None) {
         fault("allowed value " + quoted(words[k]) + " of " + id + " is not a valid " +
@@ -148,6 +149,14 @@ class Checker {
     }
     if (a.has_default() && !detail::is_allowed(a, a.get_default())) {
       fault("default " + quoted(a.get_default()) + " of " + id + " is none of its allowed values");
+    }
+    if (a.has_default() && !detail::rule_refusal(a, a.get_default()).empty()) {
+      fault("default " + quoted(a.get_default()) + " of " + id + " is refused by its value rule");
+    }
+    for (const std::string_view w : words) {
+      if (!detail::rule_refusal(a, w).empty()) {
+        fault("allowed value " + quoted(w) + " of " + id + " is refused by its value rule");
+      }
     }
     if (!a.is_color_choice()) return;
     if (!at_root) fault("colour choice " + id + " is not the root's: only the root's leading options are read for it");
@@ -172,6 +181,7 @@ class Checker {
   /// command that answers to a word takes it, and the built-in `help` answers to "help".
   void words(const Command& command) {
     const auto subs = command.get_subcommands();
+    const detail::WordIndex selects(subs, detail::words_of_command);
     for (std::size_t i = 0; i < subs.size(); ++i) {
       const Command& sub = subs[i];
       if (sub.name().empty()) fault("a command without a word");
@@ -184,7 +194,7 @@ class Checker {
           fault("the word 'help' of command " + quoted(sub.name()) + " is the built-in help command's");
           return;
         }
-        const std::size_t chosen = detail::select_command(subs, word, detail::words_of_command).command;
+        const std::size_t chosen = selects.select(word).command;
         if (chosen < i) {
           fault("the word " + quoted(word) + " of command " + quoted(sub.name()) + " is taken by the earlier command " +
                 quoted(subs[chosen].name()));

@@ -151,6 +151,21 @@ class StrictBuilder {
   bool syntax_ = false;
 };
 
+/// The one JSON document `text` holds, read strictly (see from_text).
+Json parse_snapshot_json(std::string_view text) {
+  // The parser takes a NUL for the end of its input: none may stand anywhere in JSON.
+  if (const void* nul = std::memchr(text.data(), '\0', text.size()); nul != nullptr) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    throw NotJson(at == 0 ? "a NUL byte at byte 1" : "bytes after the document, a NUL at byte " + std::to_string(at + 1));
+  }
+  StrictBuilder builder;
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    if (builder.syntax()) throw NotJson(builder.problem());
+    throw std::invalid_argument(builder.problem());
+  }
+  return builder.take();
+}
+
 // The tree read into the model.
 
 std::optional<std::string> optional_text(std::string_view text) {
@@ -560,20 +575,6 @@ std::string to_text(const Snapshot& snapshot) {
   return to_json(snapshot).dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
-nlohmann::ordered_json parse_snapshot_json(std::string_view text) {
-  // The parser takes a NUL for the end of its input: none may stand anywhere in JSON.
-  if (const void* nul = std::memchr(text.data(), '\0', text.size()); nul != nullptr) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-    throw NotJson(at == 0 ? "a NUL byte at byte 1" : "bytes after the document, a NUL at byte " + std::to_string(at + 1));
-  }
-  StrictBuilder builder;
-  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
-    if (builder.syntax()) throw NotJson(builder.problem());
-    throw std::invalid_argument(builder.problem());
-  }
-  return builder.take();
-}
-
 Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
   const Reader r(json, which.empty() ? "the snapshot" : "the " + std::string(which) + " snapshot");
   const Json& version = r.at("snapshot_format");
@@ -590,6 +591,10 @@ Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
     throw RefusedSnapshot(why);
   }
   return snapshot;
+}
+
+Snapshot from_text(std::string_view text, std::string_view which) {
+  return from_json(parse_snapshot_json(text), which);
 }
 
 }  // namespace quib::release

@@ -91,21 +91,6 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
   return text;
 }
 
-/// The JSON in the file at `path`; nullopt (after saying why) when it cannot be read, is
-/// not one JSON document or not one a snapshot can be.
-std::optional<Json> read_json(const std::filesystem::path& path) {
-  const std::optional<std::string> text = read_file(path);
-  if (!text) return std::nullopt;
-  try {
-    return release::parse_snapshot_json(*text);
-  } catch (const release::NotJson& error) {
-    complain(path, std::string(" is not JSON: ") + error.what());
-  } catch (const std::invalid_argument& error) {
-    complain(path, std::string(" is not a grammar snapshot: ") + error.what());
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string shown(const std::filesystem::path& path) {
@@ -115,17 +100,18 @@ std::string shown(const std::filesystem::path& path) {
 }
 
 std::optional<Snapshot> read_snapshot(const std::filesystem::path& path, std::string_view which) {
-  const std::optional<Json> json = read_json(path);
-  if (!json) return std::nullopt;
+  const std::optional<std::string> text = read_file(path);
+  if (!text) return std::nullopt;
   try {
-    return release::from_json(*json, which);
+    return release::from_text(*text, which);
+  } catch (const release::NotJson& error) {
+    complain(path, std::string(" is not JSON: ") + error.what());
   } catch (const release::RefusedSnapshot& error) {
     complain(path, std::string(": ") + error.what());
-    return std::nullopt;
   } catch (const std::invalid_argument& error) {
     complain(path, std::string(" is not a grammar snapshot: ") + error.what());
-    return std::nullopt;
   }
+  return std::nullopt;
 }
 
 bool sound(const quib::cmdline::Command& tree) {

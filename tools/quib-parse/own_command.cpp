@@ -20,7 +20,7 @@ quib::cmdline::Command own_command() {
   command.about("Parse a quib command line and show the record or the refusal")
       .version(version)
       .sections(page::sections)
-      .reserve(9, 0)
+      .reserve(10, 0)
       .arg(Arg("json")
                .long_name("json")
                .value_type(ValueType::Flag)
@@ -53,6 +53,9 @@ quib::cmdline::Command own_command() {
                .value_type(ValueType::Flag)
                .help("Stand in for quib in a hook's tests: answer as quib would, run nothing, log each call's answer "
                      "to the file QUIB_PARSE_LOG names"))
+      .arg(Arg("format").long_name("format").value_name("FORMAT").help(
+          "With --script: report as gcc (FILE:LINE:COLUMN: lines, the default), json (one object per "
+          "answer), sarif (SARIF 2.1.0), checkstyle (XML) or github (workflow commands)"))
       .arg(quib::cmdline::color_arg())
       .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
           "The words after `quib`; the inspector's options end at the first of them"));

@@ -26,6 +26,11 @@ enum class Action : std::uint8_t {
   SetTrue,  ///< a flag: true when present; a second occurrence is refused
 };
 
+/// A check of a value beyond its type and allowed values: why `value` is refused ("a
+/// name cannot be empty"), or an empty view when it is taken. The reason is a view of
+/// text that outlives the parse, such as a string literal.
+using ValueRule = std::string_view (*)(std::string_view value) noexcept;
+
 /// One argument: a positional (no names), an option (a name and a value) or a flag
 /// (a name, action SetTrue, no value). Setters return *this for chaining.
 class Arg {
@@ -102,6 +107,12 @@ class Arg {
     allowed_values_ = words;
     return *this;
   }
+  /// Refuses each value `rule` gives a reason for, as the value types refuse theirs
+  /// ("invalid value '' for '--name <NAME>': REASON").
+  constexpr Arg& value_rule(ValueRule rule) noexcept {
+    value_rule_ = rule;
+    return *this;
+  }
   /// The value (auto, always or never) decides whether the program's help and errors are
   /// styled: a refusal of a line that gives it by its long name among the root's leading
   /// options records the choice (`ErrorFacts::color`), wherever the refusal arises.
@@ -149,6 +160,8 @@ class Arg {
     return allowed_values_;
   }
   [[nodiscard]] constexpr bool is_color_choice() const noexcept { return chooses_color_; }
+  /// The value rule, or nullptr when there is none.
+  [[nodiscard]] constexpr ValueRule get_value_rule() const noexcept { return value_rule_; }
   [[nodiscard]] constexpr bool takes_multiple_values() const noexcept { return multiple_values_; }
   [[nodiscard]] constexpr bool is_trailing() const noexcept { return trailing_; }
   [[nodiscard]] constexpr bool is_hidden() const noexcept { return hidden_; }
@@ -169,6 +182,7 @@ class Arg {
   std::span<const std::string_view> conflicts_;
   std::span<const std::string_view> needs_;
   std::span<const std::string_view> allowed_values_;
+  ValueRule value_rule_ = nullptr;
   char short_name_ = 0;
   ValueType type_ = ValueType::Text;
   Action action_ = Action::Store;

@@ -27,8 +27,9 @@ struct DeclarationFault {
 /// declared as a list; a default on a flag or a required argument, or one its type
 /// refuses; conflicts, needs and group members that name no argument (a need may name the
 /// group); an argument that can never be given (it needs one it is kept apart from, or
-/// stands alone beside a required one); allowed values its type refuses, given twice, on a
-/// flag, or without the default among them; a colour choice below the root, without a long
+/// stands alone beside a required one); allowed values its type or value rule refuses,
+/// given twice, on a flag, or without the default among them; a value rule on a flag, or
+/// one that refuses the default; a colour choice below the root, without a long
 /// name, or allowing other words than auto, always and never; a word that an earlier
 /// command of the same parent (hidden or not), or the built-in `help`, already takes (the
 /// parser takes the first command that answers to a word); a command word that reads as an

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <quib/cmdline/command.h>
@@ -51,6 +52,31 @@ constexpr Selection select_command(const Commands& commands, std::string_view wo
   return {i, i > 0 && word == help_word};
 }
 
+/// What each word selects among one level's commands, as select_command finds it, for a
+/// caller that asks about many words (a check of every command's words, a comparison of
+/// two levels): the index is built once, so asking about each of a level's words costs
+/// its size, not its square. It views the commands' words, which must outlive it.
+class WordIndex {
+ public:
+  template <class Commands, class WordsOf>
+  WordIndex(const Commands& commands, const WordsOf& words_of) {
+    for (const auto& c : commands) {
+      // The first command that answers to a word keeps it.
+      words_of(c, [&](std::string_view w) { first_.emplace(w, count_); });
+      ++count_;
+    }
+  }
+
+  [[nodiscard]] Selection select(std::string_view word) const {
+    if (const auto it = first_.find(word); it != first_.end()) return {it->second, false};
+    return {count_, count_ > 0 && word == help_word};
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::size_t> first_;
+  std::size_t count_ = 0;
+};
+
 /// The `words_of` of select_command for the engine's own declarations.
 inline constexpr auto words_of_command = [](const Command& c, const auto& each) {
   each(c.name());
@@ -66,6 +92,12 @@ constexpr bool is_allowed(const Arg& arg, std::string_view word) noexcept {
     if (w == word) return true;
   }
   return false;
+}
+
+/// Why the argument's value rule refuses `word`; empty when it takes it or there is none.
+constexpr std::string_view rule_refusal(const Arg& arg, std::string_view word) noexcept {
+  const ValueRule rule = arg.get_value_rule();
+  return rule == nullptr ? std::string_view() : rule(word);
 }
 
 /// Whether an argument may be given more than once at its level.
