@@ -176,11 +176,11 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
-  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else could set it
-  if (const char* log = std::getenv("QUIB_PARSE_LOG"); log != nullptr && *log != '\0') {
+  // In UTF-8 on every system: a log under `C:\Users\Zoë` is found on Windows too.
+  if (const auto log = quib::cmdline::environment_value("QUIB_PARSE_LOG"); log && !log->empty()) {
     std::string line;
     quib_parse::write_stand_in_log_line(line, quib_args, result);
-    if (const int error = quib_parse::append_to_file(log, line); error != 0) {
+    if (const int error = quib_parse::append_to_file(*log, line); error != 0) {
       return report_io_failure("write the log QUIB_PARSE_LOG names", error);
     }
   }
