@@ -2,7 +2,9 @@
 // the parse.
 #include <quib/cli/main.h>
 
+#include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <quib/cli/grammar.h>
@@ -11,7 +13,7 @@
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 
 namespace quib::cli {
 
@@ -52,9 +54,9 @@ std::string deprecation_warning(const Commands& command, const cmdline::RenderOp
 }
 
 cmdline::ParseError refuse(const CommandFacts& command, std::string message, cmdline::ErrorKind kind) {
-  const cmdline::Command root = root_command();
-  const cmdline::Command* concerned = &root;
-  std::string path(root.name());
+  const std::shared_ptr<const cmdline::Command> root = std::make_shared<const cmdline::Command>(root_command());
+  const cmdline::Command* concerned = root.get();
+  std::string path(root->name());
   std::string_view words = command.words;
   while (!words.empty()) {
     const std::size_t space = words.find(' ');
@@ -68,12 +70,27 @@ cmdline::ParseError refuse(const CommandFacts& command, std::string message, cmd
     path += word;
   }
   cmdline::ParseError error(kind, std::move(message));
-  error.complete(*concerned, path);
+  error.complete(std::shared_ptr<const cmdline::Command>(root, concerned), path);
   return error;
 }
 
 cmdline::ParseError refuse(const Commands& command, std::string message, cmdline::ErrorKind kind) {
-  return refuse(facts_of(command), std::move(message), kind);
+  // The tree declares each set's commands in the order of its record's alternatives, so
+  // the record's index is its command's; the refusal shares the tree and copies nothing.
+  const std::shared_ptr<const cmdline::Command> root = std::make_shared<const cmdline::Command>(root_command());
+  const cmdline::Command& top = root->get_subcommands()[command.index()];
+  const cmdline::Command* concerned = &top;
+  std::string path(root->name());
+  path += ' ';
+  path += top.name();
+  if (const auto* live = std::get_if<Live>(&command)) {
+    concerned = &top.get_subcommands()[live->command.index()];
+    path += ' ';
+    path += concerned->name();
+  }
+  cmdline::ParseError error(kind, std::move(message));
+  error.complete(std::shared_ptr<const cmdline::Command>(root, concerned), path);
+  return error;
 }
 
 }  // namespace quib::cli
