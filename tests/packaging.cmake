@@ -4,6 +4,12 @@ add_test(NAME install_components
                  -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DZSH_DIR=${QUIB_ZSH_COMPLETIONS_DIR} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_components_work
                  -DLIBRARY_DOC=${PROJECT_SOURCE_DIR}/docs/library.md
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/install_components.cmake)
+# The library-only build (the library preset): configured without the test frameworks,
+# it builds the two libraries alone and installs component dev alone.
+add_test(NAME library_only
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/library_only_work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/library_only.cmake)
+
 # The pkg-config file each prefix gets, and a moved tree's.
 find_program(QUIB_PKG_CONFIG NAMES pkgconf pkg-config REQUIRED)
 add_test(NAME pkgconfig_forms
