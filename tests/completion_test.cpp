@@ -151,8 +151,8 @@ const std::vector<Case>& cases() {
       {"quib-gen man --program quib-", {"quib-parse", "quib-gen"}},
       {"quib-gen bash --program ", {}},
       {"quib-parse -",
-       {"--json", "--batch", "--shell", "--check", "--script", "--strict", "--stand-in", "--color", "-h", "--help",
-        "-V", "--version"}},
+       {"--json", "--batch", "--shell", "--check", "--script", "--strict", "--stand-in", "--format", "--color", "-h",
+        "--help", "-V", "--version"}},
       {"quib-parse --json --b", {"--batch"}},
       // Words the user quoted are read without their quotes.
       {"quib 'live' st", {"start", "stop"}},
