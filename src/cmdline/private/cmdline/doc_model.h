@@ -14,10 +14,9 @@
 
 #include <quib/cmdline/command.h>
 
-namespace quib::cmdline::detail {
+#include "cmdline/builtins.h"
 
-/// Which built-in option a row is, if any.
-enum class Builtin : std::uint8_t { None, Help, Version };
+namespace quib::cmdline::detail {
 
 /// One sentence of what a reader needs beyond an argument's help text. The sentence is
 /// `lead` alone, or `lead` followed by a literal value (a default), by literal values
