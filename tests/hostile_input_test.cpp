@@ -224,8 +224,9 @@ TEST(HostileInput, SnapshotsComeOutAsTextFromQuibGen) {
   for (const Control& control : controls) {
     SCOPED_TRACE(control.name);
     Json changed = Json::parse(written.out);
+    // A command's word must stand as a tool's name: the texts and the version are free.
+    changed.at("root").at("version") = "9.9.9" + control.bytes;
     Json& first = changed.at("root").at("subcommands").at(0);
-    first.at("word") = "x" + control.bytes;
     first.at("about") = "about " + control.bytes;
     first.at("args").at(0).at("help") = "help " + control.bytes;
     const fs::path after = work / "after.json";
