@@ -37,7 +37,7 @@ fi
 # listed holds a package.json and its package-lock.json; `npm ci` installs it there (in
 # its own node_modules, nothing global) when node_modules is missing or older than the
 # lock. Add a folder here rather than a second install step elsewhere.
-npm_folders=()
+npm_folders=(tests/mcp_client)
 if [[ -z "${1:-}" ]] && ((${#npm_folders[@]})); then
   if ! command -v npm >/dev/null; then
     sudo=""

@@ -373,8 +373,8 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
       {"the inspector's own version", {"-V"}, "quib-parse " QUIB_PROJECT_VERSION "\n", "", 0},
       {"an own option twice", {"--json", "--json"}, "", "--json", 2},
       {"--batch with words", {"--batch", "setup", "A"}, "", "--batch", 2},
-      {"--shell without --batch", {"--shell", "setup", "A"}, "", "give --batch too", 2},
-      {"--check without --batch", {"--check"}, "", "give --batch too", 2},
+      {"--shell without --batch", {"--shell", "setup", "A"}, "", "not provided:\n  --batch\n", 2},
+      {"--check without --batch", {"--check"}, "", "not provided:\n  <--batch|--script>\n", 2},
       // The inspector's own options are the ones its tree declares, read as the engine reads them.
       {"an own flag given a value is the inspector's to refuse",
        {"--json=yes", "setup", "A"},
@@ -1193,13 +1193,14 @@ TEST(InspectorScriptTest, MisusedOptionsAreTheInspectorsToRefuse) {
   };
   const std::vector<Row> rows = {
       {{"--script"}, "needs a FILE"},
-      {{"--script", "--shell", "x.sh"}, "--shell"},
-      {{"--script", "--batch"}, "give one"},
-      {{"--strict", "setup", "A"}, "give --script too"},
-      {{"--stand-in", "--json", "setup", "A"}, "--stand-in"},
-      {{"--script", "--format", "html", "x.sh"}, "--format takes gcc, json, sarif, checkstyle or github, not 'html'"},
-      {{"--format", "sarif", "setup", "A"}, "give --script too"},
-      {{"--script", "--json", "--format", "sarif", "x.sh"}, "give one of them"},
+      {{"--script", "--shell", "x.sh"}, "not provided:\n  --batch\n"},
+      {{"--script", "--batch"}, "cannot be used with"},
+      {{"--strict", "setup", "A"}, "required arguments were not provided:\n  --script"},
+      {{"--stand-in", "--json", "setup", "A"}, "cannot be used with '--stand-in'"},
+      {{"--script", "--format", "html", "x.sh"},
+       "invalid value 'html' for '--format <FORMAT>': expected gcc, json, sarif, checkstyle or github"},
+      {{"--format", "sarif", "setup", "A"}, "not provided:\n  --script"},
+      {{"--script", "--json", "--format", "sarif", "x.sh"}, "cannot be used with '--json'"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args.front());
