@@ -820,6 +820,39 @@ TEST(Example, ThePrintedScriptCompletesWhenSourced) {
   fs::remove_all(bin);
 }
 
+// The script evaluates nothing it is handed: the cursor's place is used only as the
+// number readline sets, and anything else in it gets no reply and runs nothing.
+TEST(Example, BashScriptTakesTheCursorOnlyAsANumber) {
+  const fs::path bin = fs::temp_directory_path() / ("quib-cursor-" + std::to_string(::getpid()));
+  fs::create_directories(bin);
+  fs::create_symlink(QUIB_EXAMPLE_PROGRAM, bin / "quib");
+  const std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + bin.string()};
+  struct Row {
+    std::string_view point;
+    std::string_view reply;
+  };
+  const Row rows[] = {
+      {"12", "start\nstop\n"},
+      {"9", "live\n"},
+      {"x[$(touch injected)]", ""},
+      {"$(touch injected)", ""},
+      {"-1", ""},
+      {"", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.point);
+    const Finished bash = run(bin, env,
+                              {"bash", "--norc", "--noprofile", "-c",
+                               "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" +
+                                   std::string(row.point) +
+                                   "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
+                                   "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
+    EXPECT_EQ(bash.output, row.reply);
+    EXPECT_FALSE(fs::exists(bin / "injected"));
+  }
+  fs::remove_all(bin);
+}
+
 // The variable is gone before any source runs: a source that runs the program itself as
 // a child gets the child's data, not a completion reply.
 TEST(Example, ASourceRunningTheProgramGetsItsData) {
