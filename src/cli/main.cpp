@@ -14,6 +14,7 @@
 #include <quib/cmdline/terminal.h>
 
 #include "cmdline/native.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cli {
 
@@ -55,19 +56,13 @@ std::string deprecation_warning(const Commands& command, const cmdline::RenderOp
 
 cmdline::ParseError refuse(const CommandFacts& command, std::string message, cmdline::ErrorKind kind) {
   const std::shared_ptr<const cmdline::Command> root = std::make_shared<const cmdline::Command>(root_command());
-  const cmdline::Command* concerned = root.get();
+  // Facts of this grammar's commands always name one.
+  const cmdline::Command* named = cmdline::detail::command_named_by(*root, command.words);
+  const cmdline::Command* concerned = named != nullptr ? named : root.get();
   std::string path(root->name());
-  std::string_view words = command.words;
-  while (!words.empty()) {
-    const std::size_t space = words.find(' ');
-    const std::string_view word = words.substr(0, space);
-    words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
-    // Facts of this grammar's commands always name one; others stop at the last known.
-    const cmdline::Command* sub = concerned->find_subcommand(word);
-    if (sub == nullptr) break;
-    concerned = sub;
+  if (named != nullptr && !command.words.empty()) {
     path += ' ';
-    path += word;
+    path += command.words;
   }
   cmdline::ParseError error(kind, std::move(message));
   error.complete(std::shared_ptr<const cmdline::Command>(root, concerned), path);

@@ -2,6 +2,8 @@
 // command that answers to a word is chosen; a list takes every word left).
 #include <quib/cmdline/declaration_checks.h>
 
+#include "cmdline/agents/tools.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -216,6 +218,8 @@ std::vector<DeclarationFault> declaration_faults(const Command& root) {
   std::vector<DeclarationFault> faults;
   const std::string path(root.name());
   Checker(faults).command(root, path);
+  // Each tool an agent is offered needs a name of its own that the protocol allows.
+  detail::append_tool_name_faults(root, faults);
   return faults;
 }
 

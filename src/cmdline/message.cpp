@@ -11,6 +11,7 @@
 #include "cmdline/doc_model.h"
 #include "cmdline/render.h"
 #include "cmdline/utf8.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline::detail {
 namespace {
@@ -79,7 +80,7 @@ Tip subcommand_tip(const Command& command, std::string_view typed) {
   for (const Command& c : command.get_subcommands()) {
     if (!c.is_hidden()) best.offer(typed, c.name());
   }
-  best.offer(typed, "help");
+  best.offer(typed, help_word);
   if (best.score == none) return {};
   return {"a similar subcommand exists: ", std::string(best.word)};
 }
@@ -93,8 +94,8 @@ Tip argument_tip(const Command& command, std::string_view typed) {
     if (!a.is_positional() && !a.is_hidden()) best.offer(typed, a.get_long_name());
   }
   const BuiltinNames names = builtin_names(command);
-  if (names.help_long) best.offer(typed, "help");
-  if (names.version_long) best.offer(typed, "version");
+  if (names.help_long) best.offer(typed, help_long_name);
+  if (names.version_long) best.offer(typed, version_long_name);
   if (best.score == none) return {};
   return {"a similar argument exists: ", "--" + std::string(best.word)};
 }
@@ -182,7 +183,7 @@ std::string message_of(const Refusal& r, const Command& command, std::string_vie
       }
       if (has_builtin_help_command(command)) {
         out += separator;
-        out += "help";
+        out += help_word;
       }
       out += ']';
       break;

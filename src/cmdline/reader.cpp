@@ -264,21 +264,14 @@ class LevelReader {
   /// A word beginning with "--": a long option or flag, possibly with "=value".
   Fault read_long() {
     const std::string_view word = words_[at_];
-    const std::string_view body = word.substr(2);
-    const std::size_t eq = body.find('=');
-    const std::string_view name = body.substr(0, eq);
-    std::optional<std::string_view> attached;
-    if (eq != std::string_view::npos) attached = body.substr(eq + 1);
-    for (std::size_t i = 0; i < args_.size(); ++i) {
-      const std::string_view long_name = args_[i].get_long_name();
-      if (!long_name.empty() && long_name == name) return occurrence(i, attached);
+    const detail::OptionWord option = detail::read_long_option(command_, word);
+    if (option.arg < args_.size()) return occurrence(option.arg, option.attached);
+    if (option.builtin == detail::Builtin::Help)
+      return builtin(ErrorKind::DisplayHelp, "--help", option.attached, true);
+    if (option.builtin == detail::Builtin::Version) {
+      return builtin(ErrorKind::DisplayVersion, "--version", option.attached, true);
     }
-    const detail::BuiltinNames names = detail::builtin_names(command_);
-    if (names.help_long && name == "help") return builtin(ErrorKind::DisplayHelp, "--help", attached, true);
-    if (names.version_long && name == "version") {
-      return builtin(ErrorKind::DisplayVersion, "--version", attached, true);
-    }
-    return unknown(word.substr(0, 2 + name.size()), name);
+    return unknown(word.substr(0, 2 + option.name.size()), option.name);
   }
 
   /// A word beginning with one hyphen: short flags, possibly grouped ("-vq"), the last
@@ -286,27 +279,18 @@ class LevelReader {
   Fault read_short() {
     const std::string_view word = words_[at_];
     for (std::size_t k = 1; k < word.size(); ++k) {
-      const char c = word[k];
-      // "-f=x" gives the flag f the value "x", which a flag refuses.
-      std::optional<std::string_view> after_eq;
-      if (k + 1 < word.size() && word[k + 1] == '=') after_eq = word.substr(k + 2);
-      std::size_t found = none;
-      for (std::size_t i = 0; i < args_.size() && found == none; ++i) {
-        if (args_[i].get_short_name() != 0 && args_[i].get_short_name() == c) found = i;
-      }
-      if (found != none) {
-        if (args_[found].is_flag()) {
-          if (auto fault = occurrence(found, after_eq)) return fault;
+      const detail::OptionWord option = detail::read_short_option(command_, word, k);
+      if (option.arg < args_.size()) {
+        if (args_[option.arg].is_flag()) {
+          if (auto fault = occurrence(option.arg, option.attached)) return fault;
           continue;
         }
-        std::string_view rest = word.substr(k + 1);
-        if (rest.empty()) return occurrence(found, std::nullopt);
-        if (rest.front() == '=') rest.remove_prefix(1);
-        return occurrence(found, rest);
+        return occurrence(option.arg, option.attached);
       }
-      const detail::BuiltinNames names = detail::builtin_names(command_);
-      if (names.help_short && c == 'h') return builtin(ErrorKind::DisplayHelp, "-h", after_eq, false);
-      if (names.version_short && c == 'V') return builtin(ErrorKind::DisplayVersion, "-V", after_eq, false);
+      if (option.builtin == detail::Builtin::Help) return builtin(ErrorKind::DisplayHelp, "-h", option.attached, false);
+      if (option.builtin == detail::Builtin::Version) {
+        return builtin(ErrorKind::DisplayVersion, "-V", option.attached, false);
+      }
       std::string written = "-";
       written += word.substr(k, detail::utf8_step(word, k).length);
       return unknown(written, {});
