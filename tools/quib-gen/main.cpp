@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <quib/cli/grammar.h>
+#include <quib/cli/main.h>
 #include <quib/cmdline/agents.h>
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
@@ -60,11 +61,11 @@ constexpr Arg output_arg = Arg("output")
                                .value_type(ValueType::Path)
                                .help("Write to FILE instead of standard output");
 /// The programs whose trees quib-gen knows: its own, the inspector's and quib's.
-constexpr std::array<std::string_view, 3> program_words{"quib", "quib-parse", program_name};
+constexpr std::array<std::string_view, 3> program_words{quib::cli::program_name, "quib-parse", program_name};
 constexpr Arg program_arg = Arg("program")
                                 .long_name("program")
                                 .value_name("PROGRAM")
-                                .default_value("quib")
+                                .default_value(quib::cli::program_name)
                                 .allowed_values(program_words)
                                 .help("Write for PROGRAM: quib, or the project's own quib-parse or quib-gen");
 std::string_view a_name(std::string_view name) noexcept {
@@ -73,8 +74,12 @@ std::string_view a_name(std::string_view name) noexcept {
 // A script needs nothing of a program but its name, so it is written for any name.
 constexpr std::array<Arg, 2> completion_args{
     output_arg,
-    Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").value_rule(a_name).help(
-        "Write for the program called PROGRAM: quib, or any other name"),
+    Arg("program")
+        .long_name("program")
+        .value_name("PROGRAM")
+        .default_value(quib::cli::program_name)
+        .value_rule(a_name)
+        .help("Write for the program called PROGRAM: quib, or any other name"),
 };
 constexpr std::array<Arg, 1> output_args{output_arg};
 constexpr std::array<Arg, 3> man_args{
@@ -188,7 +193,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
 
 /// The tree of a program this project installs, by one of `program_words`.
 quib::cmdline::Command program_tree(std::string_view name) {
-  if (name == "quib") return quib::cli::root_command();
+  if (name == quib::cli::program_name) return quib::cli::root_command();
   if (name == "quib-parse") return quib_parse::own_command();
   if (name == program_name) return own_command();
   throw std::logic_error(std::string(program_name) + ": no tree for the program " + std::string(name));
