@@ -1,6 +1,6 @@
 # The library-only build as docs/library.md gives it (the `library` preset), configured
 # into WORK_DIR from SOURCE_DIR with GoogleTest and Google Benchmark hidden from it: it
-# configures, builds the two libraries and the build-time tool the grammar's table needs
+# configures, builds the two libraries and the build-time tools the engine's tables need
 # and nothing else, and installs one component, dev, which install_components holds to
 # the page's tables.
 cmake_minimum_required(VERSION 3.25)
@@ -23,7 +23,8 @@ execute_process(COMMAND ${NINJA} -C ${WORK_DIR} -t targets all OUTPUT_VARIABLE t
 string(REGEX MATCHALL "[^\n]+: [A-Z_]*LINKER[^\n]*" linked "${targets}")
 list(TRANSFORM linked REPLACE ":.*" "")
 list(SORT linked)
-set(expected src/cli/libquib_cli.a src/cmdline/libquib_cmdline.a tools/escape-table/escape_table_gen)
+set(expected src/cli/libquib_cli.a src/cmdline/libquib_cmdline.a tools/escape-table/escape_table_gen
+             tools/escape-table/width_table_gen)
 if(NOT linked STREQUAL expected)
   message(SEND_ERROR "the library preset builds ${linked}; expected ${expected}")
 endif()
