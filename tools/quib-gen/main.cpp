@@ -42,6 +42,7 @@
 #include "page.h"
 #include "pages/man.h"
 #include "pages/markdown.h"
+#include "records.h"
 #include "snapshot_commands.h"
 #include "version.h"
 
@@ -139,6 +140,11 @@ template <TextOf text_of>
 int write_text(const Invocation& call, const quib::cmdline::Command& root);
 int write_pages(const Invocation& call, const quib::cmdline::Command& tree);
 
+/// The reference, with the record each command parses into.
+std::string reference_text(const quib::cmdline::Command& root) {
+  return quib::pages::markdown_reference(root, quib_gen::quib_records());
+}
+
 /// The tools an agent is offered, one property a line, for a reader and a diff.
 std::string schema_text(const quib::cmdline::Command& root) {
   return nlohmann::ordered_json::parse(quib::cmdline::tools_json(root)).dump(2) + '\n';
@@ -149,8 +155,7 @@ constexpr std::array<Subcommand, 10> subcommands{{
     {"zsh", "Write the zsh completion function", completion_args, write_script<quib::cmdline::Shell::Zsh>},
     {"fish", "Write the fish completions", completion_args, write_script<quib::cmdline::Shell::Fish>},
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
-    {"markdown", "Write the command reference in Markdown", release_output_args,
-     for_quib<quib::pages::markdown_reference>},
+    {"markdown", "Write the command reference in Markdown", release_output_args, for_quib<reference_text>},
     {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
     {"schema",
      "Write the tools an agent is offered, the tools array of a tools/list answer: one per visible command that "
