@@ -10,6 +10,7 @@
 #include "cmdline/builtins.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/render.h"
+#include "cmdline/styled_text.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 
@@ -230,23 +231,16 @@ ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> c
 std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
                          const RenderOptions& options) {
   std::string out;
-  append_styled(out, "error:", Style::Error, options.styled);
-  out += ' ';
-  out += message;
-  out += "\n\n";
+  StyledText text(out, options);
+  text.styled("error:", Style::Error) << ' ' << message << "\n\n";
   if (!tip.suggestion.empty()) {
-    out += "  ";
-    append_styled(out, "tip:", Style::Tip, options.styled);
-    out += ' ';
-    out += tip.lead;
-    out += '\'';
-    append_styled(out, tip.suggestion, Style::Suggestion, options.styled);
-    out += "'\n\n";
+    text << "  ";
+    text.styled("tip:", Style::Tip) << ' ' << tip.lead << '\'';
+    text.styled(tip.suggestion, Style::Suggestion) << "'\n\n";
   }
   append_usage(out, usage_document(command), path, options);
-  out += "\n\nFor more information, try '";
-  append_styled(out, "--help", Style::Literal, options.styled);
-  out += "'.\n";
+  text << "\n\nFor more information, try '";
+  text.styled("--help", Style::Literal) << "'.\n";
   make_valid_utf8(out);
   return out;
 }

@@ -42,14 +42,14 @@ std::string option_names(char short_name, std::string_view long_name) {
 std::string arg_entry(const ArgRow& row) {
   std::string label;
   if (row.positional) {
-    cmdline::detail::append_label(label, row);
+    cmdline::detail::append_label({label, false}, row);
     return code(label);
   }
   std::string out;
   if (row.short_name != 0) out += code(std::string{'-', row.short_name});
   if (row.short_name != 0 && !row.long_name.empty()) out += ", ";
   if (!row.long_name.empty()) {
-    cmdline::detail::append_label(label, row);  // `--name <VALUE>`
+    cmdline::detail::append_label({label, false}, row);  // `--name <VALUE>`
     out += code(label);
   } else if (row.takes_value) {
     out += ' ' + code('<' + row.value_name + '>');
