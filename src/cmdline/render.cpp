@@ -326,9 +326,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
   }
   for (const detail::ArgRow& row : doc.builtins) {
     std::string help(row.help);
-    if (row.builtin == detail::Builtin::Help && doc.long_texts) {
-      help += long_form ? " (see a summary with '-h')" : " (see more with '--help')";
-    }
+    if (row.builtin == detail::Builtin::Help) help += doc.other_form_hint(long_form);
     rows.push_back({detail::option_entry(row, options), std::move(help)});
   }
   detail::append_section(out, "Options", rows, options);
