@@ -1615,12 +1615,21 @@ LineIndex::Place LineIndex::place(std::size_t offset) const {
   const std::size_t k = std::min(offset / step, marks_.size() - 1);
   Place place{marks_[k].line, 0};
   std::size_t line_start = marks_[k].line_start;
-  const std::string_view piece = text_.substr(k * step, offset - k * step);
+  std::size_t from = k * step;
+  if (offset >= last_offset_ && last_offset_ > from) {
+    place.line = last_.line;
+    line_start = last_line_start_;
+    from = last_offset_;
+  }
+  const std::string_view piece = text_.substr(from, offset - from);
   for (std::size_t at = piece.find('\n'); at != npos; at = piece.find('\n', at + 1)) {
     ++place.line;
-    line_start = k * step + at + 1;
+    line_start = from + at + 1;
   }
   place.column = offset - line_start + 1;
+  last_offset_ = offset;
+  last_ = place;
+  last_line_start_ = line_start;
   return place;
 }
 
