@@ -1,4 +1,4 @@
-// Every refusal's text, made from its reason and facts; and the text of an error.
+// Every refusal's text, made from its reason and facts.
 #include "cmdline/message.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "cmdline/builtins.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/render.h"
-#include "cmdline/styled_text.h"
 #include "cmdline/suggest.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
@@ -154,23 +153,6 @@ ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> c
   ParseError error(refusal.kind, std::move(message), std::move(facts));
   error.complete(std::move(command), path);
   return error;
-}
-
-std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
-                         const RenderOptions& options) {
-  std::string out;
-  StyledText text(out, options);
-  text.styled("error:", Style::Error) << ' ' << message << "\n\n";
-  if (!tip.suggestion.empty()) {
-    text << "  ";
-    text.styled("tip:", Style::Tip) << ' ' << tip.lead << '\'';
-    text.styled(tip.suggestion, Style::Suggestion) << "'\n\n";
-  }
-  append_usage(out, usage_document(command), path, options);
-  text << "\n\nFor more information, try '";
-  text.styled("--help", Style::Literal) << "'.\n";
-  make_valid_utf8(out);
-  return out;
 }
 
 void append_alternatives(std::string& out, std::span<const std::string_view> words) {
