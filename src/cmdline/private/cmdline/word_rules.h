@@ -221,10 +221,6 @@ void each_kept_apart(const C& command, std::size_t i, const Each& each) {
 [[nodiscard]] std::optional<std::string_view> leading_value(std::string_view long_name,
                                                             std::span<const std::string> args) noexcept;
 
-/// The colour choice the leading options of `args` make with the colour option of `root`
-/// (`Arg::chooses_color`); Auto when there is none, or its value is no choice.
-[[nodiscard]] ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept;
-
 /// Whether argument `i` of `command` may still be given after the arguments `given`
 /// already (by index) without the parser refusing it: not a second time unless it may
 /// repeat, and kept apart from none of them.
