@@ -54,6 +54,11 @@ OptionWord read_short_option(const Command& command, std::string_view word, std:
   return out;
 }
 
+bool has_builtin_help_command(const Command& command) noexcept {
+  // A command of the tree's own called `help` takes the built-in one's place.
+  return select_command(command.get_subcommands(), help_word, words_of_command).help;
+}
+
 const Command* command_named_by(const Command& root, std::string_view words) noexcept {
   const Command* node = &root;
   while (node != nullptr && !words.empty()) {
