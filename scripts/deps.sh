@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev nlohmann-json3-dev pkgconf
   # the generated completions and manual pages are tried in the real shells and by man
-  bash-completion zsh fish mandoc man-db)
+  bash-completion zsh fish elvish xonsh mandoc man-db)
 # `deps.sh fuzz` (scripts/fuzz.sh): clang with its libFuzzer and sanitizer runtimes too.
 if [[ "${1:-}" == fuzz ]]; then packages+=(clang libclang-rt-14-dev); fi
 # `deps.sh package` (scripts/package.sh): dpkg-shlibdeps for CPack's dependency list, file
@@ -37,7 +37,8 @@ fi
 # listed holds a package.json and its package-lock.json; `npm ci` installs it there (in
 # its own node_modules, nothing global) when node_modules is missing or older than the
 # lock. Add a folder here rather than a second install step elsewhere.
-npm_folders=()
+# nushell, whose completions are tried at a real Tab beside the other shells'.
+npm_folders=(tests/completion/nushell)
 if [[ -z "${1:-}" ]] && ((${#npm_folders[@]})); then
   if ! command -v npm >/dev/null; then
     sudo=""

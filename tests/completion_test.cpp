@@ -217,6 +217,7 @@ const std::vector<Landing>& landings() {
       {"odd pick --mark f\\(", {"odd", "pick", "--mark", "f(x)"}},
       {"odd pick --mark \"f(", {"odd", "pick", "--mark", "f(x)"}},
       {"odd pick --mark two\\ ", {"odd", "pick", "--mark", "two words"}},
+      {"odd pick --mark cos", {"odd", "pick", "--mark", "cost $HOME"}},
       {"odd pick --mark 'k=v@", {"odd", "pick", "--mark", "k=v@h"}},
       {"odd pick --mark \"t12:", {"odd", "pick", "--mark", "t12:30"}},
       {"odd pick --mark=c@", {"odd", "pick", "--mark=c@rol"}},
@@ -231,6 +232,61 @@ const std::vector<Landing>& landings() {
       {"\"it's\" pick tw", {"it's", "pick", "two words"}, true, true},
       {"it\\'s pick tw", {"it's", "pick", "two words"}, true, true},
       {"-prog pick tw", {"-prog", "pick", "two words"}},
+      {"grüße pick tw", {"grüße", "pick", "two words"}},
+      {"7zip pick tw", {"7zip", "pick", "two words"}},
+  };
+  return table;
+}
+
+/// A line typed into nushell, elvish or xonsh with Tab pressed once, and what then stands
+/// on the line, as that shell reads it. What is typed means the same in the three shells
+/// (bare words, single quotes, double quotes without escapes); `shells` names those that
+/// take the row ('n' nushell, 'e' elvish, 'x' xonsh): how a program of an odd name is
+/// typed differs.
+struct Elsewhere {
+  std::string typed;
+  Words words;
+  bool space = true;
+  std::string_view shells = "nex";
+};
+
+const std::vector<Elsewhere>& elsewhere_landings() {
+  static const std::vector<Elsewhere> table{
+      // Commands, options, files: the words of the odd tree.
+      {"odd co", {"odd", "copy"}},
+      {"odd copy --dr", {"odd", "copy", "--dry-run"}},
+      {"odd copy 12:30 no", {"odd", "copy", "12:30", "notes.txt"}},
+      {"odd copy --into=no", {"odd", "copy", "--into=notes.txt"}},
+      {"odd copy --into 'My Doc.", {"odd", "copy", "--into", "My Doc.txt"}},
+      // Values holding what bash breaks words at, bare, quoted, or joined to the option.
+      {"odd pick --mark c@", {"odd", "pick", "--mark", "c@rol"}},
+      {"odd pick --mark k=v@", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark k=", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark t12:", {"odd", "pick", "--mark", "t12:30"}},
+      {"odd pick --mark 'a>", {"odd", "pick", "--mark", "a>b"}},
+      {"odd pick --mark 'f(", {"odd", "pick", "--mark", "f(x)"}},
+      {"odd pick --mark \"f(", {"odd", "pick", "--mark", "f(x)"}},
+      {"odd pick --mark tw", {"odd", "pick", "--mark", "two words"}},
+      {"odd pick --mark 'k=v@", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark \"t12:", {"odd", "pick", "--mark", "t12:30"}},
+      {"odd pick --mark=c@", {"odd", "pick", "--mark=c@rol"}},
+      {"odd pick --mark=k=v@", {"odd", "pick", "--mark=k=v@h"}},
+      // A value whose source asks for no space after it.
+      {"odd pick --mark op", {"odd", "pick", "--mark", "open"}, false},
+      // Values each of these shells would split, expand or run if they stood bare.
+      {"odd pick it", {"odd", "pick", "it's"}},
+      {"odd pick sa", {"odd", "pick", "say \"hi\""}},
+      {"odd pick --mark cos", {"odd", "pick", "--mark", "cost $HOME"}},
+      // xonsh reads a "$" at the cursor as the start of a variable even in quotes.
+      {"odd pick '$(", {"odd", "pick", "$(touch pwned)"}, true, "ne"},
+      {"odd pick '`", {"odd", "pick", "`touch pwned`"}},
+      {"odd pick st", {"odd", "pick", "star*"}},
+      {"odd pick Gr", {"odd", "pick", "Grüße"}},
+      {"odd pick -- -", {"odd", "pick", "--", "-lead"}},
+      // Programs of odd names, typed as each shell calls them.
+      {"^'my prog' pick tw", {"my prog", "pick", "two words"}, true, "n"},
+      {"'my prog' pick tw", {"my prog", "pick", "two words"}, true, "e"},
+      {"\"it's\" pick tw", {"it's", "pick", "two words"}, true, "e"},
       {"grüße pick tw", {"grüße", "pick", "two words"}},
       {"7zip pick tw", {"7zip", "pick", "two words"}},
   };
@@ -397,6 +453,7 @@ struct Sandbox {
   fs::path bin;
   fs::path cases_file;
   fs::path perches;
+  fs::path readback;
 };
 
 class Completion : public ::testing::Test {
@@ -431,6 +488,17 @@ class Completion : public ::testing::Test {
                  quib::cmdline::completion_script(Shell::Zsh, name));
       write_file(s.odd_share / "fish" / "vendor_completions.d" / (name + ".fish"),
                  quib::cmdline::completion_script(Shell::Fish, name));
+      write_file(s.odd_share / "nushell" / "vendor" / "autoload" / (name + ".nu"),
+                 quib::cmdline::completion_script(Shell::Nu, name));
+      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"), quib::cmdline::completion_script(Shell::Elvish, name));
+      write_file(s.odd_share / "xonsh" / (name + ".xsh"), quib::cmdline::completion_script(Shell::Xonsh, name));
+    }
+    // Stand-ins of the same names that print the words a shell hands them, one a line,
+    // and a line holding only 0x1e: how a shell read a line that Tab left.
+    s.readback = s.root / "readback";
+    for (const std::string_view name : {"odd", "my prog", "it's", "-prog", "grüße", "7zip"}) {
+      write_file(s.readback / name, "#!/bin/sh\nprintf '%s\\n' \"${0##*/}\" \"$@\"\nprintf '\\036\\n'\n");
+      fs::permissions(s.readback / name, fs::perms::owner_all);
     }
     // The programs answer for themselves; `gone` fails after a well-formed reply, `junk`
     // answers in a format of another release.
@@ -568,6 +636,83 @@ class Completion : public ::testing::Test {
     }
   }
 
+  /// Types each row of `elsewhere_landings` that `shell` takes into it (`letter` its
+  /// letter there), presses Tab, and has the same shell read each line that Tab left,
+  /// with stand-ins for the programs that print the words it hands them.
+  static void land_elsewhere(const std::string& shell, char letter, const std::vector<std::string>& env,
+                             const std::vector<std::string>& files, const std::vector<std::string>& reader) {
+    std::vector<const Elsewhere*> rows;
+    std::string lines;
+    for (const Elsewhere& l : elsewhere_landings()) {
+      if (l.shells.find(letter) == std::string_view::npos) continue;
+      rows.push_back(&l);
+      lines += l.typed + "\n";
+    }
+    const fs::path cases = box().root / ("landing-" + shell + ".txt");
+    write_file(cases, lines);
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    std::vector<std::string> argv{"zsh", "-f", driver("tab_driver.zsh"), shell, cases.string(), workdir.string()};
+    argv.insert(argv.end(), files.begin(), files.end());
+    const Finished result = run(box().cwd, env, argv);
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> landed;
+    for (std::size_t at = 0; at < result.output.size();) {
+      const std::size_t end = result.output.find("\n\x1e\n", at);
+      if (end == std::string::npos) break;
+      landed.push_back(result.output.substr(at, end - at));
+      at = end + 3;
+    }
+    ASSERT_EQ(landed.size(), rows.size()) << result.output;
+    // The shell reads the lines as a script of its own: the stand-ins print the words.
+    std::string script;
+    for (const std::string& line : landed) script += line + "\n";
+    const fs::path script_file = workdir / "landed";
+    write_file(script_file, script);
+    std::vector<std::string> read_argv = reader;
+    read_argv.push_back(script_file.string());
+    const Finished read = run(box().cwd,
+                              {"PATH=" + box().readback.string() + ":/usr/bin:/bin", "HOME=" + workdir.string(),
+                               "LANG=C.UTF-8", "XDG_CONFIG_HOME=" + (workdir / "read-config").string()},
+                              read_argv);
+    std::vector<Words> words(1);
+    for (std::size_t at = 0; at < read.output.size();) {
+      std::size_t end = read.output.find('\n', at);
+      if (end == std::string::npos) end = read.output.size();
+      const std::string word = read.output.substr(at, end - at);
+      at = end + 1;
+      if (word == "\x1e") {
+        words.emplace_back();
+      } else {
+        words.back().push_back(word);
+      }
+    }
+    words.pop_back();
+    EXPECT_EQ(read.status, 0) << read.output;
+    ASSERT_EQ(words.size(), rows.size()) << "the lines:\n" << script << "read as:\n" << read.output;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE("Tab after \"" + rows[i]->typed + "\" gave \"" + landed[i] + "\"");
+      EXPECT_EQ(words[i], rows[i]->words);
+      EXPECT_EQ(landed[i].ends_with(' '), rows[i]->space);
+    }
+    // Neither the Tabs nor reading the lines ran anything the values hold.
+    for (const fs::path& folder : {box().cwd, box().home, workdir}) {
+      EXPECT_FALSE(fs::exists(folder / "pwned")) << folder;
+      fs::remove(folder / "pwned");
+    }
+  }
+
+  /// The odd tree's scripts of `shell` (its folder under the odd share, its file ending).
+  static std::vector<std::string> odd_scripts(const fs::path& folder, std::string_view ending) {
+    std::vector<std::string> files;
+    for (const std::string_view name : {"odd", "my prog", "it's", "-prog", "grüße", "7zip"}) {
+      files.push_back((box().odd_share / folder / (std::string(name) + std::string(ending))).string());
+    }
+    return files;
+  }
+
+  static std::string nu_program() { return QUIB_NU_PROGRAM; }
+
   static const Offer& offer_for(const std::vector<Offer>& offers, std::string_view line) {
     for (std::size_t i = 0; i < cases().size(); ++i) {
       if (cases()[i].line == line) return offers[i];
@@ -611,6 +756,25 @@ TEST_F(Completion, WhatATabPutsOnTheLineInEachShell) {
   {
     SCOPED_TRACE("fish");
     land_all(with(base_env(), {data_dirs()}), {"zsh", "-f", tab_driver, "fish"}, false);
+  }
+}
+
+// Real Tabs in nushell, elvish and xonsh: what lands on the line, read back by the same
+// shell, and nothing run.
+TEST_F(Completion, WhatATabPutsOnTheLineInNushellElvishAndXonsh) {
+  {
+    SCOPED_TRACE("nushell");
+    land_elsewhere("nu", 'n', with(base_env(), {"NU=" + nu_program()}),
+                   odd_scripts(fs::path("nushell") / "vendor" / "autoload", ".nu"),
+                   {nu_program(), "--no-std-lib", "-n"});
+  }
+  {
+    SCOPED_TRACE("elvish");
+    land_elsewhere("elvish", 'e', base_env(), odd_scripts("elvish/lib", ".elv"), {"elvish", "-norc"});
+  }
+  {
+    SCOPED_TRACE("xonsh");
+    land_elsewhere("xonsh", 'x', base_env(), odd_scripts("xonsh", ".xsh"), {"xonsh", "--no-rc"});
   }
 }
 
