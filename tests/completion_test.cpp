@@ -845,6 +845,18 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
     for (const std::string& row : offer.screen) screen += row + "\n";
     EXPECT_TRUE(found) << "screen after Tab:\n" << screen;
   }
+  // A source's values keep its order on the screen ("two words" before "star*"...),
+  // one a row, where zsh would sort them or group them by description.
+  const Offer& kept = offer_for(offers, "odd pick -- ");
+  std::vector<std::size_t> rows;
+  for (const std::string& value : odd::awkward_values()) {
+    const auto row = std::find(kept.screen.begin(), kept.screen.end(), value + "  -- an awkward value");
+    rows.push_back(static_cast<std::size_t>(row - kept.screen.begin()));
+  }
+  std::string screen;
+  for (const std::string& row : kept.screen) screen += row + "\n";
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size())
+      << "screen after Tab:\n" << screen;
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ constexpr std::string_view zsh_script = R"sh(#compdef @P@
 # zsh completion for @C@. The program answers: the words up to the cursor go to it as
 # separate arguments (@V@=zsh PROGRAM -- WORDS...) and each line of its reply is a
 # candidate. Nothing typed is evaluated.
-local -a q_words lines items
+local -a q_words lines items values shown space expl
 local out line value bits files= fprefix= prog ret=1
 q_words=("${(@Q)words[1,CURRENT-1]}" "${(Q)PREFIX}")
 prog=${q_words[1]}
@@ -141,16 +141,18 @@ bits=${line%%:*}
 [[ $line == *:* ]] && files=1 fprefix=${line#*:}
 for line in "${(@)lines[2,-2]}"; do
   value=${line%%$'\t'*}
-  # _describe reads "value:description": a colon of the value and every backslash are escaped.
   line=${line#*$'\t'}
+  # _describe reads "value:description": a colon of the value and every backslash are escaped.
   items+=("${${value//\\/\\\\}//:/\\:}:${line//\\/\\\\}")
+  values+=("$value") shown+=("$value${line:+  -- $line}")
 done
-if (( $#items )); then
-  local -a order space
-  # -V: a group shown in the order given, where the source asks for its order kept.
-  (( bits & 4 )) && order=(-V)
-  (( bits & 1 )) && space=(-S '')
-  _describe "${order[@]}" -t candidates candidate items "${space[@]}" && ret=0
+(( bits & 1 )) && space=(-S '')
+if (( bits & 4 && $#values )); then
+  # In the order given, one a row: _describe would sort them, or group those of one
+  # description in an order of its own.
+  _wanted -V candidates expl candidate compadd "${space[@]}" -l -d shown -a values && ret=0
+elif (( $#items )); then
+  _describe -t candidates candidate items "${space[@]}" && ret=0
 fi
 if [[ -n $files ]]; then
   [[ -n $fprefix ]] && compset -P "${(b)fprefix}"
