@@ -560,15 +560,29 @@ class Completion : public ::testing::Test {
   static std::string driver(std::string_view name) { return (fs::path(QUIB_COMPLETION_DRIVERS) / name).string(); }
 
   /// Runs a driver over the cases and checks each case's offer against the table.
-  static std::vector<Offer> complete_all(const std::vector<std::string>& env, const std::vector<std::string>& argv,
-                                         bool unquote = false) {
+  /// `reads_backslash` false: the lines holding a backslash, which that shell does not
+  /// read as bash does, are left out (the driver gets a cases file without them).
+  static std::vector<Offer> complete_all(const std::vector<std::string>& env, std::vector<std::string> argv,
+                                         bool unquote = false, bool reads_backslash = true) {
+    std::vector<const Case*> rows;
+    std::string lines;
+    for (const Case& c : cases()) {
+      if (!reads_backslash && c.line.find('\\') != std::string::npos) continue;
+      rows.push_back(&c);
+      lines += c.line + "\n";
+    }
+    if (!reads_backslash) {
+      const fs::path taken = box().root / "cases-without-backslash.txt";
+      write_file(taken, lines);
+      std::replace(argv.begin(), argv.end(), box().cases_file.string(), taken.string());
+    }
     const Finished result = run(box().cwd, env, argv);
     EXPECT_EQ(result.status, 0) << result.output;
     std::vector<Offer> offers = offers_of(result.output);
-    EXPECT_EQ(offers.size(), cases().size()) << result.output;
-    offers.resize(cases().size());
-    for (std::size_t i = 0; i < cases().size(); ++i) {
-      const Case& c = cases()[i];
+    EXPECT_EQ(offers.size(), rows.size()) << result.output;
+    offers.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Case& c = *rows[i];
       SCOPED_TRACE("completing \"" + c.line + "\"");
       Words got = offers[i].words;
       // bash's candidates are quoted by the script, zsh's file names by its own file
@@ -600,7 +614,10 @@ class Completion : public ::testing::Test {
       EXPECT_FALSE(fs::exists(folder / "pwned")) << folder;
       fs::remove(folder / "pwned");  // so that the next shell is judged on its own
     }
-    return offers;
+    // One offer per line of the table, in its order; a line left out offers nothing here.
+    std::vector<Offer> aligned(cases().size());
+    for (std::size_t i = 0; i < rows.size(); ++i) aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
+    return aligned;
   }
 
   /// Types each landing line that holds in this shell into it, presses Tab, and checks
@@ -778,6 +795,43 @@ TEST_F(Completion, WhatATabPutsOnTheLineInNushellElvishAndXonsh) {
   }
 }
 
+// The table of lines through nushell's and xonsh's own completion of a line, which asks
+// the script as a Tab does: the same words as in bash, zsh and fish, none added, none
+// dropped, whatever the script quotes. (nushell reads no backslash escape: its line of
+// one is left out.)
+TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
+  {
+    SCOPED_TRACE("nushell");
+    const fs::path config = box().root / "nu-config.nu";
+    std::string sources;
+    for (const fs::path& file :
+         {box().prefix / "share/nushell/vendor/autoload/quib.nu", box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu", box().odd_share / "nushell/vendor/autoload/odd.nu",
+          box().odd_share / "nushell/vendor/autoload/gone.nu", box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
+      sources += "source '" + file.string() + "'\n";
+    }
+    write_file(config, sources);
+    const std::vector<Offer> offers =
+        complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
+                     {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"),
+                      box().cases_file.string()},
+                     false, false);
+    // nushell shows the candidates in the order given: a source's, kept.
+    EXPECT_EQ(offer_for(offers, "odd pick -- ").words, odd::awkward_values());
+  }
+  {
+    SCOPED_TRACE("xonsh");
+    std::vector<std::string> argv{"xonsh", "--no-rc", driver("xonsh_driver.xsh"), box().cases_file.string()};
+    for (const char* name : {"quib", "quib-parse", "quib-gen"}) {
+      argv.push_back((fs::path(QUIB_GEN_OUT) / "xonsh" / (std::string(name) + ".xsh")).string());
+    }
+    for (const char* name : {"odd", "gone", "junk"}) {
+      argv.push_back((box().odd_share / "xonsh" / (std::string(name) + ".xsh")).string());
+    }
+    complete_all(base_env(), argv, false, false);
+  }
+}
+
 TEST_F(Completion, BashCallsTheFunctionOfTheGeneratedScript) {
   const fs::path odd_scripts = box().odd_share / "bash-completion" / "completions";
   const std::vector<Offer> offers = complete_all(
@@ -931,7 +985,10 @@ TEST(Example, EachProgramPrintsTheScriptQuibGenWrites) {
   for (const Program& program : programs) {
     for (const auto& [shell, file] : {std::pair<std::string, fs::path>{"bash", out / "bash" / program.name},
                                       {"zsh", out / "zsh" / ("_" + program.name)},
-                                      {"fish", out / "fish" / (program.name + ".fish")}}) {
+                                      {"fish", out / "fish" / (program.name + ".fish")},
+                                      {"nu", out / "nu" / (program.name + ".nu")},
+                                      {"elvish", out / "elvish" / (program.name + ".elv")},
+                                      {"xonsh", out / "xonsh" / (program.name + ".xsh")}}) {
       SCOPED_TRACE(program.variable + "=" + shell + " " + program.name);
       const Finished printed =
           run(fs::temp_directory_path(), {program.variable + "=" + shell, "PATH=/usr/bin:/bin"}, {program.path});
@@ -950,16 +1007,26 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
   const fs::path dir = fs::temp_directory_path() / ("quib-any-name-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (const std::string name : {"quib-dev", "my tool", "it's", "Grüße", "say \"$(touch pwned)\"", "2fa"}) {
-    for (const auto& [word, shell, check] : {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
-                                             {"zsh", Shell::Zsh, {"zsh", "-n"}},
-                                             {"fish", Shell::Fish, {"fish", "--no-execute"}}}) {
+    // nushell, elvish and xonsh have no reading without running: they load the script,
+    // which only defines its completer (elvish's into a stand-in of its editor's
+    // namespace, which only an interactive elvish has).
+    const std::string nu_source = "source '" + (dir / "script").string() + "'";
+    const std::string elvish_load = "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" +
+                                    (dir / "script").string() + "')";
+    for (const auto& [word, shell, check] :
+         {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
+          {"zsh", Shell::Zsh, {"zsh", "-n"}},
+          {"fish", Shell::Fish, {"fish", "--no-execute"}},
+          {"nu", Shell::Nu, {QUIB_NU_PROGRAM, "--no-std-lib", "-n", "-c", nu_source}},
+          {"elvish", Shell::Elvish, {"elvish", "-norc", "-c", elvish_load}},
+          {"xonsh", Shell::Xonsh, {"xonsh", "--no-rc"}}}) {
       SCOPED_TRACE("quib-gen " + word + " --program " + name);
       const Finished written = run(dir, {"PATH=/usr/bin:/bin"}, {QUIB_GEN_PROGRAM, word, "--program", name});
       EXPECT_EQ(written.status, 0);
       EXPECT_EQ(written.output, quib::cmdline::completion_script(shell, name));
       write_file(dir / "script", written.output);
       Words argv = check;
-      argv.push_back((dir / "script").string());
+      if (shell != Shell::Nu && shell != Shell::Elvish) argv.push_back((dir / "script").string());
       const Finished read = run(dir, {"PATH=/usr/bin:/bin", "HOME=" + dir.string()}, argv);
       EXPECT_EQ(read.status, 0) << read.output;
     }

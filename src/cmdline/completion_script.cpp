@@ -391,12 +391,12 @@ def __@F@_completer():
             out = subprocess.run([prog, "--", *words], env=env, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
         except (OSError, subprocess.SubprocessError):
-            return set()
+            raise StopIteration  # nothing offered, and no other completer asked either
         lines = out.decode("utf-8", "surrogateescape").split("\n")
         if lines and lines[-1] == "":
             lines.pop()
         if len(lines) < 2 or lines[0] != "@FMT@" or not lines[-1].startswith(":"):
-            return set()
+            raise StopIteration
         directive = lines[-1][1:].split(":", 1)
         bits = int(directive[0])
         found = set()
@@ -414,6 +414,8 @@ def __@F@_completer():
                 plain = prefix + plain_path(path)
                 found.add(RichCompletion(quoted(plain), prefix_len=len(raw), display=plain,
                                          append_space=not plain.endswith("/") and not bits & 1))
+        if not found:
+            raise StopIteration  # the program's answer is that nothing stands here
         return found
 
     add_one_completer("@F@", complete, "start")
