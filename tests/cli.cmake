@@ -1,6 +1,5 @@
 # The quib grammar's tests, one executable: the text form and the field views on their
-# own, the parse of every command family through the whole grammar, the way back, and
-# the escape table built from ICU at build time, checked against ICU itself.
+# own, the parse of every command family through the whole grammar and the way back.
 # The record and refusal tables' helpers, shared by the grammar and to_args tests.
 add_library(grammar_test_support OBJECT grammar_test_support.cpp)
 target_link_libraries(grammar_test_support PUBLIC quib::cli GTest::gtest)
@@ -16,13 +15,9 @@ quib_add_test(cli_test
     to_args_test.cpp
     program_test.cpp
     declare_test.cpp
-  LIBS grammar_test_support
+    cli_agents_test.cpp
+  LIBS grammar_test_support nlohmann_json::nlohmann_json
 )
-# The escape table checked against ICU itself, where the build machine's ICU is the
-# target's too.
-if(NOT CMAKE_CROSSCOMPILING)
-  target_sources(cli_test PRIVATE escaped_code_points_test.cpp)
-  target_link_libraries(cli_test PRIVATE ICU::uc)
-endif()
+target_compile_definitions(cli_test PRIVATE QUIB_SUITE_LINES="${PROJECT_SOURCE_DIR}/bench/suite_lines.jsonl")
 # The version the root must report: the project's.
 target_compile_definitions(cli_test PRIVATE QUIB_PROJECT_VERSION="${PROJECT_VERSION}")

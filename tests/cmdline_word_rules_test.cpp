@@ -14,6 +14,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/parse.h>
+#include "cmdline/validate.h"
 #include "cmdline/word_rules.h"
 #include "cmdline_test_grammar.h"
 
@@ -178,6 +179,114 @@ TEST(WordRules, WhatMayStillBeGivenIsWhatTheParserTakes) {
         EXPECT_EQ(parsed.error().kind(), ErrorKind::ArgumentConflict);
       }
     }
+  }
+}
+
+TEST(WordRules, AnOptionWordNamesWhatTheParserReadsItAs) {
+  // A command that takes --help's letter, so that -h is its own and --help the built-in one.
+  Command c("tool");
+  c.version("1.0")
+      .arg(Arg("mode").long_name("mode").short_name('m'))
+      .arg(Arg("verbose").long_name("verbose").short_name('v').value_type(ValueType::Flag))
+      .arg(Arg("host").short_name('h'));
+  constexpr std::size_t none = 3;
+  struct Row {
+    std::string_view word;
+    std::size_t k;  // 0: the word's first option; else the letter at k
+    std::size_t arg;
+    detail::Builtin builtin;
+    std::string_view name;
+    std::optional<std::string_view> attached;
+  };
+  const std::vector<Row> rows{
+      {"--mode", 0, 0, detail::Builtin::None, "mode", std::nullopt},
+      {"--mode=", 0, 0, detail::Builtin::None, "mode", ""},
+      {"--mode=a=b", 0, 0, detail::Builtin::None, "mode", "a=b"},
+      {"--verbose=x", 0, 1, detail::Builtin::None, "verbose", "x"},
+      {"--help", 0, none, detail::Builtin::Help, "help", std::nullopt},
+      {"--version=2", 0, none, detail::Builtin::Version, "version", "2"},
+      {"--mod", 0, none, detail::Builtin::None, "mod", std::nullopt},
+      {"-m", 0, 0, detail::Builtin::None, "m", std::nullopt},
+      {"-mfast", 0, 0, detail::Builtin::None, "m", "fast"},
+      {"-m=fast", 0, 0, detail::Builtin::None, "m", "fast"},
+      {"-vm=x", 0, 1, detail::Builtin::None, "v", std::nullopt},
+      {"-vm=x", 2, 0, detail::Builtin::None, "m", "x"},
+      {"-v=x", 0, 1, detail::Builtin::None, "v", "x"},
+      {"-hx", 0, 2, detail::Builtin::None, "h", "x"},
+      {"-V", 0, none, detail::Builtin::Version, "V", std::nullopt},
+      {"-vV=1", 2, none, detail::Builtin::Version, "V", "1"},
+      {"-q", 0, none, detail::Builtin::None, "q", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.word) + " at " + std::to_string(row.k));
+    const detail::OptionWord option =
+        row.k == 0 ? detail::read_option_word(c, row.word) : detail::read_short_option(c, row.word, row.k);
+    EXPECT_EQ(option.arg, row.arg);
+    EXPECT_EQ(option.builtin, row.builtin);
+    EXPECT_EQ(option.name, row.name);
+    EXPECT_EQ(option.attached, row.attached);
+  }
+  // Without a version, the version names are no built-in; a command without -h's letter keeps -h.
+  Command plain("plain");
+  EXPECT_EQ(detail::read_option_word(plain, "--version").builtin, detail::Builtin::None);
+  EXPECT_EQ(detail::read_option_word(plain, "-h").builtin, detail::Builtin::Help);
+}
+
+TEST(WordRules, CommandWordsNameTheCommandTheParserSelects) {
+  static constexpr std::array<std::string_view, 1> begin{"begin"};
+  Command root("tool");
+  root.subcommand(Command("live").subcommand(Command("start").aliases(begin)).subcommand(Command("stop")));
+  root.subcommand(Command("send"));
+  struct Row {
+    std::string_view words;
+    std::string_view found;  // the name of the command found; empty for none
+  };
+  const std::vector<Row> rows{{"", "tool"},     {"live", "live"},    {"live start", "start"}, {"live begin", "start"},
+                              {"send", "send"}, {"live nosuch", ""}, {"start", ""},           {"send live", ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.words);
+    const Command* found = detail::command_named_by(root, row.words);
+    if (row.found.empty()) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->name(), row.found);
+    }
+  }
+}
+
+TEST(WordRules, ACommandRefusedBareIsOneTheParserRefusesForWhatIsMissing) {
+  // Every command of the test tool, and one of each kind of requirement, given with
+  // nothing after its word: refuses_bare, which the release gate asks of snapshots,
+  // against the parser.
+  const auto walk = [](const auto& self, const Command& command, std::vector<std::string>& words) -> void {
+    SCOPED_TRACE(words.back());
+    if (!command.is_help_when_bare()) {
+      const auto result = quib::cmdline::parse(command, std::vector<std::string>{words.back()});
+      const bool missing = !result && (result.error().kind() == ErrorKind::MissingRequiredArgument ||
+                                       result.error().kind() == ErrorKind::MissingSubcommand);
+      EXPECT_EQ(detail::refuses_bare(command), missing);
+    }
+    for (const Command& sub : command.get_subcommands()) {
+      words.emplace_back(sub.name());
+      self(self, sub, words);
+      words.pop_back();
+    }
+  };
+  static constexpr std::array<std::string_view, 2> members{"json", "csv"};
+  Command required_group("pick");
+  required_group.arg(Arg("json").long_name("json").value_type(ValueType::Flag))
+      .arg(Arg("csv").long_name("csv").value_type(ValueType::Flag))
+      .group(ArgGroup("format").members(members).required());
+  Command required_arg("take");
+  required_arg.arg(Arg("id").required());
+  Command required_command("group");
+  required_command.subcommand(Command("one")).subcommand_required();
+  Command optional("free");
+  optional.arg(Arg("id"));
+  for (const Command& root : {cmdline_test::make_tool(), required_group, required_arg, required_command, optional}) {
+    std::vector<std::string> words{std::string(root.name())};
+    walk(walk, root, words);
   }
 }
 

@@ -14,17 +14,20 @@
 #include <quib/cli/main.h>
 #include <quib/cli/text_form.h>
 #include <quib/cli/to_args.h>
+#include <quib/cmdline/agents.h>
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
-#include "cmdline/utf8.h"
 #include "json_form.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
 /// Collects the strings of a one-level JSON array and stops at the first other value,
-/// without building a document: a batch line costs one pass over its bytes.
+/// without building a document: a batch line costs one pass over its bytes. A log line's
+/// answer after its words is read through, not kept: the line must still be one JSON
+/// document and nothing more.
 class WordCollector {
  public:
   using Json = nlohmann::json;
@@ -33,13 +36,16 @@ class WordCollector {
 
   [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
 
-  bool null() { return refuse("null"); }
-  bool boolean(bool /*unused*/) { return refuse("a boolean"); }
-  bool number_integer(Json::number_integer_t /*unused*/) { return refuse("a number"); }
-  bool number_unsigned(Json::number_unsigned_t /*unused*/) { return refuse("a number"); }
-  bool number_float(Json::number_float_t /*unused*/, const Json::string_t& /*unused*/) { return refuse("a number"); }
+  bool null() { return finished_ || refuse("null"); }
+  bool boolean(bool /*unused*/) { return finished_ || refuse("a boolean"); }
+  bool number_integer(Json::number_integer_t /*unused*/) { return finished_ || refuse("a number"); }
+  bool number_unsigned(Json::number_unsigned_t /*unused*/) { return finished_ || refuse("a number"); }
+  bool number_float(Json::number_float_t /*unused*/, const Json::string_t& /*unused*/) {
+    return finished_ || refuse("a number");
+  }
   bool binary(Json::binary_t& /*unused*/) { return refuse("binary data"); }
   bool string(Json::string_t& s) {
+    if (finished_) return true;
     if (depth_ != 1) return refuse("a string");
     words_.push_back(std::move(s));
     ++count_;
@@ -48,29 +54,30 @@ class WordCollector {
   // The one object read is a stand-in's log line, whose first member "call" holds the
   // words; the rest of it is an answer, which reading stops before.
   bool start_object(std::size_t /*unused*/) {
+    if (finished_) return true;
     if (depth_ != 0 || in_log_line_) return refuse("an object");
     in_log_line_ = true;
     return true;
   }
   bool key(Json::string_t& name) {
+    if (finished_) return true;
     if (!in_log_line_ || !awaiting_call_ || name != "call") return refuse("an object");
     awaiting_call_ = false;
     return true;
   }
-  bool end_object() { return refuse("an object"); }
+  bool end_object() { return finished_ || refuse("an object"); }
   bool start_array(std::size_t /*unused*/) {
+    if (finished_) return true;
     if (depth_ != 0 || (in_log_line_ && awaiting_call_)) return refuse("an array");
     ++depth_;
     return true;
   }
   bool end_array() {
+    if (finished_) return true;
     --depth_;
-    if (!in_log_line_) return true;
-    finished_ = true;
-    return false;
+    if (in_log_line_) finished_ = true;
+    return true;
   }
-  /// True when a log line's words were read whole.
-  [[nodiscard]] bool finished() const noexcept { return finished_; }
   bool parse_error(std::size_t /*unused*/, const std::string& /*unused*/, const Json::exception& error) {
     // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and what.
     std::string_view what = error.what();
@@ -155,18 +162,6 @@ void open_answer(std::string& out, std::size_t number, const LineContext* place 
   }
 }
 
-/// `,"key":` then a JSON string, or null for an empty one.
-void write_optional_string(std::string& out, std::string_view key, std::string_view value) {
-  out += ",\"";
-  out += key;
-  out += "\":";
-  if (value.empty()) {
-    out += "null";
-  } else {
-    write_json_string(out, value);
-  }
-}
-
 void write_string_array(std::string& out, std::span<const std::string> values) {
   out += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -234,26 +229,12 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     out += hidden ? R"(,"hidden":true)" : R"(,"hidden":false)";
     out += deprecated.empty() ? R"(,"deprecated":false)" : R"(,"deprecated":true)";
   } else {
+    // The refusal's facts are the engine's, as every JSON answer of a refusal writes them.
     const quib::cmdline::ParseError& error = result.error();
-    out += R"("ok":false,"kind":)";
-    write_json_string(out, quib::cmdline::kind_name(error.kind()));
-    out += R"(,"message":)";
-    write_json_string(out, error.message());
+    out += R"("ok":false)";
+    quib::cmdline::append_refusal_text(out, error);
     write_outcome(out, result);
-    const quib::cmdline::ErrorFacts& facts = error.facts();
-    write_optional_string(out, "command", facts.command);
-    // Index 0 is the program's name, which no refusal blames: 0 means no word.
-    if (facts.word_index == 0) {
-      out += R"(,"word":null,"word_index":null)";
-    } else {
-      out += R"(,"word":)";
-      write_json_string(out, facts.word);
-      out += R"(,"word_index":)";
-      out += std::to_string(facts.word_index);
-    }
-    out += R"(,"arguments":)";
-    write_string_array(out, facts.arguments);
-    write_optional_string(out, "suggestion", facts.suggestion);
+    quib::cmdline::append_refusal_place(out, error);
   }
   write_expansion(out, line);
   out += line.more_json;
@@ -264,7 +245,11 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   const std::string prefix = line.script        ? script_place(line.file, line.line, line.column)
                              : line.number == 0 ? std::string()
                                                 : std::to_string(line.number) + ": ";
-  out += prefix;
+  if (line.script && line.answer_line != 0) {
+    out += script_place(line.file, line.answer_line, line.answer_column);
+  } else {
+    out += prefix;
+  }
   if (result.has_value()) {
     write_record_text(out, *result);
   } else {
@@ -294,9 +279,7 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     std::string said = "depends on the shell's expansion of ";
     for (std::size_t i = 0; i < line.expanding.size(); ++i) {
       if (i > 0) said += ", ";
-      said += '\'';
-      quib::cmdline::detail::append_lossy(said, line.words[line.expanding[i]]);
-      said += '\'';
+      quib::cmdline::append_quoted(said, line.words[line.expanding[i]]);
     }
     said += ", read as written";
     add(said);
@@ -320,7 +303,8 @@ void write_stand_in_log_line(std::string& out, std::span<const std::string> quib
 }
 
 std::string script_place(std::string_view file, std::size_t line, std::size_t column) {
-  std::string place(file);
+  std::string place;
+  quib::cmdline::append_escaped(place, file, quib::cmdline::Escaping::Message);
   place += ':';
   place += std::to_string(line);
   place += ':';
@@ -347,21 +331,21 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
   }
   out += bad_input_kind;
   out += ": ";
-  // The problem may quote the line's bytes, which need not be UTF-8: bad bytes become
-  // U+FFFD, and line breaks are escaped as a refusal's one-line form does.
-  std::string lossy;
-  quib::cmdline::detail::append_lossy(lossy, problem);
-  quib::cmdline::append_one_line(out, lossy);
+  // The problem may quote the line's bytes, which need not be UTF-8 and may hold
+  // controls: it is kept on one line as a refusal's one-line form is.
+  quib::cmdline::append_escaped(out, problem, quib::cmdline::Escaping::OneLine);
 }
 
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 std::string read_words(std::string_view line, std::vector<std::string>& words) {
-  WordCollector collector(words);
-  if (nlohmann::json::sax_parse(line.data(), line.data() + line.size(), &collector) || collector.finished()) {
-    return {};
+  // JSON holds no NUL anywhere, and the reader would take one for the end of the line.
+  if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+    return "not JSON: a NUL byte at byte " + std::to_string(nul + 1);
   }
+  WordCollector collector(words);
+  if (nlohmann::json::sax_parse(line.begin(), line.end(), &collector)) return {};
   return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -12,7 +12,7 @@
 #include <quib/cli/commands.h>
 #include <quib/cmdline/error.h>
 
-namespace inspect {
+namespace quib_parse {
 
 /// Exit status of single mode: 0 for a record, a help or a version report; 2 for any
 /// other refusal.
@@ -52,6 +52,10 @@ struct LineContext {
   /// JSON answer.
   std::string_view shell_note{};
   std::string_view more_json{};
+  /// Script calls: where the answer's first line stands when not at the call (a refusal
+  /// at the word it blames); 0 for the call's place.
+  std::size_t answer_line = 0;
+  std::size_t answer_column = 0;
 };
 
 /// The text that begins a script call's answer lines: `FILE:LINE:COLUMN: `.
@@ -101,4 +105,4 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
 /// hold some of its strings).
 [[nodiscard]] std::string read_words(std::string_view line, std::vector<std::string>& words);
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,8 +34,9 @@ enum class ErrorKind : std::uint8_t {
 /// The enumerator's name, as written in the source ("InvalidSubcommand").
 [[nodiscard]] std::string_view kind_name(ErrorKind kind) noexcept;
 
-/// Appends `text` on one line: backslash, line feed, carriage return and tab are
-/// written as `\\`, `\n`, `\r` and `\t`.
+/// Appends `text` on one line, as Escaping::OneLine escapes it (<quib/cmdline/escape.h>):
+/// backslash, line feed, carriage return and tab are written as `\\`, `\n`, `\r` and
+/// `\t`, every other control character as `\u{1b}`.
 void append_one_line(std::string& out, std::string_view text);
 
 /// What the parser knew of a refusal besides its message, for a program that reports
@@ -46,29 +48,37 @@ struct ErrorFacts {
   std::vector<std::string> arguments{};  ///< the arguments involved, as help names them ("--period <PERIOD>")
   std::string suggestion{};              ///< what the message's tip suggests instead, when it has one
   std::string tip{};                     ///< the tip's words before the suggestion ("a similar subcommand exists: ")
+  /// The colour the refused line chose with its root's colour option (`Arg::chooses_color`);
+  /// Auto when it chose none, or a word that is no choice.
+  ColorChoice color = ColorChoice::Auto;
 };
 
 /// A refused parse: its kind, and what its text is made of (the message, the command it
 /// concerns, the tip), rendered only when it is printed or asked for as text, for the
 /// stream it goes to. Help and version requests are refusals too, of the display kinds.
-/// A refusal keeps its own copy of what it renders, so it outlives the command tree it
-/// was made against.
+/// A refusal holds the command it renders by a shared reference that nothing changes: a
+/// share of the tree when the tree was held shared (`parse` over a shared_ptr), else one
+/// copy of the command made when it was completed; so it outlives the tree it was made
+/// against, and copying it copies no command.
 class ParseError {
  public:
   /// A plain refusal: a kind and a bare message, not completed against a command; its text
   /// is the message as it stands.
   ParseError(ErrorKind kind, std::string message, ErrorFacts facts = {});
-  ParseError(const ParseError& other);
-  ParseError(ParseError&& other) noexcept;
-  ParseError& operator=(const ParseError& other);
-  ParseError& operator=(ParseError&& other) noexcept;
-  ~ParseError();
+  ParseError(const ParseError& other) = default;
+  ParseError(ParseError&& other) noexcept = default;
+  ParseError& operator=(const ParseError& other) = default;
+  ParseError& operator=(ParseError&& other) noexcept = default;
+  ~ParseError() = default;
 
   /// A report of `command`: its help (DisplayHelp, or DisplayHelpOnMissingArgumentOrSubcommand
   /// for a bare command; `long_form` for the long help) or its version (DisplayVersion).
   /// `path` is the words leading to the command ("quib live"); empty means its own name.
   [[nodiscard]] static ParseError report(ErrorKind kind, const Command& command, std::string_view path = {},
                                          bool long_form = false);
+  /// The same for a command held by shared ownership, which the report shares.
+  [[nodiscard]] static ParseError report(ErrorKind kind, std::shared_ptr<const Command> command,
+                                         std::string_view path = {}, bool long_form = false);
 
   [[nodiscard]] ErrorKind kind() const noexcept { return kind_; }
   /// The text rendered plain, 100 columns wide: what a pipe or a file is shown.
@@ -85,6 +95,14 @@ class ParseError {
   /// is the words leading to the command ("quib live"); empty means the command's own
   /// name. Does nothing when already completed.
   ParseError& complete(const Command& command, std::string_view path = {});
+  /// The same for a command held by shared ownership, which the refusal shares.
+  ParseError& complete(std::shared_ptr<const Command> command, std::string_view path = {});
+
+  /// Records the colour the refused line chose (`ErrorFacts::color`), as the parser does.
+  ParseError& set_color(ColorChoice choice) noexcept {
+    facts_.color = choice;
+    return *this;
+  }
 
   /// One line naming the kind and showing the plain text, line breaks written as \n.
   [[nodiscard]] std::string text_form() const;
@@ -98,7 +116,9 @@ class ParseError {
   std::string message_;  ///< the bare message; the version for a version report
   std::string path_;     ///< the words the text names the command by
   ErrorFacts facts_;
-  const Command* command_ = nullptr;  ///< owned: the copy of the command the text is made from
+  /// The command the text is made from, shared and never changed: copying a refusal
+  /// copies no command.
+  std::shared_ptr<const Command> command_;
 };
 
 /// Either a value or the ParseError that refused it.

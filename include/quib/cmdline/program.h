@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/terminal.h>
 
 namespace quib::cmdline {
@@ -29,6 +30,12 @@ inline constexpr int exit_usage = 2;
 /// The status a refusal exits with: 0 for a report, 2 for an error.
 [[nodiscard]] constexpr int exit_status(ErrorKind kind) noexcept { return is_report(kind) ? exit_success : exit_usage; }
 
+/// The stream a refusal goes to: standard output for a report, standard error for an
+/// error. Every choice between the two is this one.
+[[nodiscard]] constexpr int stream_for(ErrorKind kind) noexcept {
+  return is_report(kind) ? standard_output : standard_error;
+}
+
 /// The rendering a refusal's stream wants: standard output's for a report, standard
 /// error's for an error.
 [[nodiscard]] constexpr const RenderOptions& options_for(ErrorKind kind, const StreamOptions& streams) noexcept {
@@ -50,7 +57,8 @@ inline constexpr int exit_usage = 2;
 [[nodiscard]] int print_refusal(const ParseError& error, const StreamOptions& streams) noexcept;
 
 /// The same, the rendering of the one stream it goes to asked of the environment and the
-/// terminal (`render_options_for`), with the program's colour choice.
+/// terminal (`render_options_for`), with the program's colour choice; Auto leaves the
+/// choice to the refused line's own colour option (`ErrorFacts::color`), if it gave one.
 [[nodiscard]] int print_refusal(const ParseError& error, ColorChoice color = ColorChoice::Auto) noexcept;
 
 /// print_refusal(), then ends the process with the status it returned.
