@@ -195,6 +195,7 @@ void append_section(std::string& out, const Section& section, const std::vector<
   std::string usage;
   cmdline::detail::append_usage(usage, doc, section.path, {});
   out += code_block(usage) + '\n';
+  if (command.reads_input()) out += "Reads standard input.\n\n";
   if (!command.get_version().empty()) out += "Version: " + code(command.get_version()) + "\n\n";
   const auto found = std::find_if(records.begin(), records.end(),
                                   [&](const CommandRecord& record) { return record.words == section.words; });
