@@ -118,8 +118,8 @@ bool read_sequence(std::string_view body, Sequence& seq) {
   };
   if (letter(a) && letter(b)) {
     seq.letters = true;
-    seq.from = a[0];
-    seq.to = b[0];
+    seq.from = static_cast<unsigned char>(a[0]);
+    seq.to = static_cast<unsigned char>(b[0]);
     return true;
   }
   if (!read_integer(a, seq.from) || !read_integer(b, seq.to)) return false;
@@ -132,7 +132,7 @@ bool read_sequence(std::string_view body, Sequence& seq) {
 }
 
 std::string sequence_word(const Sequence& seq, long long v) {
-  if (seq.letters) return std::string(1, static_cast<char>(v));
+  if (seq.letters) return {static_cast<char>(v)};
   std::string digits = std::to_string(v < 0 ? -v : v);
   const std::size_t sign = v < 0 ? 1 : 0;
   if (digits.size() + sign < seq.width) digits.insert(0, seq.width - sign - digits.size(), '0');
