@@ -4,27 +4,40 @@
 #
 #   bash scripts/lint.sh                  every tracked C++ file
 #   bash scripts/lint.sh FILE...          those files
-#   bash scripts/lint.sh --changed BASE   the files the commits BASE..HEAD touched, and
+#   bash scripts/lint.sh --changed BASE   the C++ files the commits BASE..HEAD touched, and
 #                                         those changed in the work tree
+#   bash scripts/lint.sh --ci             formatting over every file; clang-tidy over the
+#                                         change CI checks (below)
 #   bash scripts/lint.sh --format-only    clang-format alone (no build folder needed)
 #   bash scripts/lint.sh --fix ...        rewrite the files instead of failing
 #   -j N                                  clang-tidy runs at once (default: nproc)
+#
+# The change CI checks, on a fresh clone of main: the commits since QUIB_CI_BASE when the
+# CI system says which commit it checked before (GitHub's github.event.before, GitLab's
+# CI_COMMIT_BEFORE_SHA); otherwise since the main that the landed branch last merged: the
+# second parent of the newest merge on HEAD's first-parent line. Branches merge main
+# before they land and main only moves forward, so that commit is main as it stood before
+# the landing or older, and the range holds every commit the landing brought (it may hold
+# more). Without either (a shallow clone, a history without merges), every file. A change
+# to .clang-tidy, .clang-format or this script is checked over every file too.
 #
 # clang-tidy reads the compile commands of the `lint` preset (build/lint), whose sources
 # are each compiled on their own and without GCC's precompiled headers, which clang
 # cannot read. A header is checked through one file that includes it: its own source,
 # else, for an installed header, the file that compiles it alone (public_headers_alone),
-# else the first source that includes it. Findings in headers are printed once.
+# else the first compiled file that includes it, through other headers if need be.
+# Findings in headers are printed once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-fix=0 tidy=1 jobs=$(nproc) base="" files=()
+fix=0 tidy=1 ci=0 jobs=$(nproc) base="" files=()
 while (($#)); do
   case $1 in
     --fix) fix=1 ;;
     --format-only) tidy=0 ;;
     --changed) base=$2; shift ;;
+    --ci) ci=1 ;;
     -j) jobs=$2; shift ;;
     -j*) jobs=${1#-j} ;;
     -*) echo "lint.sh: unknown option '$1'" >&2; exit 2 ;;
@@ -36,41 +49,55 @@ done
 bash scripts/deps.sh lint
 
 cxx_pattern='\.(cpp|h)$'
+mapfile -t every_file < <(git ls-files | grep -E "$cxx_pattern")
+if ((ci)); then
+  if [[ -n ${QUIB_CI_BASE:-} ]]; then
+    base=$QUIB_CI_BASE
+  elif merge=$(git rev-list --first-parent --merges -n 1 HEAD) && [[ -n $merge ]] &&
+       git rev-parse -q --verify "$merge^2" >/dev/null; then
+    base=$(git rev-parse "$merge^2")
+  fi
+  echo "lint.sh: clang-tidy over the change since ${base:-the start: every file}"
+fi
+whole=0
 if [[ -n $base ]]; then
   if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
     echo "lint.sh: '$base' is no commit of this clone" >&2
     exit 2
   fi
-  mapfile -t files < <({ git log --format= --name-only "$base..HEAD"; git diff --name-only HEAD; } | sort -u)
+  mapfile -t files < <({
+    git log --format= --name-only "$base..HEAD"
+    git diff --name-only "$base" HEAD  # what merges resolved
+    git diff --name-only HEAD
+  } | sort -u)
   # A change to the rules themselves is checked over the whole tree.
   for f in "${files[@]}"; do
     if [[ $f == .clang-tidy || $f == .clang-format || $f == scripts/lint.sh ]]; then
       echo "lint.sh: $f changed: checking every file"
-      files=()
-      base=""
+      whole=1
       break
     fi
   done
-  if [[ -n $base ]]; then
-    mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -E "$cxx_pattern" | while read -r f; do [[ -f $f ]] && echo "$f"; done)
-    if ((${#files[@]} == 0)); then
-      echo "lint.sh: no C++ file changed since $base"
-      exit 0
-    fi
+  if ((!whole)); then
+    mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -E "$cxx_pattern" | while read -r f; do
+      if [[ -f $f ]]; then echo "$f"; fi
+    done)
   fi
+elif ((${#files[@]} == 0)); then
+  whole=1
 fi
-if ((${#files[@]} == 0)); then
-  mapfile -t files < <(git ls-files | grep -E "$cxx_pattern")
-fi
+((whole)) && files=("${every_file[@]}")
+format_files=("${files[@]}")
+((ci)) && format_files=("${every_file[@]}")
 
 status=0
 
 # Formatting.
 if ((fix)); then
-  clang-format -i "${files[@]}"
+  ((${#format_files[@]} == 0)) || clang-format -i "${format_files[@]}"
 else
   unformatted=()
-  for f in "${files[@]}"; do
+  for f in "${format_files[@]}"; do
     clang-format --dry-run -Werror "$f" 2>/dev/null || unformatted+=("$f")
   done
   if ((${#unformatted[@]})); then
@@ -80,6 +107,10 @@ else
   fi
 fi
 ((tidy)) || exit "$status"
+if ((${#files[@]} == 0)); then
+  echo "lint.sh: no C++ file changed since $base"
+  exit "$status"
+fi
 
 # The lint preset's compile commands, and what the build generates for the sources to
 # include (custom commands' headers and tables), nothing else of the build.
@@ -88,6 +119,25 @@ cmake --preset lint >/dev/null
 mapfile -t generated < <(ninja -C "$build" -t targets all | sed -n 's/^\([^/][^:]*\.\(inc\|h\)\): CUSTOM_COMMAND$/\1/p')
 if ((${#generated[@]})); then ninja -C "$build" "${generated[@]}" >/dev/null; fi
 mapfile -t units < <(sed -n 's/^  "file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" | sort -u)
+
+# The first compiled file that includes HEADER, through other headers if need be.
+includer() {
+  local -a wanted=("$1") next=()
+  local -A seen=(["$1"]=1)
+  local h name u
+  while ((${#wanted[@]})); do
+    next=()
+    for h in "${wanted[@]}"; do
+      name=$(basename "$h")
+      while read -r u; do
+        [[ -n $u ]] || continue
+        if [[ -n ${is_unit[$root/$u]:-} ]]; then echo "$root/$u"; return; fi
+        if [[ $u == *.h && -z ${seen[$u]:-} ]]; then seen[$u]=1; next+=("$u"); fi
+      done < <(git grep -lE "^#include [<\"]([^>\"]*/)?${name//./\\.}[>\"]" -- '*.cpp' '*.h')
+    done
+    wanted=("${next[@]}")
+  done
+}
 
 declare -A is_unit=()
 for u in "${units[@]}"; do is_unit[$u]=1; done
@@ -104,10 +154,7 @@ for f in "${files[@]}"; do
     elif [[ $f == include/* && -n ${is_unit[$alone]:-} ]]; then
       unit=$alone
     else
-      name=$(basename "$f")
-      for u in "${units[@]}"; do
-        if grep -qE "^#include [<\"]([^>\"]*/)?${name//./\\.}[>\"]" "$u"; then unit=$u; break; fi
-      done
+      unit=$(includer "$f")
     fi
   fi
   if [[ -z $unit ]]; then
@@ -118,7 +165,7 @@ for f in "${files[@]}"; do
   chosen+=("$unit")
 done
 # Every file the whole tree's run is asked for, and each installed header alone.
-if [[ -z $base ]] && ((${#files[@]} == $(git ls-files | grep -cE "$cxx_pattern"))); then
+if ((whole)); then
   for u in "${units[@]}"; do [[ $u == "$root/$build/"* ]] && chosen+=("$u"); done
 fi
 ((${#chosen[@]})) || exit "$status"
@@ -146,7 +193,7 @@ if ((fix)); then
   printf '%s\n' "${chosen[@]}" | xargs -P "$jobs" -n 1 bash -c 'tidy_one "$1"' tidy
   clang-apply-replacements "$out"
   clang-format -i "${files[@]}"
-  exit 0
+  exit "$status"
 fi
 printf '%s\n' "${chosen[@]}" | xargs -P "$jobs" -n 1 bash -c 'tidy_one "$1"' tidy
 

@@ -38,12 +38,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quib::cmdline::Arg;
-using quib::cmdline::Command;
-using quib::cmdline::ValueType;
 
 using odd::awkward_about;
-using odd::awkward_help;
 constexpr std::string_view awkward_help_shown = R"(Into $HOME; rm -rf "x" `touch pwned` 'q' \ {1..3})";
 
 using Words = std::vector<std::string>;
@@ -777,7 +773,7 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
     for (const auto& [word, shell, check] : {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
                                              {"zsh", Shell::Zsh, {"zsh", "-n"}},
                                              {"fish", Shell::Fish, {"fish", "--no-execute"}}}) {
-      SCOPED_TRACE("quib-gen " + word + " --program " + name);
+      SCOPED_TRACE(testing::Message() << "quib-gen " << word << " --program " << name);
       const Finished written = run(dir, {"PATH=/usr/bin:/bin"}, {QUIB_GEN_PROGRAM, word, "--program", name});
       EXPECT_EQ(written.status, 0);
       EXPECT_EQ(written.output, quib::cmdline::completion_script(shell, name));
@@ -804,11 +800,10 @@ TEST(Example, ThePrintedScriptCompletesWhenSourced) {
   fs::create_directories(bin);
   fs::create_symlink(QUIB_EXAMPLE_PROGRAM, bin / "quib");
   const std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + bin.string()};
-  const Finished bash =
-      run(bin, env,
-          {"bash", "--norc", "--noprofile", "-c",
-           "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' COMP_POINT=12 && COMP_WORDS=(quib live st) "
-           "&& COMP_CWORD=2 && _quib && printf '%s\\n' \"${COMPREPLY[@]}\""});
+  const std::string tab =
+      "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' COMP_POINT=12 && COMP_WORDS=(quib live st) "
+      "&& COMP_CWORD=2 && _quib && printf '%s\\n' \"${COMPREPLY[@]}\"";
+  const Finished bash = run(bin, env, {"bash", "--norc", "--noprofile", "-c", tab});
   EXPECT_EQ(bash.output, "start\nstop\n");
   const Finished fish =
       run(bin, env, {"fish", "--no-config", "-c", "QUIB_COMPLETE=fish quib | source; complete -C 'quib live st'"});

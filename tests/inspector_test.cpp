@@ -742,6 +742,7 @@ TEST(InspectorTest, HookScriptCheckedAsItStands) {
   EXPECT_EQ(text.err, summary);
   const auto text_lines = lines_of(text.out);
   std::vector<std::string> numbers;
+  numbers.reserve(text_lines.size());
   for (const auto& line : text_lines) numbers.push_back(line.substr(0, line.find(": ")));
   EXPECT_EQ(numbers, (std::vector<std::string>{"4", "5", "6", "7", "10", "10", "11", "11", "12", "12", "13", "14", "15",
                                                "16", "17", "18"}));
