@@ -10,6 +10,8 @@
 
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/error.h>
+#include <quib/cmdline/style.h>
 #include "answer.h"
 
 namespace {
@@ -21,7 +23,7 @@ std::vector<std::vector<std::string>> suite_lines() {
   std::vector<std::vector<std::string>> lines;
   for (std::string text; std::getline(in, text);) {
     std::vector<std::string> words{"quib"};
-    if (const std::string problem = inspect::read_words(text, words); !problem.empty()) {
+    if (const std::string problem = quib_parse::read_words(text, words); !problem.empty()) {
       throw std::runtime_error("a line of " QUIB_SUITE_LINES " is no JSON array of strings: " + problem);
     }
     lines.push_back(std::move(words));
@@ -62,5 +64,18 @@ void root_command_build(benchmark::State& state) {
   }
 }
 BENCHMARK(root_command_build);
+
+// A refused line, from the words to the text a terminal is shown: the parse that refuses
+// it and the rendering of its error (usage line, tip), as `parse_or_exit` does before it
+// prints.
+void refused_line(benchmark::State& state) {
+  const std::vector<std::string> words{"quib", "live", "start", "--bogus"};
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    auto result = quib::cli::parse_args(words);
+    std::string text = result.error().render(quib::cmdline::RenderOptions{});
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(refused_line);
 
 }  // namespace

@@ -99,8 +99,9 @@ function(quib_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  # Tests may reach the libraries' private headers, which sit beside their sources.
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # Tests may reach the engine's and the grammar's private headers.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE quib::cmdline_private quib::cli_private)
   quib_test_code(${name})
   quib_register_gtest(${name})
 endfunction()

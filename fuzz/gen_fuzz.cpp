@@ -22,8 +22,8 @@
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/render.h>
 #include "fuzz_check.h"
-#include "gen/man.h"
-#include "gen/markdown.h"
+#include "pages/man.h"
+#include "pages/markdown.h"
 #include "random_tree.h"
 #include "release/compat.h"
 #include "release/snapshot.h"
@@ -57,7 +57,7 @@ void check_help(const Checks& checks, const Command& command, const std::string&
 constexpr std::array<std::string_view, 11> man_requests{"TH", "SH", "SY", "YS", "TP", "br",
                                                         "sp", "BR", "nh", "nr", "ad"};
 
-void check_roff(const Checks& checks, const quib::gen::ManPage& page) {
+void check_roff(const Checks& checks, const quib::pages::ManPage& page) {
   const std::string what = "manual page " + page.file_name;
   checks.utf8(what, page.text);
   std::size_t at = 0;
@@ -104,12 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Checks checks{quib::cmdline::detail::is_valid_utf8(pool)};
   check_help(checks, root, std::string(root.name()));
-  quib::gen::ManOptions man;
+  quib::pages::ManOptions man;
   man.date = texts.next();
   man.source = texts.next();
   man.manual = texts.next();
-  for (const quib::gen::ManPage& page : quib::gen::man_pages(root, man)) check_roff(checks, page);
-  checks.utf8("the Markdown reference", quib::gen::markdown_reference(root));
+  for (const quib::pages::ManPage& page : quib::pages::man_pages(root, man)) check_roff(checks, page);
+  checks.utf8("the Markdown reference", quib::pages::markdown_reference(root));
   checks.utf8("the bash completion", quib::cmdline::completion_script(quib::cmdline::Shell::Bash, root.name()));
   checks.utf8("the zsh completion", quib::cmdline::completion_script(quib::cmdline::Shell::Zsh, root.name()));
   checks.utf8("the fish completion", quib::cmdline::completion_script(quib::cmdline::Shell::Fish, root.name()));

@@ -18,8 +18,8 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/completion_script.h>
 #include <quib/cmdline/declaration_checks.h>
-#include "gen/man.h"
-#include "gen/markdown.h"
+#include "pages/man.h"
+#include "pages/markdown.h"
 #include "random_tree.h"
 #include "text_marks.h"
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
     const fs::path dir = out / std::to_string(written);
     fs::create_directories(dir / "man");
-    quib::gen::ManOptions man;
+    quib::pages::ManOptions man;
     // A date mandoc can read: any other would be a complaint about the input, not the page.
     man.date = random() % 2 == 0 ? "2026-12-14" : "December 14, 2026";
     man.source = texts.next();
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
         write_file(dir / "prog.bash", quib::cmdline::completion_script(quib::cmdline::Shell::Bash, root.name())) &&
         write_file(dir / "_prog", quib::cmdline::completion_script(quib::cmdline::Shell::Zsh, root.name())) &&
         write_file(dir / "prog.fish", quib::cmdline::completion_script(quib::cmdline::Shell::Fish, root.name())) &&
-        write_file(dir / "commands.md", quib::gen::markdown_reference(root));
-    for (const quib::gen::ManPage& page : quib::gen::man_pages(root, man)) {
+        write_file(dir / "commands.md", quib::pages::markdown_reference(root));
+    for (const quib::pages::ManPage& page : quib::pages::man_pages(root, man)) {
       ok = ok && write_file(dir / "man" / page.file_name, page.text);
     }
     if (!ok) return 1;

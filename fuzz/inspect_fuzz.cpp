@@ -24,16 +24,16 @@ namespace {
 
 /// The answer to `line` as a batch's first line, checked to be whole lines of the right
 /// shape; empty for a skipped line.
-std::string answer(std::string_view line, inspect::BatchOptions options) {
-  inspect::Batch batch(options);
+std::string answer(std::string_view line, quib_parse::BatchOptions options) {
+  quib_parse::Batch batch(options);
   std::string out;
   batch.answer(out, line);
   if (batch.counts().answered == 0) {
     if (!out.empty()) fuzz::fail("a skipped line was answered", out);
-    if (!options.shell && !inspect::is_blank(line)) fuzz::fail("a line that is not blank was skipped", out);
+    if (!options.shell && !quib_parse::is_blank(line)) fuzz::fail("a line that is not blank was skipped", out);
     return out;
   }
-  if (!options.shell && inspect::is_blank(line)) fuzz::fail("a blank line was answered", out);
+  if (!options.shell && quib_parse::is_blank(line)) fuzz::fail("a blank line was answered", out);
   if (out.empty() || out.back() != '\n') fuzz::fail("an answer that is not whole lines", out);
   out.pop_back();
   if (options.json) {
@@ -63,7 +63,7 @@ void check_json(const std::string& text, bool shell) {
     if (!doc.contains("kind") || !doc["kind"].is_string() || !doc.contains("message") || !doc["message"].is_string()) {
       fuzz::fail("a refusal without a kind and a message", text);
     }
-    const bool unreadable = doc["kind"] == inspect::bad_input_kind;
+    const bool unreadable = doc["kind"] == quib_parse::bad_input_kind;
     if (unreadable != (outcome == "unreadable")) fuzz::fail("an unreadable line's kind and outcome disagree", text);
     if (!unreadable && doc["status"] != (outcome == "report" ? 0 : 2)) {
       fuzz::fail("a refusal's outcome and status disagree", text);
@@ -82,7 +82,7 @@ void check_json(const std::string& text, bool shell) {
 
 /// Checks `script` with --json and holds the answers to their shape and the summary.
 void check_script(std::string_view script) {
-  inspect::ScriptCheck checker({.json = true});
+  quib_parse::ScriptCheck checker({.json = true});
   std::string out;
   checker.check(out, "-", script);
   checker.write_json_summary(out, checker.counts().status(false));

@@ -1,6 +1,5 @@
 # The quib grammar's tests, one executable: the text form and the field views on their
-# own, the parse of every command family through the whole grammar, the way back, and
-# the escape table built from ICU at build time, checked against ICU itself.
+# own, the parse of every command family through the whole grammar and the way back.
 # The record and refusal tables' helpers, shared by the grammar and to_args tests.
 add_library(grammar_test_support OBJECT grammar_test_support.cpp)
 target_link_libraries(grammar_test_support PUBLIC quib::cli GTest::gtest)
@@ -18,11 +17,5 @@ quib_add_test(cli_test
     declare_test.cpp
   LIBS grammar_test_support
 )
-# The escape table checked against ICU itself, where the build machine's ICU is the
-# target's too.
-if(NOT CMAKE_CROSSCOMPILING)
-  target_sources(cli_test PRIVATE escaped_code_points_test.cpp)
-  target_link_libraries(cli_test PRIVATE ICU::uc)
-endif()
 # The version the root must report: the project's.
 target_compile_definitions(cli_test PRIVATE QUIB_PROJECT_VERSION="${PROJECT_VERSION}")

@@ -13,4 +13,11 @@ quib_add_test(cmdline_test
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_complete_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_word_rules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/native_test.cpp
-  LIBS quib::cmdline)
+    ${CMAKE_CURRENT_LIST_DIR}/cmdline_escape_test.cpp
+  LIBS quib::cmdline nlohmann_json::nlohmann_json)
+# The escaped code points built from ICU at build time, checked against ICU itself, where
+# the build machine's ICU is the target's too.
+if(NOT CMAKE_CROSSCOMPILING)
+  target_sources(cmdline_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cmdline_escaped_code_points_test.cpp)
+  target_link_libraries(cmdline_test PRIVATE ICU::uc)
+endif()

@@ -47,6 +47,13 @@ quib::cmdline::Command tree_with_sources() {
                .value_type(quib::cmdline::ValueType::U32)
                .value_source("number"))
       .arg(quib::cmdline::Arg("via").long_name("via").value_source("peer"));
+  static constexpr std::array<std::string_view, 3> shapes{"round", "square", "list"};
+  static constexpr std::array<std::string_view, 2> modes{"fast", "-slow"};
+  root.add_subcommand("pick")
+      .about("Pick a shape")
+      .arg(quib::cmdline::Arg("shape").allowed_values(shapes))
+      .arg(quib::cmdline::Arg("mode").long_name("mode").allowed_values(modes))
+      .arg(quib::cmdline::Arg("alone").long_name("alone").value_type(quib::cmdline::ValueType::Flag).exclusive());
   return root;
 }
 
@@ -84,12 +91,12 @@ TEST(Complete, OffersWhatTheParserTakesAtTheCursor) {
   };
   const auto rows = std::to_array<Row>({
       // Command words: hidden commands and aliases never, `help` where the parser runs it.
-      {"tool ", {"fetch", "note", "list", "sync", "export", "remote", "send", "help"}},
+      {"tool ", {"fetch", "note", "list", "sync", "export", "remote", "send", "pick", "help"}},
       {"tool re", {"remote"}},
       {"tool pu", {}},
       {"tool de", {}},
       {"tool remote ", {"add", "remove", "help"}},
-      {"tool help ", {"fetch", "note", "list", "sync", "export", "remote", "send"}},
+      {"tool help ", {"fetch", "note", "list", "sync", "export", "remote", "send", "pick"}},
       {"tool help remote r", {"remove"}},
       {"tool help nosuch ", {}},
       // A hidden command or an alias typed in full completes like its command.
@@ -131,6 +138,15 @@ TEST(Complete, OffersWhatTheParserTakesAtTheCursor) {
       {"tool send alpha -c ", {"7"}},
       {"tool send alpha -c7", {"-c7"}},
       {"tool send alpha -c=", {"-c=7"}},
+      // Allowed values in their order, only those the parser takes there.
+      {"tool pick ", {"round", "square", "list"}},
+      {"tool pick s", {"square"}},
+      {"tool pick --mode ", {"fast"}},
+      {"tool pick --mode=", {"--mode=fast", "--mode=-slow"}},
+      // An argument that stands alone: not after another, and none after it.
+      {"tool pick --", {"--mode", "--alone", "--help"}},
+      {"tool pick --mode fast --", {"--help"}},
+      {"tool pick --alone --", {"--help"}},
   });
   const quib::cmdline::Command root = tree_with_sources();
   for (const Row& row : rows) {

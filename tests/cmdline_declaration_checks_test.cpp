@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/terminal.h>
 #include "cmdline_test_grammar.h"
 
 namespace {
@@ -31,6 +32,18 @@ TEST(DeclarationChecks, TheTestGrammarIsSound) {
   static constexpr std::array<std::string_view, 1> own_word{"go"};
   EXPECT_EQ(declaration_faults(Command("r").subcommand(Command("go").aliases(own_word))),
             std::vector<DeclarationFault>{});
+  // Needs, standing alone, allowed values and the colour choice, each declared rightly.
+  static constexpr std::array<std::string_view, 1> needs_group{"G"};
+  static constexpr std::array<std::string_view, 2> members{"a", "b"};
+  static constexpr std::array<std::string_view, 2> sizes{"1", "20"};
+  Command sound("r");
+  sound.arg(quib::cmdline::color_arg())
+      .group(ArgGroup("G").members(members))
+      .arg(Arg("a").long_name("a"))
+      .arg(Arg("b").long_name("b").value_type(ValueType::U64).allowed_values(sizes).default_value("20"))
+      .arg(Arg("c").long_name("c").value_type(ValueType::Flag).needs(needs_group))
+      .arg(Arg("d").long_name("d").value_type(ValueType::Flag).exclusive());
+  EXPECT_EQ(declaration_faults(sound), std::vector<DeclarationFault>{}) << one_per_line(declaration_faults(sound));
 }
 
 TEST(DeclarationChecks, NamesTheCommandPathOfEachFault) {
@@ -42,10 +55,20 @@ TEST(DeclarationChecks, NamesTheCommandPathOfEachFault) {
                                                                      {"r s t", "argument 'b' hides the help flag"}}));
 }
 
+std::string_view refuses_off(std::string_view value) noexcept { return value == "off" ? "not off" : ""; }
+
 TEST(DeclarationChecks, EachFaultIsFoundWithItsPath) {
   static constexpr std::array<std::string_view, 1> unknown_id{"nope"};
   static constexpr std::array<std::string_view, 1> go_alias{"go"};
   static constexpr std::array<std::string_view, 1> option_alias{"--go"};
+  static constexpr std::array<std::string_view, 1> b_id{"b"};
+  static constexpr std::array<std::string_view, 1> a_id{"a"};
+  static constexpr std::array<std::string_view, 1> group_id{"G"};
+  static constexpr std::array<std::string_view, 2> members_ab{"a", "b"};
+  static constexpr std::array<std::string_view, 2> numbers{"1", "x"};
+  static constexpr std::array<std::string_view, 2> twice{"on", "on"};
+  static constexpr std::array<std::string_view, 2> on_off{"on", "off"};
+  static constexpr std::array<std::string_view, 2> colours_and_more{"always", "rainbow"};
   struct Row {
     std::string_view what;
     Command (*build)();
@@ -91,6 +114,55 @@ TEST(DeclarationChecks, EachFaultIsFoundWithItsPath) {
        "r: a command is required but none is declared"},
       {"option list", [] { return Command("r").arg(Arg("o").long_name("o").multiple_values()); },
        "r: option 'o' is declared as a list; only positionals take several words"},
+      {"unknown need", [] { return Command("r").arg(Arg("a").long_name("a").needs(unknown_id)); },
+       "r: 'a' needs unknown id 'nope'"},
+      {"needs itself", [] { return Command("r").arg(Arg("a").long_name("a").needs(a_id)); }, "r: 'a' needs itself"},
+      {"needs what it conflicts with",
+       [] {
+         return Command("r").arg(Arg("a").long_name("a").needs(b_id)).arg(Arg("b").long_name("b").conflicts_with(a_id));
+       },
+       "r: 'a' can never be given: it needs 'b', which it cannot be used with"},
+      {"needs a group it is kept apart from",
+       [] {
+         return Command("r")
+             .group(ArgGroup("G").members(members_ab))
+             .arg(Arg("a").long_name("a"))
+             .arg(Arg("b").long_name("b"))
+             .arg(Arg("c").long_name("c").exclusive().needs(group_id));
+       },
+       "r: 'c' can never be given: it needs the group 'G', none of whose members it can be used with"},
+      {"stands alone beside a required one",
+       [] { return Command("r").arg(Arg("a").long_name("a").exclusive()).arg(Arg("p").required()); },
+       "r: 'a' can never be given: it stands alone, and 'p' is required"},
+      {"allowed values on a flag",
+       [] { return Command("r").arg(Arg("f").long_name("f").value_type(ValueType::Flag).allowed_values(on_off)); },
+       "r: flag 'f' has allowed values"},
+      {"allowed value its type refuses",
+       [] { return Command("r").arg(Arg("n").long_name("n").value_type(ValueType::U32).allowed_values(numbers)); },
+       "r: allowed value 'x' of 'n' is not a valid u32"},
+      {"allowed value twice", [] { return Command("r").arg(Arg("m").long_name("m").allowed_values(twice)); },
+       "r: allowed value 'on' of 'm' is given twice"},
+      {"default not allowed",
+       [] { return Command("r").arg(Arg("m").long_name("m").allowed_values(on_off).default_value("auto")); },
+       "r: default 'auto' of 'm' is none of its allowed values"},
+      {"value rule on a flag",
+       [] { return Command("r").arg(Arg("f").long_name("f").value_type(ValueType::Flag).value_rule(refuses_off)); },
+       "r: flag 'f' has a value rule"},
+      {"default refused by the value rule",
+       [] { return Command("r").arg(Arg("m").long_name("m").value_rule(refuses_off).default_value("off")); },
+       "r: default 'off' of 'm' is refused by its value rule"},
+      {"allowed value refused by the value rule",
+       [] { return Command("r").arg(Arg("m").long_name("m").value_rule(refuses_off).allowed_values(on_off)); },
+       "r: allowed value 'off' of 'm' is refused by its value rule"},
+      {"colour choice below the root",
+       [] { return Command("r").subcommand(Command("s").arg(quib::cmdline::color_arg())); },
+       "r s: colour choice 'color' is not the root's: only the root's leading options are read for it"},
+      {"colour choice by position",
+       [] { return Command("r").arg(Arg("c").allowed_values(quib::cmdline::color_words).chooses_color()); },
+       "r: colour choice 'c' is no option with a long name and a value"},
+      {"colour choice allowing another word",
+       [] { return Command("r").arg(Arg("c").long_name("c").allowed_values(colours_and_more).chooses_color()); },
+       "r: colour choice 'c' must allow only auto, always and never"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -1,6 +1,7 @@
 // The documentation model every format writes from: which rows a reader is shown, their
 // notes, the built-in options, and the `help` command exactly where the parser runs it.
 #include "cmdline/doc_model.h"
+#include "cmdline/render.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/render.h>
-#include "cmdline/format.h"
 
 namespace {
 
@@ -150,6 +150,41 @@ TEST(DocModel, RowsAreTheVisibleArgumentsWithTheirNotes) {
   EXPECT_EQ(doc.args[4].default_value, "3");
   EXPECT_TRUE(doc.args[4].repeatable);
   EXPECT_TRUE(doc.args[5].list);
+}
+
+TEST(DocModel, NotesSayWhatIsAllowedNeededAndWhatStandsAlone) {
+  static constexpr std::array<std::string_view, 3> sizes{"s", "m", "l"};
+  static constexpr std::array<std::string_view, 1> needs_size{"size"};
+  static constexpr std::array<std::string_view, 2> needs_both{"way", "Ways"};
+  static constexpr std::array<std::string_view, 2> ways{"size", "quiet"};
+  static constexpr std::array<std::string_view, 1> needs_secret{"secret"};
+  Command c("c");
+  c.group(quib::cmdline::ArgGroup("Ways").members(ways).multiple())
+      .arg(Arg("size").long_name("size").allowed_values(sizes).default_value("m"))
+      .arg(Arg("quiet").long_name("quiet").value_type(ValueType::Flag).needs(needs_size))
+      .arg(Arg("way").long_name("way").needs(needs_both))
+      .arg(Arg("hush").long_name("hush").value_type(ValueType::Flag).needs(needs_secret))
+      .arg(Arg("secret").long_name("secret").hidden())
+      .arg(Arg("alone").long_name("alone").value_type(ValueType::Flag).exclusive());
+  const CommandDoc doc = document(c);
+  const std::vector<std::string_view> notes = {
+      "One of `s`, `m` or `l`. | Default: `m`.",
+      "Needs --size <SIZE>.",
+      // a need of the group names its members
+      "Needs --way <WAY>. | Needs one of --size <SIZE> or --quiet.",
+      // a hidden argument is never named, not even as a need
+      "",
+      // that one stands alone is said on its own row only
+      "Cannot be used with any other argument.",
+  };
+  ASSERT_EQ(doc.args.size(), notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    SCOPED_TRACE(doc.args[i].arg->id());
+    EXPECT_EQ(notes_of(doc, doc.args[i]), notes[i]);
+  }
+  // Help lists the allowed values after the default, each kept whole.
+  const std::string help = quib::cmdline::render_help(c, {}, false, {});
+  EXPECT_NE(help.find("--size <SIZE>  [default: m] [possible values: s, m, l]\n"), std::string::npos) << help;
 }
 
 TEST(DocModel, BuiltinRowsKeepTheNamesNoArgumentTook) {

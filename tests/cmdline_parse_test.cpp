@@ -3,9 +3,11 @@
 #include <quib/cmdline/parse.h>
 
 #include <quib/cmdline/native.h>
+#include <quib/cmdline/terminal.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,123 @@ TEST(Parse, SuggestionsNameOnlyVisibleCloseWords) {
       EXPECT_NE(message.find(row.tip), std::string::npos) << message;
     }
   }
+}
+
+std::string_view not_empty(std::string_view value) noexcept { return value.empty() ? "a name cannot be empty" : ""; }
+
+// A tool whose options are ways of their own (an exclusive group), need one another,
+// stand alone or take only some values or one a rule of its own takes, and that chooses
+// the colour of its refusals.
+quib::cmdline::Command make_gate() {
+  using quib::cmdline::Arg;
+  using quib::cmdline::ArgGroup;
+  using quib::cmdline::Command;
+  using quib::cmdline::ValueType;
+  static constexpr std::array<std::string_view, 2> ways{"batch", "script"};
+  static constexpr std::array<std::string_view, 1> a_way{"Ways"};
+  static constexpr std::array<std::string_view, 2> script_and_check{"script", "check"};
+  static constexpr std::array<std::string_view, 3> levels{"1", "2", "3"};
+  static constexpr std::array<std::string_view, 2> shapes{"round", "square"};
+  Command root("gate");
+  root.group(ArgGroup("Ways").members(ways))
+      .arg(quib::cmdline::color_arg())
+      .arg(Arg("batch").long_name("batch").value_type(ValueType::Flag))
+      .arg(Arg("script").long_name("script").value_type(ValueType::Flag))
+      .arg(Arg("check").long_name("check").value_type(ValueType::Flag).needs(a_way))
+      .arg(Arg("strict").long_name("strict").value_type(ValueType::Flag).needs(script_and_check))
+      .arg(Arg("alone").long_name("alone").value_type(ValueType::Flag).exclusive())
+      .arg(Arg("level").long_name("level").short_name('l').value_type(ValueType::U32).allowed_values(levels))
+      .arg(Arg("name").long_name("name").value_rule(not_empty))
+      .arg(Arg("shape").value_name("SHAPE").allowed_values(shapes));
+  return root;
+}
+
+TEST(Parse, AllowedValuesNeedsAndArgumentsThatStandAlone) {
+  const auto tree = make_gate();
+  const std::vector<Accepted> accepted = {
+      {{}, " color=auto batch=false script=false check=false strict=false alone=false"},
+      {{"--batch", "--check"}, " color=auto batch=true script=false check=true strict=false alone=false"},
+      {{"--strict", "--check", "--script"}, " color=auto batch=false script=true check=true strict=true alone=false"},
+      {{"--alone"}, " color=auto batch=false script=false check=false strict=false alone=true"},
+      {{"--level", "2", "square", "--color=never"},
+       " color=never batch=false script=false check=false strict=false alone=false level=2 shape=square"},
+      {{"-l3", "--name", "x", "--", "round"},
+       " color=auto batch=false script=false check=false strict=false alone=false level=3 name=x shape=round"},
+  };
+  for (const Accepted& row : accepted) {
+    std::vector<std::string> words{"gate"};
+    for (const std::string_view w : row.words) words.emplace_back(w);
+    SCOPED_TRACE(joined(words));
+    auto result = quib::cmdline::parse(tree, words);
+    ASSERT_TRUE(result.has_value()) << result.error().text_form();
+    EXPECT_EQ(dump(tree, *result), row.expected);
+  }
+  const std::vector<Ordered> refused = {
+      {{"--check"}, ErrorKind::MissingRequiredArgument, "not provided:\n  <--batch|--script>\n\nUsage"},
+      {{"--strict", "--script"}, ErrorKind::MissingRequiredArgument, "not provided:\n  --check\n\nUsage"},
+      // what an argument not given needs is not asked for
+      {{"--strict"}, ErrorKind::MissingRequiredArgument, "not provided:\n  --script\n  --check\n\nUsage"},
+      {{"--batch", "--script"}, ErrorKind::ArgumentConflict, "'--script' cannot be used with '--batch'"},
+      {{"--alone", "--batch"}, ErrorKind::ArgumentConflict, "'--batch' cannot be used with '--alone'"},
+      {{"--batch", "--alone"}, ErrorKind::ArgumentConflict, "'--alone' cannot be used with '--batch'"},
+      {{"--color", "never", "--alone"}, ErrorKind::ArgumentConflict, "'--alone' cannot be used with '--color <WHEN>'"},
+      // conflicts are judged before what is missing
+      {{"--check", "--alone"}, ErrorKind::ArgumentConflict, "'--alone' cannot be used with '--check'"},
+      {{"--level", "4"},
+       ErrorKind::InvalidValue,
+       "error: invalid value '4' for '--level <LEVEL>': expected 1, 2 or 3\n"},
+      // allowed as written: "01" is the number 1, but not the word "1"
+      {{"-l01"}, ErrorKind::InvalidValue, "'01' for '--level <LEVEL>': expected 1, 2 or 3"},
+      {{"--level=x"}, ErrorKind::ValueValidation, "invalid digit"},
+      {{"triangle"}, ErrorKind::InvalidValue, "'triangle' for '[SHAPE]': expected round or square"},
+      {{"--color=blue", "round"},
+       ErrorKind::InvalidValue,
+       "'blue' for '--color <WHEN>': expected auto, always or never"},
+      {{"--color", "Never"}, ErrorKind::InvalidValue, "'Never' for '--color <WHEN>'"},
+      {{"--level", "5", "--level", "1"}, ErrorKind::InvalidValue, "'5'"},
+      {{"--name="}, ErrorKind::ValueValidation, "error: invalid value '' for '--name <NAME>': a name cannot be empty\n"},
+  };
+  for (const Ordered& row : refused) {
+    std::vector<std::string> words{"gate"};
+    for (const std::string_view w : row.words) words.emplace_back(w);
+    SCOPED_TRACE(joined(words));
+    auto result = quib::cmdline::parse(tree, words);
+    ASSERT_FALSE(result.has_value()) << dump(tree, *result);
+    EXPECT_EQ(quib::cmdline::kind_name(result.error().kind()), quib::cmdline::kind_name(row.kind));
+    EXPECT_NE(result.error().message().find(row.names), std::string::npos) << result.error().message();
+  }
+}
+
+TEST(Parse, ARefusalRecordsTheColourItsLineChose) {
+  using quib::cmdline::ColorChoice;
+  struct Row {
+    std::vector<std::string_view> words;
+    ColorChoice color;
+  };
+  const std::vector<Row> rows = {
+      {{"--color", "always", "--bogus"}, ColorChoice::Always},
+      // a choice after the refused word still counts, as long as options lead
+      {{"--bogus", "--color=never"}, ColorChoice::Never},
+      {{"--color", "always", "--help"}, ColorChoice::Always},
+      {{"--color=always", "--color", "never"}, ColorChoice::Always},
+      {{"--color", "blue"}, ColorChoice::Auto},
+      {{"--color", "--bogus"}, ColorChoice::Auto},
+      {{"triangle", "--color", "always"}, ColorChoice::Auto},
+      {{"--", "--color=always", "x"}, ColorChoice::Auto},
+  };
+  const auto tree = make_gate();
+  for (const Row& row : rows) {
+    std::vector<std::string> words{"gate"};
+    for (const std::string_view w : row.words) words.emplace_back(w);
+    SCOPED_TRACE(joined(words));
+    auto result = quib::cmdline::parse(tree, words);
+    ASSERT_FALSE(result.has_value()) << dump(tree, *result);
+    EXPECT_EQ(result.error().facts().color, row.color);
+  }
+  // A tree that declares no colour choice reads no colour from its line.
+  auto plain = quib::cmdline::parse(make_tool(), argv_of({"--color=always", "fetch"}));
+  ASSERT_FALSE(plain.has_value());
+  EXPECT_EQ(plain.error().facts().color, ColorChoice::Auto);
 }
 
 TEST(Parse, TrailingListTakesEveryWordAfterItsFirst) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include <quib/cmdline/parse.h>
-#include "cmdline/format.h"
+#include "cmdline/doc_model.h"
+#include "cmdline/message.h"
 #include "cmdline/utf8.h"
 #include "cmdline_test_grammar.h"
 

@@ -142,6 +142,10 @@ const std::vector<Case>& cases() {
       {"quib-gen --color never f", {"fish"}},
       {"quib-gen man --p", {"--program"}},
       {"quib-gen man --program quib-parse ", cwd_files()},
+      // Their allowed values, and only those.
+      {"quib-gen --color ", {"auto", "always", "never"}},
+      {"quib-gen man --program quib-", {"quib-parse", "quib-gen"}},
+      {"quib-gen bash --program ", {}},
       {"quib-parse -",
        {"--json", "--batch", "--shell", "--check", "--script", "--strict", "--stand-in", "--color", "-h", "--help",
         "-V", "--version"}},

@@ -3,7 +3,7 @@
 # snapshot and the release gate are release.cmake's.)
 quib_add_test(gen_test
   SOURCES gen_man_test.cpp gen_markdown_test.cpp
-  LIBS quib::gen quib::cli)
+  LIBS quib::pages quib::cli)
 
 # The committed reference and snapshot must be what quib-gen writes now; on a
 # difference the test prints it (for the snapshot, the compatibility check's list too).
@@ -24,6 +24,11 @@ endforeach()
 add_test(NAME gen_compat_tool
          COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:quib-gen> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/gen_compat_work
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_compat_tool.cmake)
+
+# quib-gen's refusals of its own command line: statuses, messages, styles.
+add_test(NAME gen_refusals
+         COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:quib-gen> -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/gen_refusals_work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_refusals.cmake)
 
 # `cmake --install` into a scratch prefix puts every output in its place, and man finds
 # and renders the installed pages.

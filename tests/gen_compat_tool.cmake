@@ -62,6 +62,12 @@ expect("notes of no snapshot" 1 "not a grammar snapshot" changelog ${WORK_DIR}/n
 expect("malformed release" 2 "\"1.2\" is not a version" release-check ${WORK_DIR} --release 1.2)
 expect("malformed snapshot release" 2 "\"v2\" is not a version" snapshot --release v2)
 expect("missing release folder" 1 "cannot read" release-check ${WORK_DIR}/absent)
+# What is no file of a snapshot: one line and status 1, never an abort or an endless read.
+expect("a folder" 1 "^quib-gen: [^\n]+ is a folder, not a snapshot file\n$" compat ${WORK_DIR}/now.json ${WORK_DIR})
+expect("a device" 1 "^quib-gen: /dev/zero is not a regular file\n$" changelog /dev/zero ${WORK_DIR}/now.json)
+file(MAKE_DIRECTORY ${WORK_DIR}/folder-release/9.0.0.json)
+expect("a kept release that is a folder" 1 "9.0.0.json is a folder, not a snapshot file\n$"
+       release-check ${WORK_DIR}/folder-release)
 
 # Every command that writes to standard output exits 1 with a one-line reason when it
 # cannot (a full disk: /dev/full), rather than 0 with its output lost.

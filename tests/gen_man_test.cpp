@@ -1,6 +1,6 @@
 // Manual pages: which pages are written and what one holds, the roff escaping of awkward
 // texts, and every page as mandoc's lint and man itself (through groff) see it.
-#include "gen/man.h"
+#include "pages/man.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -27,9 +27,9 @@ using quib::cmdline::Arg;
 using quib::cmdline::ArgGroup;
 using quib::cmdline::Command;
 using quib::cmdline::ValueType;
-using quib::gen::ManPage;
+using quib::pages::ManPage;
 
-const quib::gen::ManOptions options{.date = "2026-12-14", .source = "tool 2.4.1", .manual = "User Commands"};
+const quib::pages::ManOptions options{.date = "2026-12-14", .source = "tool 2.4.1", .manual = "User Commands"};
 
 const ManPage* find_page(const std::vector<ManPage>& pages, std::string_view name) {
   const auto it = std::find_if(pages.begin(), pages.end(), [&](const ManPage& p) { return p.file_name == name; });
@@ -38,14 +38,15 @@ const ManPage* find_page(const std::vector<ManPage>& pages, std::string_view nam
 
 TEST(Man, OnePagePerVisibleCommandAtEveryLevel) {
   std::vector<std::string> names;
-  for (const ManPage& page : quib::gen::man_pages(cmdline_test::make_tool(), options)) names.push_back(page.file_name);
+  for (const ManPage& page : quib::pages::man_pages(cmdline_test::make_tool(), options))
+    names.push_back(page.file_name);
   EXPECT_EQ(names,
             (std::vector<std::string>{"tool.1", "tool-fetch.1", "tool-note.1", "tool-list.1", "tool-sync.1",
                                       "tool-export.1", "tool-remote.1", "tool-remote-add.1", "tool-remote-remove.1"}));
 }
 
 TEST(Man, CommandPageHoldsSynopsisArgumentsOptionsDefaultsConflictsAndSeeAlso) {
-  const auto pages = quib::gen::man_pages(cmdline_test::make_tool(), options);
+  const auto pages = quib::pages::man_pages(cmdline_test::make_tool(), options);
   const ManPage* list = find_page(pages, "tool-list.1");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->text,
@@ -143,7 +144,7 @@ TEST(Man, EscapesTextsSoThatEachCharacterShowsAsWritten) {
     SCOPED_TRACE(row.help);
     Command root("t");
     root.subcommand(Command("x").arg(Arg("opt").long_name("opt").value_name("OPT").help(row.help)));
-    const auto pages = quib::gen::man_pages(root, options);
+    const auto pages = quib::pages::man_pages(root, options);
     const ManPage* page = find_page(pages, "t-x.1");
     ASSERT_NE(page, nullptr);
     EXPECT_NE(page->text.find("\\fB\\-\\-opt\\fR \\fIOPT\\fR\n" + std::string(row.want) + "\n"), std::string::npos)
@@ -246,7 +247,7 @@ TEST(Man, TreesQuibDoesNotHave) {
                   {"DESCRIPTION"}});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const auto pages = quib::gen::man_pages(row.tree, {.date = row.date, .source = "t 1.0", .manual = "M"});
+    const auto pages = quib::pages::man_pages(row.tree, {.date = row.date, .source = "t 1.0", .manual = "M"});
     const ManPage* page = find_page(pages, row.page);
     ASSERT_NE(page, nullptr);
     for (const std::string& want : row.want) EXPECT_NE(page->text.find(want), std::string::npos) << want << page->text;
@@ -346,8 +347,8 @@ class ManTools : public ::testing::Test {
 
 TEST_F(ManTools, EveryQuibPageIsLintCleanAndRendersItsTextsIntact) {
   const Command root = quib::cli::root_command();
-  const quib::gen::ManOptions quib_options{.date = "2026-12-14", .source = "quib 1.10.23", .manual = "User Commands"};
-  const std::vector<ManPage> pages = quib::gen::man_pages(root, quib_options);
+  const quib::pages::ManOptions quib_options{.date = "2026-12-14", .source = "quib 1.10.23", .manual = "User Commands"};
+  const std::vector<ManPage> pages = quib::pages::man_pages(root, quib_options);
   std::vector<std::pair<std::string, const Command*>> commands;
   collect(root, "quib", commands);
   ASSERT_EQ(pages.size(), commands.size());
@@ -398,7 +399,7 @@ TEST_F(ManTools, AwkwardTextsSurviveLintAndRendering) {
   sub.arg(Arg("name").long_name("name").value_name("NAME").default_value(texts[5]).help(texts[6]));
 
   std::string seen;
-  for (const ManPage& page : quib::gen::man_pages(root, options)) {
+  for (const ManPage& page : quib::pages::man_pages(root, options)) {
     const std::filesystem::path path = write(page);
     expect_lint_clean(path);
     seen += rendered(path);
@@ -424,7 +425,7 @@ TEST_F(ManTools, TreesQuibDoesNotHaveAreLintCleanAndReadWhole) {
             .value_name("VALUE_NAME_THAT_GOES_ON")
             .help("Its help"));
   t.arg(Arg("sp").long_name("sp").value_name("SP").help(space_first));
-  const auto pages = quib::gen::man_pages(t, options);
+  const auto pages = quib::pages::man_pages(t, options);
   ASSERT_EQ(pages.size(), 1U);
   const std::filesystem::path path = write(pages.front());
   expect_lint_clean(path);
@@ -432,10 +433,10 @@ TEST_F(ManTools, TreesQuibDoesNotHaveAreLintCleanAndReadWhole) {
   EXPECT_NE(seen.find("--a-rather-long-option-name-for-testing VALUE_NAME_THAT_GOES_ON\n"), std::string::npos) << seen;
   EXPECT_NE(seen.find("--sp SP\n" + std::string(14, ' ') + space_first.substr(2) + "\n"), std::string::npos) << seen;
 
-  const auto dated = quib::gen::man_pages(Command("d"), {.date = "1 d\xc3\xa9"
-                                                                 "cembre 2026",
-                                                         .source = "d 1.0",
-                                                         .manual = "User Commands"});
+  const auto dated = quib::pages::man_pages(Command("d"), {.date = "1 d\xc3\xa9"
+                                                                   "cembre 2026",
+                                                           .source = "d 1.0",
+                                                           .manual = "User Commands"});
   ASSERT_EQ(dated.size(), 1U);
   const std::string dated_seen = rendered(write(dated.front()));
   EXPECT_NE(dated_seen.find("1 d\xc3\xa9"

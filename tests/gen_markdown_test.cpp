@@ -1,6 +1,6 @@
 // The Markdown reference: its exact layout once, escaping of texts that Markdown would
 // read as markup, and what stays out (hidden commands, aliases).
-#include "gen/markdown.h"
+#include "pages/markdown.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(Markdown, WritesContentsThenEachCommand) {
                                .default_value("1")
                                .help("How many")));
   root.subcommand(Command("old").about("Hidden: gone").hidden());
-  EXPECT_EQ(quib::gen::markdown_reference(root),
+  EXPECT_EQ(quib::pages::markdown_reference(root),
             "# t command reference\n"
             "\n"
             "<!-- Written from the command tree the parser uses; do not edit by hand. -->\n"
@@ -110,27 +110,27 @@ TEST(Markdown, EscapesTextsThatWouldReadAsMarkup) {
     SCOPED_TRACE(row.about);
     Command root("t");
     root.subcommand(Command("x").about(row.about));
-    const std::string text = quib::gen::markdown_reference(root);
+    const std::string text = quib::pages::markdown_reference(root);
     EXPECT_NE(text.find("\n\n" + std::string(row.want) + "\n\n"), std::string::npos) << text;
   }
   // In a table cell a line break must not end the row.
   Command root("t");
   root.subcommand(Command("x").about("one\ntwo | three"));
-  EXPECT_NE(quib::gen::markdown_reference(root).find("| one<br>two \\| three |"), std::string::npos);
+  EXPECT_NE(quib::pages::markdown_reference(root).find("| one<br>two \\| three |"), std::string::npos);
 }
 
 TEST(Markdown, TextsThatAreNotUtf8ComeOutReplaced) {
   Command root("t");
   root.about("Bad \xff root");
   root.subcommand(Command("x").about("bad \xe2\x82 sub"));
-  const std::string text = quib::gen::markdown_reference(root);
+  const std::string text = quib::pages::markdown_reference(root);
   EXPECT_TRUE(quib::cmdline::detail::is_valid_utf8(text)) << text;
   EXPECT_NE(text.find("Bad \xef\xbf\xbd root"), std::string::npos) << text;
   EXPECT_NE(text.find("bad \xef\xbf\xbd sub"), std::string::npos) << text;
 }
 
 TEST(Markdown, LeavesOutHiddenCommandsAndAliasesAndLinksEveryHeading) {
-  const std::string text = quib::gen::markdown_reference(cmdline_test::make_tool());
+  const std::string text = quib::pages::markdown_reference(cmdline_test::make_tool());
   for (const std::string_view absent : {"debug-dump", "prune", "`pull`", "`rm`", "`delete`", "Hidden:"}) {
     EXPECT_EQ(text.find(absent), std::string::npos) << absent;
   }
@@ -158,21 +158,21 @@ TEST(Markdown, NamesNoHiddenArgumentAndNoHelpCommandTheParserWouldNotRun) {
   hid.arg(Arg("quick").long_name("quick").value_type(ValueType::Flag).conflicts_with(quick_conflicts))
       .arg(Arg("slow").long_name("slow").value_type(ValueType::Flag))
       .arg(Arg("secret").long_name("secret").value_type(ValueType::Flag).hidden());
-  const std::string hid_text = quib::gen::markdown_reference(hid);
+  const std::string hid_text = quib::pages::markdown_reference(hid);
   EXPECT_NE(hid_text.find("| `--quick` | Cannot be used with `--slow`. |\n"), std::string::npos) << hid_text;
   EXPECT_EQ(hid_text.find("secret"), std::string::npos) << hid_text;
 
   Command own("t");
   own.subcommand(Command("help").about("My own help")).subcommand(Command("go").about("Go"));
-  EXPECT_NE(quib::gen::markdown_reference(own).find("|---|---|\n"
+  EXPECT_NE(quib::pages::markdown_reference(own).find("|---|---|\n"
                                                     "| [`help`](#t-help) | My own help |\n"
                                                     "| [`go`](#t-go) | Go |\n\n"),
             std::string::npos)
-      << quib::gen::markdown_reference(own);
+      << quib::pages::markdown_reference(own);
   Command own_hidden("t");
   own_hidden.subcommand(Command("assist").aliases(help_alias).hidden()).subcommand(Command("go").about("Go"));
-  EXPECT_NE(quib::gen::markdown_reference(own_hidden).find("|---|---|\n| [`go`](#t-go) | Go |\n\n"), std::string::npos)
-      << quib::gen::markdown_reference(own_hidden);
+  EXPECT_NE(quib::pages::markdown_reference(own_hidden).find("|---|---|\n| [`go`](#t-go) | Go |\n\n"), std::string::npos)
+      << quib::pages::markdown_reference(own_hidden);
 }
 
 }  // namespace

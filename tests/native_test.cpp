@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 
 namespace {
 

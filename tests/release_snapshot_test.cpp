@@ -236,4 +236,66 @@ TEST(Snapshot, ReadingRefusesWhatNoTreeDeclares) {
   }
 }
 
+// A chain of `levels` commands below the root, written as text: each adds two levels of
+// nesting (the command, its list of commands).
+std::string nested_snapshot(std::size_t levels) {
+  const std::string fields =
+      R"("about":"","long_about":"","version":null,"hidden":false,"aliases":[],"subcommand_required":false,)"
+      R"("help_when_bare":false,"group":null,"args":[],"subcommands":[)";
+  std::string text = R"({"snapshot_format":1,"root":{"word":"t",)" + fields;
+  for (std::size_t i = 0; i < levels; ++i) text += R"({"word":"c",)" + fields;
+  for (std::size_t i = 0; i < levels; ++i) text += "]}";
+  return text + "]}}";
+}
+
+TEST(Snapshot, TextIsReadStrictlyAndRefusedWithThePlace) {
+  const std::string good = quib::release::to_text(quib::release::snapshot_of(cmdline_test::make_tool()));
+  const auto with = [&good](std::string_view from, std::string_view to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Row {
+    std::string_view name;
+    std::string text;
+    std::string_view says;  // empty: read
+    bool not_json = false;
+  };
+  const std::vector<Row> rows = {
+      {"as written", good, ""},
+      {"10 levels deep", nested_snapshot(4), ""},
+      {"the deepest allowed", nested_snapshot(quib::release::max_snapshot_depth / 2 - 2), ""},
+      {"1,000 levels deep", nested_snapshot(500), "nested deeper than 512"},
+      {"100,000 levels deep", nested_snapshot(50'000), "nested deeper than 512"},
+      {"a NUL after the document", good + std::string(1, '\0') + "garbage", "a NUL at byte", true},
+      {"a NUL inside it", with("\"tool\"", std::string("\"to\0ol\"", 7)), "a NUL at byte", true},
+      {"bytes after the document", good + "{}", "bytes after the document, at byte", true},
+      {"a key twice", with(R"("snapshot_format": 1,)", R"("snapshot_format": 1, "snapshot_format": 1,)"),
+       R"(the key "snapshot_format" stands twice in the object at /)"},
+      {"a key twice below", with(R"("about": "Fetch)", R"("about": "", "about": "Fetch)"),
+       R"(stands twice in the object at /root/subcommands/)"},
+      {"format 2^32 + 1", with(R"("snapshot_format": 1)", R"("snapshot_format": 4294967297)"),
+       "of a format this check does not know"},
+      {"format 2^64 + 1", with(R"("snapshot_format": 1)", R"("snapshot_format": 18446744073709551617)"),
+       "of a format this check does not know"},
+      {"a number past the largest", with(R"("snapshot_format": 1)", R"("snapshot_format": 1e999)"), "overflow", true},
+      {"a key no snapshot has", with(R"("word": "tool",)", R"("word": "tool", "extra": 1,)"),
+       R"(command "tool" has a key no snapshot uses: "extra")"},
+      {"not JSON", "{ this is not JSON", "syntax error", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    try {
+      static_cast<void>(quib::release::from_text(row.text));
+      EXPECT_TRUE(row.says.empty()) << "accepted";
+    } catch (const quib::release::NotJson& error) {
+      EXPECT_TRUE(row.not_json) << error.what();
+      EXPECT_NE(std::string(error.what()).find(row.says), std::string::npos) << error.what();
+    } catch (const std::invalid_argument& error) {
+      EXPECT_FALSE(row.not_json || row.says.empty()) << error.what();
+      EXPECT_NE(std::string(error.what()).find(row.says), std::string::npos) << error.what();
+    }
+  }
+}
+
 }  // namespace

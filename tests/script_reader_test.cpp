@@ -81,7 +81,7 @@ class BashOracle {
 };
 
 /// The calls the reader finds, their words after `quib`, sorted.
-Calls found(const inspect::ScriptRead& read) {
+Calls found(const quib_parse::ScriptRead& read) {
   Calls calls;
   for (const auto& call : read.calls) calls.emplace_back(call.words.begin() + 1, call.words.end());
   std::sort(calls.begin(), calls.end());
@@ -157,7 +157,7 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
   const BashOracle bash;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const inspect::ScriptRead read = inspect::read_script(row.script);
+    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
     EXPECT_TRUE(read.faults.empty()) << read.faults.front().what;
     for (const auto& call : read.calls) EXPECT_TRUE(call.expanding.empty()) << call.words.at(1);
     const Calls expected = bash.run(row.script);
@@ -174,9 +174,9 @@ TEST(ScriptReaderTest, PlacesCallsAndMarksExpansions) {
       "fi\n"
       "echo \"$(quib ring `hostname`)\"\n"
       "quib send \"$@\" \"${peers[@]}\" \"$one\"\n";
-  const inspect::ScriptRead read = inspect::read_script(script);
+  const quib_parse::ScriptRead read = quib_parse::read_script(script);
   ASSERT_EQ(read.calls.size(), 4U);
-  const inspect::LineIndex lines(script);
+  const quib_parse::LineIndex lines(script);
   const auto place = [&](std::size_t i) {
     const auto p = lines.place(read.calls[i].offset);
     return std::to_string(p.line) + ":" + std::to_string(p.column);
@@ -218,9 +218,9 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const inspect::ScriptRead read = inspect::read_script(row.script);
+    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
     ASSERT_EQ(read.faults.size(), 1U);
-    EXPECT_EQ(inspect::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
+    EXPECT_EQ(quib_parse::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
     EXPECT_NE(read.faults[0].what.find(row.what_has), std::string::npos) << read.faults[0].what;
     EXPECT_EQ(read.calls.size(), row.calls);
   }

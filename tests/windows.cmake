@@ -9,8 +9,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/suite.cmake)
 # The inspector's JSON form, the Markdown reference, the release gate and the rendering
 # for a stream, in-process: the parts of those modules' test executables that start no
 # program and no shell (the script reader's tests compare with bash).
-quib_add_test(inspector_test SOURCES json_form_test.cpp LIBS quib_inspect nlohmann_json::nlohmann_json)
-quib_add_test(gen_test SOURCES gen_markdown_test.cpp LIBS quib::gen quib::cli)
+quib_add_test(inspector_test SOURCES json_form_test.cpp LIBS quib_parse_lib nlohmann_json::nlohmann_json)
+quib_add_test(gen_test SOURCES gen_markdown_test.cpp LIBS quib::pages quib::cli)
 quib_add_test(release_test
   SOURCES release_snapshot_test.cpp release_compat_test.cpp release_version_test.cpp release_notes_test.cpp
   LIBS quib::release quib::cli)

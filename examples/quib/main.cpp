@@ -4,6 +4,8 @@
 // the real tool carries the commands out.
 //
 //   QUIB_COMPLETE=bash quib -- quib send ''   answers completion (see cmdline/complete.h)
+//   QUIB_MCP=1 quib                            serves quib's tools to an agent on standard
+//                                              input and output (see cli/agents.h)
 //   quib setup waffle                          setup's handler runs, status 0
 //   quib setup bad/id                          an id the program refuses: error, status 2
 //   quib live start waffle                     the child command line it would start
@@ -17,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include <quib/cli/agents.h>
 #include <quib/cli/facts.h>
 #include <quib/cli/grammar.h>
 #include <quib/cli/main.h>
@@ -90,6 +93,16 @@ int run(const T& command) {
   return say(quib::cli::text_form(quib::cli::Commands(command)));
 }
 
+/// An agent's tool call, parsed: here it carries nothing out and answers what the call
+/// came to, so an agent can try a call before it makes it. What only the program judges
+/// is refused as on the command line, and the agent gets it as an error result.
+quib::cmdline::Result<quib::cmdline::ToolAnswer> answer_call(const quib::cli::Cli& cli) {
+  if (const auto* setup = std::get_if<quib::cli::Setup>(&*cli.command); setup != nullptr && !is_perch_id(setup->id)) {
+    return quib::cli::refuse(*setup, "invalid perch id '" + setup->id + "': use letters, digits, '-' and '_'");
+  }
+  return quib::cli::record_answer(cli);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +110,8 @@ int main(int argc, char** argv) {
   // reply, and the program ends; otherwise it goes on.
   const auto sources = quib_example::value_sources();
   quib::cmdline::complete_if_requested(argc, argv, quib::cli::root_command, sources);
+  // An agent's session: `QUIB_MCP=1 quib` answers the protocol until its input ends.
+  quib::cli::serve_mcp_if_requested(answer_call, version);
 
   // The record, or the refusal printed where it belongs and the process ended.
   const quib::cli::Cli cli = quib::cli::parse_or_exit(argc, argv, {.version = version});

@@ -11,7 +11,7 @@
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 
 namespace quib::cli {
 

@@ -18,6 +18,7 @@
 #include <quib/cli/main.h>
 #include "cli/declare.h"
 #include "cli/descriptions.h"
+#include "cmdline/agents/canonical_words.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 
@@ -36,10 +37,6 @@ struct Fault {
   std::string message;
   explicit operator bool() const noexcept { return !message.empty(); }
 };
-
-constexpr std::size_t none = static_cast<std::size_t>(-1);
-
-using cmdline::detail::is_hyphen_word;
 
 // Names the field a refusal concerns.
 struct FieldName {
@@ -79,61 +76,8 @@ Fault value_word(const std::filesystem::path& v, FieldName where, std::string& w
   return {};
 }
 
-// The words of one command level. Options and flags go at the end, or just ahead of the
-// word after which the engine reads no more options: a `--` or a list's first element.
-class LevelWriter {
- public:
-  explicit LevelWriter(Words& out) noexcept : out_(out) {}
-
-  void flag(std::string_view long_name) { named("--" + std::string(long_name)); }
-
-  void option(std::string_view long_name, std::string value) {
-    std::string name = "--" + std::string(long_name);
-    if (is_hyphen_word(value)) {
-      // Written apart, a hyphen value would read as an option of its own.
-      name += '=';
-      name += value;
-      named(std::move(name));
-    } else {
-      named(std::move(name));
-      named(std::move(value));
-    }
-  }
-
-  void positional(std::string word) {
-    if (!options_ended_ && is_hyphen_word(word)) {
-      close_options();
-      out_.emplace_back(cmdline::detail::options_end);
-    }
-    out_.push_back(std::move(word));
-  }
-
-  // The list's first word starts the trailing values, which take every later word as it is.
-  void list(Words words) {
-    if (words.empty()) return;
-    positional(std::move(words.front()));
-    close_options();
-    out_.insert(out_.end(), std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
-  }
-
- private:
-  void close_options() {
-    if (barrier_ == none) barrier_ = out_.size();
-    options_ended_ = true;
-  }
-
-  void named(std::string word) {
-    if (barrier_ == none) {
-      out_.push_back(std::move(word));
-    } else {
-      out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(barrier_++), std::move(word));
-    }
-  }
-
-  Words& out_;
-  std::size_t barrier_ = none;  // where options go once no more are read at the end
-  bool options_ended_ = false;
-};
+// The words of one command level, laid out as every canonical command line is.
+using LevelWriter = cmdline::detail::CanonicalLevel;
 
 template <Described T>
 Fault write_command(Words& out, const T& value);

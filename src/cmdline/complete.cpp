@@ -11,12 +11,12 @@
 #include <quib/cmdline/completion_script.h>
 #include <quib/cmdline/native.h>
 
+#include "cmdline/builtins.h"
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
-#include "cmdline/format.h"
 #include "cmdline/menu_text.h"
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -75,6 +75,25 @@ class Offer {
     // A file name that begins as the value typed would begin with "-": a hyphen word, which
     // the parser takes as no value here (a lone "-" names no file the shell lists either).
     const bool files = hyphen_ok || !typed.starts_with('-');
+    const Command& command = *cursor_.command;
+    // A value the parser would not take here is never offered.
+    const auto takes = [&](std::string_view value) {
+      if (!value.starts_with(typed) || (!hyphen_ok && detail::is_hyphen_word(value))) return false;
+      if (command_words) {
+        const auto subs = command.get_subcommands();
+        const detail::Selection chosen = detail::select_command(subs, value, detail::words_of_command);
+        if (chosen.command < subs.size() || chosen.help) return false;
+      }
+      return detail::is_allowed(arg, value) && detail::rule_refusal(arg, value).empty() &&
+             detail::convert(arg.get_value_type(), value).fault == detail::ConvertFault::None;
+    };
+    if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {
+      out_.set(Directive::KeepOrder);
+      for (const std::string_view value : allowed) {
+        if (takes(value)) add(std::string(prefix) + std::string(value), {}, CandidateKind::Value);
+      }
+      return;
+    }
     if (arg.get_value_type() == ValueType::Path) {
       if (files) out_.candidates.push_back({std::string(prefix), {}, CandidateKind::File});
       return;
@@ -94,21 +113,12 @@ class Offer {
       return;
     }
     out_.set(Directive::KeepOrder);
-    const Command& command = *cursor_.command;
     for (Candidate& c : found) {
       if (c.kind == CandidateKind::File || c.kind == CandidateKind::Directory) {
         if (files) out_.candidates.push_back({std::string(prefix), {}, c.kind});
         continue;
       }
-      if (!c.value.starts_with(typed)) continue;
-      if (!hyphen_ok && detail::is_hyphen_word(c.value)) continue;
-      if (command_words) {
-        const auto subs = command.get_subcommands();
-        const detail::Selection chosen = detail::select_command(subs, c.value, detail::words_of_command);
-        if (chosen.command < subs.size() || chosen.help) continue;
-      }
-      if (detail::convert(arg.get_value_type(), c.value).fault != detail::ConvertFault::None) continue;
-      add(std::string(prefix) + c.value, c.description, CandidateKind::Value, c.no_space);
+      if (takes(c.value)) add(std::string(prefix) + c.value, c.description, CandidateKind::Value, c.no_space);
     }
   }
 
@@ -211,23 +221,6 @@ std::string completion_reply(const Completion& completion) {
     out += files->value;
   }
   out += '\n';
-  return out;
-}
-
-std::string completion_variable(std::string_view program) {
-  std::string out;
-  out.reserve(program.size() + 10);
-  if (!program.empty() && program[0] >= '0' && program[0] <= '9') out += '_';
-  for (const char c : program) {
-    if (c >= 'a' && c <= 'z') {
-      out += static_cast<char>(c - 'a' + 'A');
-    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      out += c;
-    } else {
-      out += '_';
-    }
-  }
-  out += "_COMPLETE";
   return out;
 }
 

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include <quib/cmdline/complete.h>
-
 namespace quib::cmdline {
 namespace {
 
@@ -349,6 +347,23 @@ std::string fish_names(std::string_view name) {
 }
 
 }  // namespace
+
+std::string completion_variable(std::string_view program) {
+  std::string out;
+  out.reserve(program.size() + 10);
+  if (!program.empty() && program[0] >= '0' && program[0] <= '9') out += '_';
+  for (const char c : program) {
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 'a' + 'A');
+    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      out += c;
+    } else {
+      out += '_';
+    }
+  }
+  out += "_COMPLETE";
+  return out;
+}
 
 std::optional<Shell> shell_named(std::string_view name) noexcept {
   if (name == "bash") return Shell::Bash;

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <span>
 
-#include "cmdline/format.h"
+#include "cmdline/builtins.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline::detail {
@@ -21,9 +21,10 @@ std::vector<std::string_view> conflicting_ids(const Command& command, const Arg&
   const std::span<const Arg> args = command.get_args();
   const auto self = std::find_if(args.begin(), args.end(), [&](const Arg& a) { return &a == &arg; });
   std::vector<std::string_view> ids;
-  if (self == args.end()) return ids;
+  if (self == args.end() || arg.is_exclusive()) return ids;
   for (const std::size_t j : kept_apart(command, static_cast<std::size_t>(self - args.begin()))) {
-    ids.push_back(args[j].id());
+    // That one stands alone is said where it stands, not beside every other argument.
+    if (!args[j].is_exclusive()) ids.push_back(args[j].id());
   }
   return ids;
 }
@@ -40,6 +41,13 @@ std::vector<std::size_t> required_choice(const CommandDoc& doc) {
     out.push_back(i);
   }
   return out;
+}
+
+/// The index in `doc.args` of the row of `arg`; the number of rows when it has none (it
+/// is hidden, or nullptr).
+std::size_t shown_index(const CommandDoc& doc, const Arg* arg) noexcept {
+  const auto it = std::find_if(doc.args.begin(), doc.args.end(), [&](const ArgRow& r) { return r.arg == arg; });
+  return arg == nullptr ? doc.args.size() : static_cast<std::size_t>(it - doc.args.begin());
 }
 
 /// What a reader needs to know of `doc.args[self]` beyond its help text, one sentence
@@ -73,6 +81,12 @@ std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
     case ValueType::Flag:
       break;
   }
+  if (!row.allowed_values.empty()) {
+    Note note;
+    note.lead = "One of ";
+    note.values = row.allowed_values;
+    out.push_back(std::move(note));
+  }
   if (row.shows_default) {
     Note note;
     note.lead = "Default: ";
@@ -86,6 +100,21 @@ std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
     say("Takes one or more values.");
   }
   if (!row.positional && row.repeatable) say("May be given more than once.");
+  for (const std::string_view id : arg.get_needs()) {
+    Note needs;
+    if (const Arg* other = doc.command->find_arg(id); other != nullptr) {
+      needs.lead = "Needs ";
+      if (const std::size_t index = shown_index(doc, other); index < doc.args.size()) needs.args.push_back(index);
+    } else if (const ArgGroup* group = doc.command->get_group(); group != nullptr && group->id() == id) {
+      needs.lead = "Needs one of ";
+      for (const std::string_view member : group->get_members()) {
+        const std::size_t index = shown_index(doc, doc.command->find_arg(member));
+        if (index < doc.args.size()) needs.args.push_back(index);
+      }
+    }
+    if (!needs.args.empty()) out.push_back(std::move(needs));
+  }
+  if (arg.is_exclusive()) say("Cannot be used with any other argument.");
   Note conflicts;
   conflicts.lead = "Cannot be used with ";
   for (const std::string_view id : conflicting_ids(*doc.command, arg)) {
@@ -103,9 +132,11 @@ std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
 
 }  // namespace
 
-bool has_builtin_help_command(const Command& command) noexcept {
-  // A command of the tree's own called `help` takes the built-in one's place.
-  return select_command(command.get_subcommands(), help_word, words_of_command).help;
+std::string value_name(const Arg& arg) {
+  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
+  std::string out;
+  for (const char c : arg.id()) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
 ArgRow arg_row(const Arg& arg) {
@@ -121,6 +152,7 @@ ArgRow arg_row(const Arg& arg) {
   row.repeatable = may_repeat(arg);
   row.shows_default = arg.has_default() && !arg.is_flag();
   row.default_value = arg.get_default();
+  row.allowed_values = arg.get_allowed_values();
   row.help = arg.get_help();
   row.long_help = arg.get_long_help();
   return row;
@@ -222,6 +254,13 @@ std::string note_text(const CommandDoc& doc, const Note& note, const NoteMarkup&
   std::string out(note.lead);
   if (note.names_value) {
     out += markup.value(note.value);
+    out += '.';
+  }
+  if (!note.values.empty()) {
+    for (std::size_t i = 0; i < note.values.size(); ++i) {
+      if (i != 0) out += i + 1 == note.values.size() ? " or " : ", ";
+      out += markup.value(note.values[i]);
+    }
     out += '.';
   }
   if (!note.args.empty()) {

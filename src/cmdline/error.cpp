@@ -4,8 +4,11 @@
 #include <utility>
 
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/render.h>
-#include "cmdline/format.h"
+
+#include "cmdline/message.h"
+#include "cmdline/render.h"
 
 namespace quib::cmdline {
 
@@ -124,28 +127,7 @@ std::string ParseError::render(const RenderOptions& options) const {
 
 std::string ParseError::message() const { return render({}); }
 
-void append_one_line(std::string& out, std::string_view text) {
-  out.reserve(out.size() + text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
-}
+void append_one_line(std::string& out, std::string_view text) { append_escaped(out, text, Escaping::OneLine); }
 
 std::string ParseError::text_form() const {
   const std::string text = message();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 #include "cmdline/utf8.h"
 
 #ifdef _WIN32

@@ -1,16 +1,20 @@
 // Reading an argument vector against a command tree, one command level at a time.
 #include <quib/cmdline/parse.h>
 
+#include <quib/cmdline/escape.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "cmdline/builtins.h"
 #include "cmdline/convert.h"
 #include "cmdline/cursor.h"
-#include "cmdline/format.h"
 #include "cmdline/matches_builder.h"
+#include "cmdline/message.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 
@@ -244,6 +248,10 @@ class LevelReader {
     const Arg& a = args_[arg];
     detail::Conversion c = detail::convert(a.get_value_type(), word);
     if (c.fault == detail::ConvertFault::None) {
+      if (!detail::is_allowed(a, word)) return not_allowed(a, word);
+      if (const std::string_view reason = detail::rule_refusal(a, word); !reason.empty()) {
+        return refused_by_rule(a, word, reason);
+      }
       MatchesBuilder::push(matches_, static_cast<std::uint16_t>(arg), std::move(c.value));
       return std::nullopt;
     }
@@ -257,12 +265,30 @@ class LevelReader {
         break;
       default:
         message = "invalid value ";
-        detail::append_quoted(message, word);
+        append_quoted(message, word);
         message += " for '" + detail::arg_label(a) + "': ";
         message += detail::fault_reason(c.fault);
         break;
     }
     return fail(detail::fault_kind(c.fault), message, {}, at_, {detail::arg_label(a)});
+  }
+
+  /// A value its type takes but that is none of the argument's allowed values.
+  [[nodiscard]] ParseError not_allowed(const Arg& a, std::string_view word) const {
+    std::string message = "invalid value ";
+    append_quoted(message, word);
+    message += " for '" + detail::arg_label(a) + "': expected ";
+    detail::append_alternatives(message, a.get_allowed_values());
+    return fail(ErrorKind::InvalidValue, message, {}, at_, {detail::arg_label(a)});
+  }
+
+  /// A value the argument's own rule refuses, for the reason it gives.
+  [[nodiscard]] ParseError refused_by_rule(const Arg& a, std::string_view word, std::string_view reason) const {
+    std::string message = "invalid value ";
+    append_quoted(message, word);
+    message += " for '" + detail::arg_label(a) + "': ";
+    message += reason;
+    return fail(ErrorKind::ValueValidation, message, {}, at_, {detail::arg_label(a)});
   }
 
   /// One occurrence of the named argument `arg` at the current word, with the value
@@ -306,7 +332,7 @@ class LevelReader {
 
   [[nodiscard]] ParseError unexpected_value(std::string_view label, std::string_view value) const {
     std::string message = "unexpected value ";
-    detail::append_quoted(message, value);
+    append_quoted(message, value);
     message += " for '";
     message += label;
     message += "' found; no more were expected";
@@ -377,7 +403,7 @@ class LevelReader {
   /// compared with the declared long names for a suggestion.
   [[nodiscard]] ParseError unknown(std::string_view written, std::string_view long_name) const {
     std::string message = "unexpected argument ";
-    detail::append_quoted(message, written);
+    append_quoted(message, written);
     message += " found";
     detail::Tip tip;
     if (!long_name.empty()) {
@@ -393,10 +419,10 @@ class LevelReader {
     if (tip.suggestion.empty() && next_pos_ < args_.size()) {
       const std::string_view word = words_[at_];
       tip.lead = "to pass ";
-      detail::append_quoted(tip.lead, word);
+      append_quoted(tip.lead, word);
       tip.lead += " as a value, use ";
       tip.suggestion = "-- ";
-      detail::append_lossy(tip.suggestion, word);
+      append_escaped(tip.suggestion, word, Escaping::Message);
     }
     return fail(ErrorKind::UnknownArgument, message, tip, at_);
   }
@@ -404,7 +430,7 @@ class LevelReader {
   /// A plain word for which no positional is left.
   [[nodiscard]] ParseError stray(std::string_view word, bool command_position) const {
     std::string message = command_position ? "unrecognized subcommand " : "unexpected argument ";
-    detail::append_quoted(message, word);
+    append_quoted(message, word);
     if (command_position) return fail(ErrorKind::InvalidSubcommand, message, subcommand_tip(command_, word), at_);
     message += " found";
     return fail(ErrorKind::UnknownArgument, message, {}, at_);
@@ -430,7 +456,7 @@ class LevelReader {
         return ParseError::report(ErrorKind::DisplayHelp, detail::help_command_declaration(), path, true);
       }
       std::string message = "unrecognized subcommand ";
-      detail::append_quoted(message, word);
+      append_quoted(message, word);
       detail::Tip tip = subcommand_tip(*target, word);
       ParseError error(ErrorKind::InvalidSubcommand, std::move(message),
                        {path, std::string(word), j, {}, std::move(tip.suggestion), std::move(tip.lead)});
@@ -483,8 +509,8 @@ class LevelReader {
   /// their first words (by declaration within one word), each asked against those before it.
   Fault check_conflicts() const {
     const bool apart_rules = command_.get_group() != nullptr && !command_.get_group()->is_multiple();
-    if (!apart_rules &&
-        std::none_of(args_.begin(), args_.end(), [](const Arg& a) { return !a.get_conflicts().empty(); })) {
+    if (!apart_rules && std::none_of(args_.begin(), args_.end(),
+                                     [](const Arg& a) { return !a.get_conflicts().empty() || a.is_exclusive(); })) {
       return std::nullopt;
     }
     std::vector<std::size_t> order;
@@ -512,16 +538,21 @@ class LevelReader {
     return std::nullopt;
   }
 
+  /// Required arguments, and those an argument given needs, in declaration order; then the
+  /// group's choice when the group is required or needed and none of its members is given.
   Fault check_required() const {
     std::string missing;
     std::vector<std::string> labels;
+    const std::vector<bool> needed = needed_args();
+    const auto is_needed = [&needed](std::size_t a) { return a < needed.size() && needed[a]; };
+    const ArgGroup* group = command_.get_group();
     for (std::size_t a = 0; a < args_.size(); ++a) {
-      if (!args_[a].is_required() || state_[a].seen) continue;
+      if ((!args_[a].is_required() && !is_needed(a)) || state_[a].seen) continue;
       labels.push_back(detail::arg_label(args_[a]));
       missing += "\n  ";
       missing += labels.back();
     }
-    if (const ArgGroup* group = command_.get_group(); group != nullptr && group->is_required()) {
+    if (group != nullptr && (group->is_required() || is_needed(args_.size()))) {
       const auto members = group->get_members();
       const bool any = std::any_of(members.begin(), members.end(), [&](std::string_view id) {
         const std::size_t m = index_of(id);
@@ -546,6 +577,27 @@ class LevelReader {
     if (missing.empty()) return std::nullopt;
     return fail(ErrorKind::MissingRequiredArgument, "the following required arguments were not provided:" + missing, {},
                 none, std::move(labels));
+  }
+
+  /// Which arguments (by index) an argument given needs, and at the end whether one needs
+  /// the command's group; empty when none needs any. A needed id that names an argument
+  /// names it, not the group.
+  [[nodiscard]] std::vector<bool> needed_args() const {
+    std::vector<bool> needed;
+    if (std::all_of(args_.begin(), args_.end(), [](const Arg& a) { return a.get_needs().empty(); })) return needed;
+    needed.assign(args_.size() + 1, false);
+    const ArgGroup* group = command_.get_group();
+    for (std::size_t a = 0; a < args_.size(); ++a) {
+      if (!state_[a].seen) continue;
+      for (const std::string_view id : args_[a].get_needs()) {
+        if (const std::size_t n = index_of(id); n != none) {
+          needed[n] = true;
+        } else if (group != nullptr && group->id() == id) {
+          needed[args_.size()] = true;
+        }
+      }
+    }
+    return needed;
   }
 
   /// Absent flags are false; absent arguments with a default take it, converted. A
@@ -621,7 +673,10 @@ Result<Matches> parse(const Command& command, std::span<const std::string> argum
   std::vector<ArgState> state;
   const Level root{&command, nullptr};
   LevelReader<false> reader(arguments, root, state);
-  return reader.read(1);
+  Result<Matches> result = reader.read(1);
+  // Only a refusal needs the choice before the matches could give it.
+  if (!result) result.error().set_color(detail::leading_color_choice(command, arguments));
+  return result;
 }
 
 namespace detail {

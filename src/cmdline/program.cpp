@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 
 namespace quib::cmdline {
 namespace {
@@ -59,7 +59,7 @@ int print_refusal(const ParseError& error, const StreamOptions& streams) noexcep
 int print_refusal(const ParseError& error, ColorChoice color) noexcept {
   // Only the stream the refusal goes to is asked about.
   const int fd = is_report(error.kind()) ? detail::standard_output : detail::standard_error;
-  const RenderOptions options = render_options_for(fd, color);
+  const RenderOptions options = render_options_for(fd, color == ColorChoice::Auto ? error.facts().color : color);
   return print_refusal(error, StreamOptions{.out = options, .err = options});
 }
 

@@ -1,4 +1,4 @@
-// Help, usage, version and error text, rendered from the declarations only on demand.
+// Help, usage and version text, rendered from the declarations only on demand.
 #include <quib/cmdline/render.h>
 
 #include <algorithm>
@@ -7,8 +7,9 @@
 #include <cctype>
 #include <vector>
 
+#include "cmdline/render.h"
+
 #include "cmdline/doc_model.h"
-#include "cmdline/format.h"
 #include "cmdline/utf8.h"
 
 namespace quib::cmdline {
@@ -142,15 +143,29 @@ void append_extra_section(std::string& out, const Section& section, const Render
   append_section(out, section_title(section, false), rows, options, section.text);
 }
 
-/// The help text of a row, with its default kept on one line: "[default:" alone at a
-/// line's end reads badly.
+/// Appends `text` with its spaces made unbreakable.
+void append_unbroken(std::string& out, std::string_view text) {
+  for (const char c : text) out += c == ' ' ? unbreakable_space : c;
+}
+
+/// The help text of a row, then its default and its allowed values, each kept on one line
+/// up to its first value: "[default:" alone at a line's end reads badly.
 std::string row_help(const ArgRow& row, bool long_form) {
   std::string out(row.help_text(long_form));
   if (row.shows_default) {
     if (!out.empty()) out += ' ';
     out += "[default:";
     out += unbreakable_space;
-    for (const char c : row.default_value) out += c == ' ' ? unbreakable_space : c;
+    append_unbroken(out, row.default_value);
+    out += ']';
+  }
+  if (!row.allowed_values.empty()) {
+    if (!out.empty()) out += ' ';
+    append_unbroken(out, "[possible values: ");
+    for (std::size_t i = 0; i < row.allowed_values.size(); ++i) {
+      if (i != 0) out += ", ";
+      append_unbroken(out, row.allowed_values[i]);
+    }
     out += ']';
   }
   return out;
@@ -240,13 +255,6 @@ void append_usage(std::string& out, const CommandDoc& doc, std::string_view path
   append_wrapped(out, line, 0, continued_indent, width);
 }
 
-std::string value_name(const Arg& arg) {
-  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
-  std::string out;
-  for (const char c : arg.id()) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string arg_label(const Arg& arg) {
   std::string out;
   append_label(out, arg_row(arg));
@@ -255,58 +263,6 @@ std::string arg_label(const Arg& arg) {
 
 std::string_view command_path(const Command& command, std::string_view path) noexcept {
   return path.empty() ? command.name() : path;
-}
-
-std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
-                         const RenderOptions& options) {
-  std::string out;
-  append_styled(out, "error:", Style::Error, options.styled);
-  out += ' ';
-  out += message;
-  out += "\n\n";
-  if (!tip.suggestion.empty()) {
-    out += "  ";
-    append_styled(out, "tip:", Style::Tip, options.styled);
-    out += ' ';
-    out += tip.lead;
-    out += '\'';
-    append_styled(out, tip.suggestion, Style::Suggestion, options.styled);
-    out += "'\n\n";
-  }
-  append_usage(out, usage_document(command), path, options);
-  out += "\n\nFor more information, try '";
-  append_styled(out, "--help", Style::Literal, options.styled);
-  out += "'.\n";
-  make_valid_utf8(out);
-  return out;
-}
-
-void append_quoted(std::string& out, std::string_view word) {
-  out += '\'';
-  append_lossy(out, word);
-  out += '\'';
-}
-
-Command help_command_declaration() {
-  Command help("help");
-  help.about(help_command_about);
-  help.arg(Arg("command")
-               .value_name("COMMAND")
-               .multiple_values()
-               .action(Action::Append)
-               .help("Print help for the subcommand(s)"));
-  return help;
-}
-
-BuiltinNames builtin_names(const Command& command) noexcept {
-  BuiltinNames names{true, true, !command.get_version().empty(), !command.get_version().empty()};
-  for (const Arg& a : command.get_args()) {
-    if (a.get_long_name() == "help") names.help_long = false;
-    if (a.get_short_name() == 'h') names.help_short = false;
-    if (a.get_long_name() == "version") names.version_long = false;
-    if (a.get_short_name() == 'V') names.version_short = false;
-  }
-  return names;
 }
 
 }  // namespace detail

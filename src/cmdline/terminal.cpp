@@ -1,11 +1,13 @@
 // Styles and width for a program's output, from the environment and the terminal.
 #include <quib/cmdline/terminal.h>
 
+#include <quib/cmdline/escape.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
-#include "cmdline/native_io.h"
+#include "cmdline/native.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -48,22 +50,14 @@ std::optional<ColorChoice> color_choice(std::string_view word) noexcept {
 }
 
 std::string bad_color_message(std::string_view word) {
-  return "invalid value '" + std::string(word) + "' for '--color <WHEN>': expected auto, always or never";
+  std::string message = "invalid value ";
+  append_quoted(message, word);
+  message += " for '--color <WHEN>': expected auto, always or never";
+  return message;
 }
 
 std::optional<std::string_view> leading_color_word(std::span<const std::string> args) noexcept {
-  constexpr std::string_view option = "--color";
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string_view word = args[i];
-    if (word == detail::options_end || !detail::is_hyphen_word(word)) break;
-    if (word == option) {
-      // The parse takes no hyphen word as the value: "--color --json" gives none.
-      if (i + 1 < args.size() && !detail::is_hyphen_word(args[i + 1])) return args[i + 1];
-      return std::nullopt;
-    }
-    if (word.starts_with(option) && word[option.size()] == '=') return word.substr(option.size() + 1);
-  }
-  return std::nullopt;
+  return detail::leading_value(color_arg().get_long_name(), args);
 }
 
 RenderOptions render_options(const Surroundings& s) noexcept {

@@ -6,8 +6,11 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
 #include "cmdline/word_rules.h"
@@ -42,32 +45,33 @@ bool accepts_all_of(cmdline::ValueType to, cmdline::ValueType from) {
   return false;  // text holds the empty word, a path any bytes: neither holds the other
 }
 
-bool has_arg(const SnapCommand& c, const std::string& id) {
-  return std::any_of(c.args.begin(), c.args.end(), [&](const SnapArg& x) { return x.id == id; });
-}
+/// The words a command of a snapshot answers to, as the parser reads them: its own, then
+/// its aliases.
+constexpr auto words_of_snapshot = [](const SnapCommand& sub, const auto& each) {
+  each(sub.word);
+  for (const SnapAlias& alias : sub.aliases) each(alias.word);
+};
 
-bool has_alias(const SnapCommand& c, const std::string& word) {
-  return std::any_of(c.aliases.begin(), c.aliases.end(), [&](const SnapAlias& x) { return x.word == word; });
-}
+/// A command with what each word selects among its commands, looked up once per level, so
+/// that comparing a level costs its size whatever the number of siblings.
+struct Level {
+  explicit Level(const SnapCommand& c) : command(c), words(c.subcommands, words_of_snapshot) {}
 
-/// What `word` selects among the commands of `c`, as the parser reads it.
-cmdline::detail::Selection selection(const SnapCommand& c, std::string_view word) {
-  return cmdline::detail::select_command(c.subcommands, word, [](const SnapCommand& sub, const auto& each) {
-    each(sub.word);
-    for (const SnapAlias& alias : sub.aliases) each(alias.word);
-  });
-}
+  const SnapCommand& command;
+  cmdline::detail::WordIndex words;
+};
 
 /// Whether `word` selects a command of `c`: a declared one, or the built-in `help`.
-bool selects_command(const SnapCommand& c, std::string_view word) {
-  const cmdline::detail::Selection chosen = selection(c, word);
-  return chosen.command < c.subcommands.size() || chosen.help;
+bool selects_command(const Level& c, std::string_view word) {
+  const cmdline::detail::Selection chosen = c.words.select(word);
+  return chosen.command < c.command.subcommands.size() || chosen.help;
 }
 
-/// The first positional of `c` that takes `word` as its value, where the word selects
-/// no command of `c` (the parser asks that first) and is not read as an option.
-const SnapArg* positional_taking(const SnapCommand& c, const std::string& word) {
-  if (cmdline::detail::is_hyphen_word(word) || selects_command(c, word)) return nullptr;
+/// The first positional of `level` that takes `word` as its value, where the word selects
+/// no command of it (the parser asks that first) and is not read as an option.
+const SnapArg* positional_taking(const Level& level, const std::string& word) {
+  if (cmdline::detail::is_hyphen_word(word) || selects_command(level, word)) return nullptr;
+  const SnapCommand& c = level.command;
   const auto it = std::find_if(c.args.begin(), c.args.end(), [&](const SnapArg& arg) {
     return arg.form == ArgForm::Positional &&
            cmdline::detail::convert(arg.type, word).fault == cmdline::detail::ConvertFault::None;
@@ -98,11 +102,26 @@ std::vector<std::optional<std::size_t>> paired_arguments(const SnapCommand& b, c
     partner[i] = j;
     taken[j] = true;
   };
-  const auto pair_up = [&](std::size_t i, const auto& matches) {
-    for (std::size_t j = 0; j < a.args.size() && !partner[i]; ++j) {
-      if (!taken[j] && matches(b.args[i], a.args[j])) pair(i, j);
-    }
+  // The arguments of `a` by a name, in order, each list with the place of its first one
+  // not taken yet: an earlier one, once passed over, is taken for good.
+  using Queue = std::pair<std::vector<std::size_t>, std::size_t>;
+  const auto pair_up = [&](std::size_t i, std::unordered_map<std::string_view, Queue>& by_name,
+                           const std::optional<std::string_view> name) {
+    if (partner[i] || !name) return;
+    const auto it = by_name.find(*name);
+    if (it == by_name.end()) return;
+    auto& [places, next] = it->second;
+    while (next < places.size() && taken[places[next]]) ++next;
+    if (next < places.size()) pair(i, places[next]);
   };
+  std::unordered_map<std::string_view, Queue> by_id;
+  std::unordered_map<std::string_view, Queue> by_long_name;
+  std::unordered_set<std::string_view> ids_before;
+  for (std::size_t j = 0; j < a.args.size(); ++j) {
+    by_id[a.args[j].id].first.push_back(j);
+    if (a.args[j].long_name) by_long_name[*a.args[j].long_name].first.push_back(j);
+  }
+  for (const SnapArg& arg : b.args) ids_before.insert(arg.id);
   const auto positionals_of = [](const SnapCommand& c) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < c.args.size(); ++i) {
@@ -115,13 +134,14 @@ std::vector<std::optional<std::size_t>> paired_arguments(const SnapCommand& b, c
   for (std::size_t k = 0; k < std::min(b_places.size(), a_places.size()); ++k) {
     const SnapArg& old = b.args[b_places[k]];
     const SnapArg& now = a.args[a_places[k]];
-    if (old.id == now.id || (!has_arg(a, old.id) && !has_arg(b, now.id))) pair(b_places[k], a_places[k]);
+    if (old.id == now.id || (!by_id.contains(old.id) && !ids_before.contains(now.id))) {
+      pair(b_places[k], a_places[k]);
+    }
   }
+  for (std::size_t i = 0; i < b.args.size(); ++i) pair_up(i, by_id, b.args[i].id);
   for (std::size_t i = 0; i < b.args.size(); ++i) {
-    pair_up(i, [](const SnapArg& old, const SnapArg& now) { return now.id == old.id; });
-  }
-  for (std::size_t i = 0; i < b.args.size(); ++i) {
-    pair_up(i, [](const SnapArg& old, const SnapArg& now) { return old.long_name && now.long_name == old.long_name; });
+    pair_up(i, by_long_name,
+            b.args[i].long_name ? std::optional<std::string_view>(*b.args[i].long_name) : std::nullopt);
   }
   return partner;
 }
@@ -135,7 +155,7 @@ class Comparer {
   /// Compares command `b` with `a`, reached by `where`; `parent` is the command `b` was
   /// a command of, or nullptr for the root.
   void command(const SnapCommand& b, const SnapCommand& a, const std::string& where,
-               const SnapCommand* parent = nullptr) {
+               const Level* parent = nullptr) {
     texts(where, "about text", b.about, a.about);
     texts(where, "long about text", b.long_about, a.long_about);
     if (b.version != a.version) {
@@ -181,7 +201,7 @@ class Comparer {
   /// A difference that makes `words` select a command of `parent` (nullptr: the root has
   /// none). Where a positional of `parent` took one of them as its value, the calls that
   /// gave it now select the command: the difference is then breaking, and says so.
-  void add_word(Step step, Kind kind, const std::string& where, std::string what, const SnapCommand* parent,
+  void add_word(Step step, Kind kind, const std::string& where, std::string what, const Level* parent,
                 const std::vector<std::string>& words) {
     for (const std::string& word : words) {
       const SnapArg* took = parent == nullptr ? nullptr : positional_taking(*parent, word);
@@ -227,18 +247,23 @@ class Comparer {
     }
   }
 
-  void aliases(const SnapCommand& b, const SnapCommand& a, const std::string& where, const SnapCommand* parent) {
+  void aliases(const SnapCommand& b, const SnapCommand& a, const std::string& where, const Level* parent) {
+    const auto words = [](const SnapCommand& c) {
+      std::unordered_set<std::string_view> out;
+      for (const SnapAlias& alias : c.aliases) out.insert(alias.word);
+      return out;
+    };
+    const std::unordered_set<std::string_view> before = words(b);
+    const std::unordered_set<std::string_view> after = words(a);
     for (const SnapAlias& old : b.aliases) {
-      const auto it =
-          std::find_if(a.aliases.begin(), a.aliases.end(), [&](const SnapAlias& x) { return x.word == old.word; });
       // A word the command now answers to itself is no loss. Every alias is hidden, in
       // both snapshots alike, so only its presence is compared.
-      if (it == a.aliases.end() && a.word != old.word) {
+      if (!after.contains(old.word) && a.word != old.word) {
         add(Step::Major, Kind::Removed, where, "alias " + in_quotes(old.word) + " removed");
       }
     }
     for (const SnapAlias& added : a.aliases) {
-      if (!has_alias(b, added.word) && added.word != b.word) {
+      if (!before.contains(added.word) && added.word != b.word) {
         add_word(Step::Minor, Kind::Added, where, "alias " + in_quotes(added.word) + " added", parent, {added.word});
       }
     }
@@ -467,17 +492,21 @@ class Comparer {
       const auto it = after_to_before.find(id);
       return it == after_to_before.end() ? '\n' + id : it->second;
     });
-    const auto kept = [&](const std::string& id) {
-      return std::any_of(after_to_before.begin(), after_to_before.end(),
-                         [&](const auto& entry) { return entry.second == id; });
+    std::unordered_set<std::string_view> kept_ids;
+    for (const auto& entry : after_to_before) kept_ids.insert(entry.second);
+    const auto kept = [&](const std::string& id) { return kept_ids.contains(id); };
+    const auto by_id = [](const SnapCommand& c) {
+      std::unordered_map<std::string_view, const SnapArg*> out;
+      for (const SnapArg& arg : c.args) out.emplace(arg.id, &arg);  // the first of an id, as a search finds it
+      return out;
     };
+    const auto before_by_id = by_id(b);
+    const auto after_by_id = by_id(a);
     const auto name = [&](const std::string& id) {
-      const std::vector<SnapArg>& args = is_new(id) ? a.args : b.args;
       std::string plain = is_new(id) ? id.substr(1) : id;
-      for (const SnapArg& arg : args) {
-        if (arg.id == plain) return label(arg);
-      }
-      return plain;
+      const auto& args = is_new(id) ? after_by_id : before_by_id;
+      const auto it = args.find(plain);
+      return it == args.end() ? plain : label(*it->second);
     };
     const std::string id = a.group ? a.group->id : b.group ? b.group->id : "";
 
@@ -545,20 +574,25 @@ class Comparer {
     std::vector<std::size_t> partner(b.subcommands.size(), none);
     std::vector<std::size_t> selected(b.subcommands.size(), none);  // what the old word selects now
     std::vector<bool> taken(a.subcommands.size(), false);
+    const Level before(b);
+    const Level after(a);
+    // A word declared twice (only the first is reachable) pairs in order, so that a tree
+    // compared with itself shows no difference.
+    std::unordered_map<std::string_view, std::pair<std::vector<std::size_t>, std::size_t>> by_word;
+    for (std::size_t j = 0; j < a.subcommands.size(); ++j) by_word[a.subcommands[j].word].first.push_back(j);
     for (std::size_t i = 0; i < b.subcommands.size(); ++i) {
-      // A word declared twice (only the first is reachable) pairs in order, so that a
-      // tree compared with itself shows no difference.
-      for (std::size_t j = 0; j < a.subcommands.size() && partner[i] == none; ++j) {
-        if (!taken[j] && a.subcommands[j].word == b.subcommands[i].word) {
-          partner[i] = selected[i] = j;
-          taken[j] = true;
-        }
-      }
+      const auto it = by_word.find(b.subcommands[i].word);
+      if (it == by_word.end()) continue;
+      auto& [places, next] = it->second;
+      if (next == places.size()) continue;
+      const std::size_t j = places[next++];
+      partner[i] = selected[i] = j;
+      taken[j] = true;
     }
     for (std::size_t i = 0; i < b.subcommands.size(); ++i) {
       if (partner[i] != none) continue;
       // The command the old word selects now, by an alias.
-      const std::size_t now = selection(a, b.subcommands[i].word).command;
+      const std::size_t now = after.words.select(b.subcommands[i].word).command;
       if (now == a.subcommands.size()) continue;
       selected[i] = now;
       if (!taken[selected[i]]) {
@@ -568,8 +602,8 @@ class Comparer {
     }
 
     // A command's first command brings the built-in `help`, which then takes that word.
-    if (b.subcommands.empty() && selection(a, cmdline::detail::help_word).help) {
-      if (const SnapArg* took = positional_taking(b, "help")) {
+    if (b.subcommands.empty() && after.words.select(cmdline::detail::help_word).help) {
+      if (const SnapArg* took = positional_taking(before, "help")) {
         add(Step::Major, Kind::Added, where, "built-in help command added" + taking("help", *took));
       }
     }
@@ -588,10 +622,10 @@ class Comparer {
       if (now.word != old.word) {
         // Renamed, with the old word kept as an alias: callers still reach it.
         add_word(Step::Minor, Kind::Changed, at,
-                 "renamed to " + in_quotes(now.word) + ", the old word kept as an alias", &b, {now.word});
+                 "renamed to " + in_quotes(now.word) + ", the old word kept as an alias", &before, {now.word});
       }
       kept_order.push_back(partner[i]);
-      command(old, now, at, &b);
+      command(old, now, at, &before);
     }
     if (!std::is_sorted(kept_order.begin(), kept_order.end())) {
       add(Step::Patch, Kind::Changed, where, "commands reordered");
@@ -601,7 +635,7 @@ class Comparer {
       const SnapCommand& added = a.subcommands[j];
       std::vector<std::string> words{added.word};
       for (const SnapAlias& alias : added.aliases) words.push_back(alias.word);
-      add_word(Step::Minor, Kind::Added, where + ' ' + added.word, "command added", &b, words);
+      add_word(Step::Minor, Kind::Added, where + ' ' + added.word, "command added", &before, words);
     }
   }
 };
@@ -624,7 +658,12 @@ std::string report_line(const Change& change) {
   std::string line = change.compat == Compat::Breaking ? "breaking   " : "compatible ";
   line += step_name(change.step);
   line += "  ";
-  return line + change.where + ": " + change.what;
+  // Words and texts come from the snapshot files as they stand: a line of a report for a
+  // terminal, and one line only.
+  cmdline::append_escaped(line, change.where, cmdline::Escaping::Message);
+  line += ": ";
+  cmdline::append_escaped(line, change.what, cmdline::Escaping::Message);
+  return line;
 }
 
 std::vector<Change> compare(const Snapshot& before, const Snapshot& after) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <quib/cmdline/escape.h>
 #include "markdown/text.h"
 #include "release/compat.h"
 
@@ -12,6 +13,14 @@ namespace quib::release {
 namespace {
 
 namespace md = markdown;
+
+/// A word or text of a snapshot file, with its controls escaped: `lines` keeps its line
+/// breaks, for a format that has a way of its own to write them.
+std::string shown(std::string_view text, bool lines = false) {
+  std::string out;
+  cmdline::append_escaped(out, text, lines ? cmdline::Escaping::Lines : cmdline::Escaping::Message);
+  return out;
+}
 
 // The release notes' groups, in the order they are written.
 enum class Group : std::uint8_t { Breaking, Added, Changed, Deprecated, Removed };
@@ -41,7 +50,7 @@ Group group_of(const Change& change) {
   return Group::Changed;
 }
 
-std::string version_of(const Snapshot& snapshot) { return snapshot.root.version.value_or("unversioned"); }
+std::string version_of(const Snapshot& snapshot) { return shown(snapshot.root.version.value_or("unversioned")); }
 
 /// `text` broken at spaces into lines of at most `width` columns (a longer word stands
 /// alone), the first line opened by `first` and the others by `rest`.
@@ -71,7 +80,7 @@ std::string wrapped(std::string_view text, std::string_view first, std::string_v
 std::string markdown_notes(const std::vector<Change>& changes, const std::string& since, const std::string& version,
                            std::string_view date) {
   std::string out = "## " + md::escaped(version, true);
-  if (!date.empty()) out += " (" + md::escaped(date, true) + ')';
+  if (!date.empty()) out += " (" + md::escaped(shown(date), true) + ')';
   out += "\n\n";
   if (changes.empty()) return out + "No command-line changes since " + md::escaped(since, true) + ".\n";
   out += "Command-line changes since " + md::escaped(since, true) + ".\n";
@@ -79,7 +88,7 @@ std::string markdown_notes(const std::vector<Change>& changes, const std::string
     std::string items;
     for (const Change& change : changes) {
       if (group_of(change) == group) {
-        items += "- " + md::code(change.where) + ": " + md::escaped(change.what, true) + ".\n";
+        items += "- " + md::code(shown(change.where)) + ": " + md::escaped(shown(change.what, true), true) + ".\n";
       }
     }
     if (!items.empty()) out += "\n### " + std::string(title) + "\n\n" + items;
@@ -98,7 +107,7 @@ std::string debian_notes(const std::vector<Change>& changes, const std::string& 
         // A line break in a changed text would end the entry; it reads as a space.
         std::string what = change.what;
         std::replace(what.begin(), what.end(), '\n', ' ');
-        items += wrapped(change.where + ": " + what + '.', "    - ", "      ", width);
+        items += wrapped(shown(change.where) + ": " + shown(what) + '.', "    - ", "      ", width);
       }
     }
     if (!items.empty()) out += "  * " + std::string(title) + ":\n" + items;

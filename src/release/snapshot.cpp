@@ -5,10 +5,13 @@
 #include "release/snapshot.h"
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 
 #include <quib/cmdline/value.h>
@@ -17,6 +20,151 @@ namespace quib::release {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The JSON text read strictly: one document, each key once per object, every number
+// finite, no deeper than the limit. A SAX handler builds the document, so each check is
+// made where the parser stands, in one pass.
+
+class StrictBuilder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  bool null() { return add(Json(nullptr)); }
+  bool boolean(bool v) { return add(Json(v)); }
+  bool number_integer(number_integer_t v) { return add(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) { return add(Json(v)); }
+  bool number_float(number_float_t v, const string_t& text) {
+    // Past the largest double the parser gives infinity: a number that means nothing here.
+    if (!std::isfinite(v)) return refuse("the number " + text + " is out of range at " + pointer());
+    return add(Json(v));
+  }
+  bool string(string_t& v) { return add(Json(std::move(v))); }
+  bool binary(binary_t& /*unused*/) { return refuse("binary data at " + pointer()); }
+  bool start_object(std::size_t /*unused*/) { return open(Json::object()); }
+  bool start_array(std::size_t /*unused*/) { return open(Json::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(string_t& name) {
+    Frame& top = frames_.back();
+    if (!top.keys.insert(name).second) {
+      top.key = std::move(name);
+      return refuse("the key \"" + top.key + "\" stands twice in the object at " + pointer(frames_.size() - 1));
+    }
+    top.key = std::move(name);
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string& /*unused*/, const nlohmann::detail::exception& error) {
+    const std::string_view what = error.what();
+    syntax_ = true;
+    problem_ = what.find("expected end of input") != std::string_view::npos
+                   ? "bytes after the document, at byte " + std::to_string(position)
+                   : std::string(what.substr(what.find("] ") == std::string_view::npos ? 0 : what.find("] ") + 2));
+    return false;
+  }
+
+  [[nodiscard]] Json take() { return std::move(root_); }
+  [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
+  [[nodiscard]] bool syntax() const noexcept { return syntax_; }
+
+ private:
+  struct Frame {
+    Json* value;
+    std::string key;                      // the object's key being read
+    std::size_t items = 0;                // the array's elements so far
+    std::unordered_set<std::string> keys{};  // the object's keys so far
+  };
+
+  bool refuse(std::string why) {
+    problem_ = std::move(why);
+    return false;
+  }
+
+  /// Where the parser stands, as a JSON pointer (RFC 6901) to the value being read, for
+  /// the first `levels` frames (all of them by default).
+  [[nodiscard]] std::string pointer(std::size_t levels = static_cast<std::size_t>(-1)) const {
+    std::string out;
+    for (std::size_t i = 0; i < std::min(levels, frames_.size()); ++i) {
+      const Frame& frame = frames_[i];
+      out += '/';
+      if (frame.value->is_array()) {
+        // An array below the top holds the element being read as its last; the top's is
+        // yet to be placed.
+        out += std::to_string(i + 1 < frames_.size() ? frame.items - 1 : frame.items);
+        continue;
+      }
+      for (const char c : frame.key) {
+        if (c == '~') {
+          out += "~0";
+        } else if (c == '/') {
+          out += "~1";
+        } else {
+          out += c;
+        }
+      }
+    }
+    return out.empty() ? "/" : out;
+  }
+
+  /// Puts `v` where the parser stands; its place, or nullptr when refused.
+  Json* place(Json&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Frame& top = frames_.back();
+    if (top.value->is_array()) {
+      auto& items = top.value->get_ref<Json::array_t&>();
+      items.push_back(std::move(v));
+      ++top.items;
+      return &items.back();
+    }
+    // Each key is known to stand once: appended, not looked up again, so a wide object
+    // costs its size.
+    auto& members = static_cast<Json::object_t::Container&>(top.value->get_ref<Json::object_t&>());
+    members.emplace_back(top.key, std::move(v));
+    return &members.back().second;
+  }
+
+  bool add(Json&& v) { return place(std::move(v)) != nullptr; }
+
+  bool open(Json&& container) {
+    if (frames_.size() >= max_snapshot_depth) {
+      return refuse("nested deeper than " + std::to_string(max_snapshot_depth));
+    }
+    Json* at = place(std::move(container));
+    frames_.push_back({at, {}});
+    return true;
+  }
+
+  bool close() {
+    frames_.pop_back();
+    return true;
+  }
+
+  Json root_;
+  std::vector<Frame> frames_;
+  std::string problem_;
+  bool syntax_ = false;
+};
+
+/// The one JSON document `text` holds, read strictly (see from_text).
+Json parse_snapshot_json(std::string_view text) {
+  // The parser takes a NUL for the end of its input: none may stand anywhere in JSON.
+  if (const void* nul = std::memchr(text.data(), '\0', text.size()); nul != nullptr) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    throw NotJson(at == 0 ? "a NUL byte at byte 1" : "bytes after the document, a NUL at byte " + std::to_string(at + 1));
+  }
+  StrictBuilder builder;
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    if (builder.syntax()) throw NotJson(builder.problem());
+    throw std::invalid_argument(builder.problem());
+  }
+  return builder.take();
+}
 
 // The tree read into the model.
 
@@ -257,27 +405,46 @@ void read_value(const Reader& r, std::string_view key, const Json& v, std::vecto
 }
 void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapCommand>& out);
 
-/// Reads every field of `object` from `r`.
+/// Refuses a key of `r`'s object that `known` (the number of its keys that are known)
+/// leaves over: a snapshot holds what to_json writes and nothing else.
+template <class IsKnown>
+void refuse_unknown_keys(const Reader& r, const Json& json, std::size_t known, IsKnown is_known) {
+  if (json.size() == known) return;
+  for (const auto& [key, value] : json.items()) {
+    if (!is_known(key)) r.fail("has a key no snapshot uses: \"" + key + '"');
+  }
+}
+
+/// Reads every field of `object` from `r`, which holds `json`.
 template <class T>
-void read_fields(const Reader& r, T& object) {
-  fields(object, [&r](std::string_view key, auto& member, Presence presence) {
-    if (const Json* v = r.find(key, presence)) read_value(r, key, *v, member);
+void read_fields(const Reader& r, const Json& json, T& object) {
+  std::size_t found = 0;
+  fields(object, [&](std::string_view key, auto& member, Presence presence) {
+    if (const Json* v = r.find(key, presence)) {
+      ++found;
+      read_value(r, key, *v, member);
+    }
+  });
+  refuse_unknown_keys(r, json, found, [&object](const std::string& key) {
+    bool known = false;
+    fields(object, [&](std::string_view name, const auto& /*unused*/, Presence /*unused*/) { known = known || name == key; });
+    return known;
   });
 }
 
 void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapGroup>& out) {
   if (v.is_null()) return;
-  read_fields(Reader(v, r.place() + " group"), out.emplace());
+  read_fields(Reader(v, r.place() + " group"), v, out.emplace());
 }
 void read_value(const Reader& r, std::string_view /*key*/, const Json& v, std::optional<SnapDeprecation>& out) {
   if (v.is_null()) return;
-  read_fields(Reader(v, r.place() + " deprecation"), out.emplace());
+  read_fields(Reader(v, r.place() + " deprecation"), v, out.emplace());
 }
 void read_value(const Reader& r, std::string_view key, const Json& v, std::vector<SnapAlias>& out) {
   if (!v.is_array()) r.fail(key, "is not an array");
   for (const Json& item : v) {
     const Reader alias(item, r.place() + " alias");
-    read_fields(alias, out.emplace_back());
+    read_fields(alias, item, out.emplace_back());
     // Written for readers: the engine lists no alias, so no tree declares one shown.
     if (!out.back().hidden) alias.fail("hidden", "is false, but an alias is never listed");
   }
@@ -288,7 +455,7 @@ SnapArg read_arg(const Json& json, const std::string& place) {
   const Reader unnamed(json, place);
   read_value(unnamed, "id", unnamed.at("id"), a.id);
   const Reader r(json, place + ' ' + a.id);
-  read_fields(r, a);
+  read_fields(r, json, a);
   // The form is written for readers; the engine decides it from the names and action.
   if (const ArgForm implied = form_of(a.long_name || a.short_name, a.action); a.form != implied) {
     r.fail("form", "is \"" + std::string(form_name(a.form)) + "\", but its names and action make it " +
@@ -312,7 +479,7 @@ SnapCommand read_command(const Json& json, const std::string& parent) {
   const Reader first(json, parent.empty() ? "the root command" : "a command of " + parent);
   read_value(first, "word", first.at("word"), c.word);
   const std::string path = parent.empty() ? c.word : parent + ' ' + c.word;
-  read_fields(Reader(json, "command \"" + path + "\"", path), c);
+  read_fields(Reader(json, "command \"" + path + "\"", path), json, c);
   return c;
 }
 
@@ -411,8 +578,12 @@ std::string to_text(const Snapshot& snapshot) {
 Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
   const Reader r(json, which.empty() ? "the snapshot" : "the " + std::string(which) + " snapshot");
   const Json& version = r.at("snapshot_format");
-  if (!version.is_number_integer() || version.get<int>() != format) r.fail("is of a format this check does not know");
+  // Compared whole, as 64 bits: 2^32 + 1 is no format 1.
+  if (!version.is_number_integer() || version.get<std::int64_t>() != format) {
+    r.fail("is of a format this check does not know");
+  }
   Snapshot snapshot{read_command(r.at("root"), "")};
+  refuse_unknown_keys(r, json, 2, [](const std::string& key) { return key == "snapshot_format" || key == "root"; });
   if (const std::vector<cmdline::DeclarationFault> faults = declaration_faults(snapshot); !faults.empty()) {
     std::string why = r.place() + " is of a grammar with " +
                       (faults.size() == 1 ? std::string("a declaration fault") : "declaration faults") + ": ";
@@ -420,6 +591,10 @@ Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which) {
     throw RefusedSnapshot(why);
   }
   return snapshot;
+}
+
+Snapshot from_text(std::string_view text, std::string_view which) {
+  return from_json(parse_snapshot_json(text), which);
 }
 
 }  // namespace quib::release

@@ -1,5 +1,5 @@
-// Build-time tool: writes the ranges of code points that the text form escapes, taken
-// from ICU's character properties, so the grammar library itself links none of ICU.
+// Build-time tool: writes the ranges of code points that a quoted text escapes, taken
+// from ICU's character properties, so the engine itself links none of ICU.
 //
 //     escape_table_gen OUTPUT
 //
@@ -18,7 +18,7 @@ namespace {
 
 // A character is escaped when it would not show as itself on one line: a control,
 // format, surrogate, private-use or unassigned code point, a separator, or a mark that
-// joins the character before it. ASCII is escaped by the text form's own rules.
+// joins the character before it. ASCII is escaped by the rows of the table of escapes.
 constexpr std::u16string_view escaped_set_pattern =
     u"[[:Cc:][:Cf:][:Cs:][:Co:][:Cn:][:Zl:][:Zp:][:Zs:][:Grapheme_Extend:]-[\\u0000-\\u007F]]";
 

@@ -34,11 +34,11 @@
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
-#include "gen/man.h"
-#include "gen/markdown.h"
 #include "own_command.h"
 #include "page.h"
-#include "releases.h"
+#include "pages/man.h"
+#include "pages/markdown.h"
+#include "snapshot_commands.h"
 #include "version.h"
 
 namespace {
@@ -56,12 +56,21 @@ constexpr Arg output_arg = Arg("output")
                                .value_name("FILE")
                                .value_type(ValueType::Path)
                                .help("Write to FILE instead of standard output");
-constexpr Arg program_arg = Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").help(
-    "Write for PROGRAM: quib, or the project's own quib-parse or quib-gen");
+/// The programs whose trees quib-gen knows: its own, the inspector's and quib's.
+constexpr std::array<std::string_view, 3> program_words{"quib", "quib-parse", program_name};
+constexpr Arg program_arg = Arg("program")
+                                .long_name("program")
+                                .value_name("PROGRAM")
+                                .default_value("quib")
+                                .allowed_values(program_words)
+                                .help("Write for PROGRAM: quib, or the project's own quib-parse or quib-gen");
+std::string_view a_name(std::string_view name) noexcept {
+  return name.empty() ? "a program's name cannot be empty" : std::string_view();
+}
 // A script needs nothing of a program but its name, so it is written for any name.
 constexpr std::array<Arg, 2> completion_args{
     output_arg,
-    Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").help(
+    Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").value_rule(a_name).help(
         "Write for the program called PROGRAM: quib, or any other name"),
 };
 constexpr std::array<Arg, 1> output_args{output_arg};
@@ -96,11 +105,9 @@ constexpr std::array<Arg, 2> release_check_args{
         "Check VERSION as the next release: higher than the last, by the step the changes need"),
 };
 
-/// One run of a command of quib-gen: its word, the values given, and how to show a refusal.
+/// One run of a command of quib-gen: the values given, judged by the parser already.
 struct Invocation {
-  std::string_view word;
   quib::cmdline::Matches& matches;
-  quib::cmdline::ColorChoice color;
 };
 
 /// A command of quib-gen: declared and dispatched from this one entry.
@@ -130,7 +137,7 @@ constexpr std::array<Subcommand, 9> subcommands{{
     {"fish", "Write the fish completions", completion_args, write_script<quib::cmdline::Shell::Fish>},
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
     {"markdown", "Write the command reference in Markdown", release_output_args,
-     for_quib<quib::gen::markdown_reference>},
+     for_quib<quib::pages::markdown_reference>},
     {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
     {"compat", "Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs",
      compat_args, [](const Invocation& call) { return quib_gen::run_compat(call.matches); }},
@@ -161,25 +168,18 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
   file << text;
   file.close();
   if (!file) {
-    std::cerr << program_name << ": cannot write " << path->string() << '\n';
+    std::cerr << program_name << ": cannot write " << quib_gen::shown(*path) << '\n';
     return exit_failure;
   }
   return 0;
 }
 
-/// A refusal of a value the engine took as text, rendered and shown like its own.
-int refuse(std::string message, const quib::cmdline::Command& command, std::string_view path,
-           quib::cmdline::ColorChoice color) {
-  quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, std::move(message));
-  return quib::cmdline::print_refusal(error.complete(command, path), color);
-}
-
-/// The tree of a program this project installs, by name; nullopt for another name.
-std::optional<quib::cmdline::Command> program_tree(std::string_view name) {
+/// The tree of a program this project installs, by one of `program_words`.
+quib::cmdline::Command program_tree(std::string_view name) {
   if (name == "quib") return quib::cli::root_command();
-  if (name == "quib-parse") return inspect::own_command();
+  if (name == "quib-parse") return quib_parse::own_command();
   if (name == program_name) return own_command();
-  return std::nullopt;
+  throw std::logic_error(std::string(program_name) + ": no tree for the program " + std::string(name));
 }
 
 /// Writes the text `text_of` makes of `root` to `--output`, or to standard output.
@@ -193,14 +193,14 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   const auto dir = *call.matches.take_one<std::filesystem::path>("dir");
   const std::string date = call.matches.take_one<std::string>("date").value_or("");
   const std::string source = std::string(tree.name()) + " " + std::string(tree.get_version());
-  const quib::gen::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
+  const quib::pages::ManOptions options{.date = date, .source = source, .manual = "User Commands"};
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
-    std::cerr << program_name << ": cannot create " << dir.string() << ": " << error.message() << '\n';
+    std::cerr << program_name << ": cannot create " << quib_gen::shown(dir) << ": " << error.message() << '\n';
     return exit_failure;
   }
-  for (const quib::gen::ManPage& page : quib::gen::man_pages(tree, options)) {
+  for (const quib::pages::ManPage& page : quib::pages::man_pages(tree, options)) {
     if (const int status = write_out(dir / page.file_name, page.text); status != 0) return status;
   }
   return 0;
@@ -210,13 +210,7 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
 /// same bytes the program prints itself with its completion variable set and no words.
 template <quib::cmdline::Shell shell>
 int write_script(const Invocation& call) {
-  const std::string program = call.matches.take_one<std::string>("program").value_or("quib");
-  if (program.empty()) {
-    const quib::cmdline::Command own = own_command();
-    return refuse("invalid value '' for '--program <PROGRAM>': a program's name cannot be empty",
-                  *own.find_subcommand(call.word), std::string(program_name) + ' ' + std::string(call.word),
-                  call.color);
-  }
+  const std::string program = *call.matches.take_one<std::string>("program");
   return write_out(call.matches.take_one<std::filesystem::path>("output"),
                    quib::cmdline::completion_script(shell, program));
 }
@@ -224,16 +218,9 @@ int write_script(const Invocation& call) {
 /// man: `write` for the program `--program` names, one of the project's own.
 template <int (*write)(const Invocation&, const quib::cmdline::Command&)>
 int for_program(const Invocation& call) {
-  const std::string program = call.matches.take_one<std::string>("program").value_or("quib");
-  const std::optional<quib::cmdline::Command> root = program_tree(program);
-  if (!root) {
-    const quib::cmdline::Command own = own_command();
-    return refuse("invalid value '" + program + "' for '--program <PROGRAM>': expected quib, quib-parse or quib-gen",
-                  *own.find_subcommand(call.word), std::string(program_name) + ' ' + std::string(call.word),
-                  call.color);
-  }
-  if (!quib_gen::sound(*root)) return exit_failure;
-  return write(call, *root);
+  const quib::cmdline::Command root = program_tree(*call.matches.take_one<std::string>("program"));
+  if (!quib_gen::sound(root)) return exit_failure;
+  return write(call, root);
 }
 
 /// markdown, snapshot: quib's alone (they declare no --program), as built or as the
@@ -252,20 +239,13 @@ int for_quib(const Invocation& call) {
 }
 
 int run(std::span<const std::string> args) {
-  // A refused line has no matches to read the choice from, so it is read from the words
-  // first; a word that is no choice renders as auto, and is refused below.
-  const quib::cmdline::ColorChoice color =
-      quib::cmdline::color_choice(quib::cmdline::leading_color_word(args).value_or("auto"))
-          .value_or(quib::cmdline::ColorChoice::Auto);
+  // The parser judges every word, --color's too, and a refusal is styled as its line chose.
   auto parsed = quib::cmdline::parse(own_command(), args);
-  if (!parsed) return quib::cmdline::print_refusal(parsed.error(), color);
-  if (const std::string word = *parsed->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
-    return refuse(quib::cmdline::bad_color_message(word), own_command(), {}, color);
-  }
+  if (!parsed) return quib::cmdline::print_refusal(parsed.error());
   // The parse chose one of the declared commands, each of which is an entry of the table.
   auto [word, matches] = *parsed->take_subcommand();
   for (const Subcommand& sub : subcommands) {
-    if (sub.word == word) return sub.run({sub.word, matches, color});
+    if (sub.word == word) return sub.run({matches});
   }
   throw std::logic_error(std::string(program_name) + ": the command " + std::string(word) +
                          " has no entry in the table");

@@ -14,12 +14,13 @@
 #include <quib/cli/main.h>
 #include <quib/cli/text_form.h>
 #include <quib/cli/to_args.h>
+#include <quib/cmdline/agents.h>
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
-#include "cmdline/utf8.h"
 #include "json_form.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -155,18 +156,6 @@ void open_answer(std::string& out, std::size_t number, const LineContext* place 
   }
 }
 
-/// `,"key":` then a JSON string, or null for an empty one.
-void write_optional_string(std::string& out, std::string_view key, std::string_view value) {
-  out += ",\"";
-  out += key;
-  out += "\":";
-  if (value.empty()) {
-    out += "null";
-  } else {
-    write_json_string(out, value);
-  }
-}
-
 void write_string_array(std::string& out, std::span<const std::string> values) {
   out += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -234,26 +223,12 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     out += hidden ? R"(,"hidden":true)" : R"(,"hidden":false)";
     out += deprecated.empty() ? R"(,"deprecated":false)" : R"(,"deprecated":true)";
   } else {
+    // The refusal's facts are the engine's, as every JSON answer of a refusal writes them.
     const quib::cmdline::ParseError& error = result.error();
-    out += R"("ok":false,"kind":)";
-    write_json_string(out, quib::cmdline::kind_name(error.kind()));
-    out += R"(,"message":)";
-    write_json_string(out, error.message());
+    out += R"("ok":false)";
+    quib::cmdline::append_refusal_text(out, error);
     write_outcome(out, result);
-    const quib::cmdline::ErrorFacts& facts = error.facts();
-    write_optional_string(out, "command", facts.command);
-    // Index 0 is the program's name, which no refusal blames: 0 means no word.
-    if (facts.word_index == 0) {
-      out += R"(,"word":null,"word_index":null)";
-    } else {
-      out += R"(,"word":)";
-      write_json_string(out, facts.word);
-      out += R"(,"word_index":)";
-      out += std::to_string(facts.word_index);
-    }
-    out += R"(,"arguments":)";
-    write_string_array(out, facts.arguments);
-    write_optional_string(out, "suggestion", facts.suggestion);
+    quib::cmdline::append_refusal_place(out, error);
   }
   write_expansion(out, line);
   out += line.more_json;
@@ -294,9 +269,7 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
     std::string said = "depends on the shell's expansion of ";
     for (std::size_t i = 0; i < line.expanding.size(); ++i) {
       if (i > 0) said += ", ";
-      said += '\'';
-      quib::cmdline::detail::append_lossy(said, line.words[line.expanding[i]]);
-      said += '\'';
+      quib::cmdline::append_quoted(said, line.words[line.expanding[i]]);
     }
     said += ", read as written";
     add(said);
@@ -320,7 +293,8 @@ void write_stand_in_log_line(std::string& out, std::span<const std::string> quib
 }
 
 std::string script_place(std::string_view file, std::size_t line, std::size_t column) {
-  std::string place(file);
+  std::string place;
+  quib::cmdline::append_escaped(place, file, quib::cmdline::Escaping::Message);
   place += ':';
   place += std::to_string(line);
   place += ':';
@@ -347,11 +321,9 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
   }
   out += bad_input_kind;
   out += ": ";
-  // The problem may quote the line's bytes, which need not be UTF-8: bad bytes become
-  // U+FFFD, and line breaks are escaped as a refusal's one-line form does.
-  std::string lossy;
-  quib::cmdline::detail::append_lossy(lossy, problem);
-  quib::cmdline::append_one_line(out, lossy);
+  // The problem may quote the line's bytes, which need not be UTF-8 and may hold
+  // controls: it is kept on one line as a refusal's one-line form is.
+  quib::cmdline::append_escaped(out, problem, quib::cmdline::Escaping::OneLine);
 }
 
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
@@ -364,4 +336,4 @@ std::string read_words(std::string_view line, std::vector<std::string>& words) {
   return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

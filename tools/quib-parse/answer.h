@@ -12,7 +12,7 @@
 #include <quib/cli/commands.h>
 #include <quib/cmdline/error.h>
 
-namespace inspect {
+namespace quib_parse {
 
 /// Exit status of single mode: 0 for a record, a help or a version report; 2 for any
 /// other refusal.
@@ -101,4 +101,4 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
 /// hold some of its strings).
 [[nodiscard]] std::string read_words(std::string_view line, std::vector<std::string>& words);
 
-}  // namespace inspect
+}  // namespace quib_parse

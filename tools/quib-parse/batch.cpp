@@ -8,7 +8,7 @@
 #include <quib/cli/grammar.h>
 #include "answer.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string summary_line(const BatchCounts& counts) {
   return out;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

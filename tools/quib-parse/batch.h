@@ -9,7 +9,7 @@
 
 #include "shell_words.h"
 
-namespace inspect {
+namespace quib_parse {
 
 struct LineContext;
 
@@ -65,4 +65,4 @@ class Batch {
 /// deprecated, 1 hidden".
 [[nodiscard]] std::string summary_line(const BatchCounts& counts);
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -12,7 +12,7 @@
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/program.h>
 
-namespace inspect {
+namespace quib_parse {
 
 std::optional<std::string_view> LineReader::next() {
   std::size_t searched = begin_;
@@ -100,4 +100,4 @@ bool Output::flush() {
   return error_ == 0;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace inspect {
+namespace quib_parse {
 
 /// Reads a file descriptor line by line through one growing buffer.
 class LineReader {
@@ -72,4 +72,4 @@ class Output {
   int error_ = 0;
 };
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -16,7 +16,7 @@
 #include <quib/cli/live_commands.h>
 #include <quib/cmdline/native.h>
 
-namespace inspect {
+namespace quib_parse {
 
 /// Writes a value's JSON form; one specialization per value type.
 template <class T>
@@ -28,8 +28,9 @@ concept HasJsonForm = requires(std::string& out, const T& v) {
   JsonForm<T>::write(out, v);
 };
 
-/// Writes `bytes` as a JSON string. Bytes that are not part of well-formed UTF-8 are
-/// written as U+FFFD, one per byte, so the output is always valid JSON.
+/// Writes `bytes` as a JSON string, escaped as quib::cmdline::Escaping::Json says: no
+/// control character raw, and each maximal ill-formed UTF-8 subpart written as U+FFFD, so
+/// the output is always valid JSON.
 void write_json_string(std::string& out, std::string_view bytes);
 
 template <>
@@ -112,4 +113,4 @@ template <HasJsonForm T>
   return out;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -53,7 +53,7 @@ void append_line(std::string& out, std::string_view text) {
 
 /// Reports a failed read or write on standard error; returns the failure status.
 int report_io_failure(std::string_view what, int error) {
-  inspect::Output err(quib::cmdline::standard_error);
+  quib_parse::Output err(quib::cmdline::standard_error);
   err.text() += "quib-parse: cannot ";
   err.text() += what;
   err.text() += ": ";
@@ -70,14 +70,14 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   const quib::cmdline::StreamOptions streams =
       json ? quib::cmdline::StreamOptions{} : quib::cmdline::stream_options(color);
   const auto result = quib::cli::parse_args(quib_args);
-  inspect::Output out(quib::cmdline::standard_output);
-  inspect::Output err(quib::cmdline::standard_error);
+  quib_parse::Output out(quib::cmdline::standard_output);
+  quib_parse::Output err(quib::cmdline::standard_error);
   if (json) {
-    inspect::write_json_answer(out.text(), result);
+    quib_parse::write_json_answer(out.text(), result);
     out.text() += '\n';
   } else if (result.has_value()) {
     if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
-    inspect::write_record_text(out.text(), *result);
+    quib_parse::write_record_text(out.text(), *result);
     out.text() += '\n';
   } else {
     const quib::cmdline::ParseError& refusal = result.error();
@@ -86,16 +86,16 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
-  return inspect::exit_status(result);
+  return quib_parse::exit_status(result);
 }
 
 /// Answers every command line of standard input, in order, each with its line number.
 /// Checked, it exits 1 when a line was refused or could not be read, and sums up on
 /// standard error either way.
-int run_batch(inspect::BatchOptions options, bool check) {
-  inspect::LineReader in(quib::cmdline::standard_input);
-  inspect::Output out(quib::cmdline::standard_output);
-  inspect::Batch batch(options);
+int run_batch(quib_parse::BatchOptions options, bool check) {
+  quib_parse::LineReader in(quib::cmdline::standard_input);
+  quib_parse::Output out(quib::cmdline::standard_output);
+  quib_parse::Batch batch(options);
   while (const auto line = in.next()) {
     batch.answer(out.text(), *line);
     if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
@@ -103,8 +103,8 @@ int run_batch(inspect::BatchOptions options, bool check) {
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (in.error() != 0) return report_io_failure("read standard input", in.error());
   if (!check) return 0;
-  inspect::Output err(quib::cmdline::standard_error);
-  err.text() = inspect::summary_line(batch.counts());
+  quib_parse::Output err(quib::cmdline::standard_error);
+  err.text() = quib_parse::summary_line(batch.counts());
   err.flush();
   return batch.counts().passed() ? 0 : exit_failure;
 }
@@ -112,17 +112,17 @@ int run_batch(inspect::BatchOptions options, bool check) {
 /// Checks each script given (`-` for standard input) and answers every quib call in it
 /// at its file, line and column. Checked, the status tells a refused call from a script
 /// that could not be read, and a summary goes to standard error.
-int run_script(std::span<const std::string> files, inspect::ScriptOptions options, bool check) {
-  inspect::Output out(quib::cmdline::standard_output);
-  inspect::ScriptCheck checker(options);
+int run_script(std::span<const std::string> files, quib_parse::ScriptOptions options, bool check) {
+  quib_parse::Output out(quib::cmdline::standard_output);
+  quib_parse::ScriptCheck checker(options);
   std::string text;
   for (const std::string& file : files) {
     int error = 0;
     if (file == "-") {
       text.clear();
-      error = inspect::read_all(quib::cmdline::standard_input, text);
+      error = quib_parse::read_all(quib::cmdline::standard_input, text);
     } else {
-      error = inspect::read_file(file, text);
+      error = quib_parse::read_file(file, text);
     }
     if (error != 0) {
       checker.unreadable_file(out.text(), file, std::strerror(error));  // NOLINT(concurrency-mt-unsafe): one thread
@@ -135,8 +135,8 @@ int run_script(std::span<const std::string> files, inspect::ScriptOptions option
   if (options.json) checker.write_json_summary(out.text(), status);
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   if (check) {
-    inspect::Output err(quib::cmdline::standard_error);
-    err.text() = inspect::script_summary_line(checker.counts());
+    quib_parse::Output err(quib::cmdline::standard_error);
+    err.text() = quib_parse::script_summary_line(checker.counts());
     err.flush();
   }
   return status;
@@ -149,8 +149,8 @@ int run_script(std::span<const std::string> files, inspect::ScriptOptions option
 int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorChoice color) {
   const quib::cmdline::StreamOptions streams = quib::cmdline::stream_options(color);
   const auto result = quib::cli::parse_args(quib_args);
-  inspect::Output out(quib::cmdline::standard_output);
-  inspect::Output err(quib::cmdline::standard_error);
+  quib_parse::Output out(quib::cmdline::standard_output);
+  quib_parse::Output err(quib::cmdline::standard_error);
   if (result.has_value()) {
     if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
   } else {
@@ -163,18 +163,18 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else could set it
   if (const char* log = std::getenv("QUIB_PARSE_LOG"); log != nullptr && *log != '\0') {
     std::string line;
-    inspect::write_stand_in_log_line(line, quib_args, result);
-    if (const int error = inspect::append_to_file(log, line); error != 0) {
+    quib_parse::write_stand_in_log_line(line, quib_args, result);
+    if (const int error = quib_parse::append_to_file(log, line); error != 0) {
       return report_io_failure("write the log QUIB_PARSE_LOG names", error);
     }
   }
-  return inspect::exit_status(result);
+  return quib_parse::exit_status(result);
 }
 
 int run(std::span<const std::string> args) {
   // Split at the first word that is not one of the inspector's own options.
-  const quib::cmdline::Command own_tree = inspect::own_command();
-  const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(inspect::own_options_end(own_tree, args));
+  const quib::cmdline::Command own_tree = quib_parse::own_command();
+  const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(quib_parse::own_options_end(own_tree, args));
   const std::span<const std::string> own(args.begin(), first_word);
   auto words_begin = first_word;
   if (words_begin != args.end() && *words_begin == "--") ++words_begin;
@@ -199,7 +199,7 @@ int run(std::span<const std::string> args) {
   }
 
   const auto misuse = [](std::string_view message) {
-    inspect::Output err(quib::cmdline::standard_error);
+    quib_parse::Output err(quib::cmdline::standard_error);
     err.text() += "quib-parse: ";
     err.text() += message;
     err.text() += '\n';
@@ -224,7 +224,7 @@ int run(std::span<const std::string> args) {
   }
   if (batch) {
     if (words_begin != args.end()) {
-      inspect::Output err(quib::cmdline::standard_error);
+      quib_parse::Output err(quib::cmdline::standard_error);
       err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
       err.flush();
       return exit_usage;
@@ -232,7 +232,7 @@ int run(std::span<const std::string> args) {
     return run_batch({.json = json, .shell = shell}, check);
   }
   if (shell || check) {
-    inspect::Output err(quib::cmdline::standard_error);
+    quib_parse::Output err(quib::cmdline::standard_error);
     err.text() +=
         "quib-parse: --shell and --check are ways of reading a batch; give --batch too (--check: or --script)\n";
     err.flush();
@@ -247,7 +247,7 @@ int run(std::span<const std::string> args) {
 
 int main(int argc, char** argv) {
   // QUIB_PARSE_COMPLETE set: answer completion for the inspector's own options.
-  quib::cmdline::complete_if_requested(argc, argv, inspect::own_command);
+  quib::cmdline::complete_if_requested(argc, argv, quib_parse::own_command);
   // A closed pipe should be a write error that we report, not a silent death. (Windows
   // has no such signal: the write itself fails.)
 #ifdef SIGPIPE

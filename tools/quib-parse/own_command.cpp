@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include <quib/cmdline/terminal.h>
-#include "cmdline/format.h"
+#include "cmdline/builtins.h"
+#include "cmdline/doc_model.h"
 #include "cmdline/word_rules.h"
 #include "page.h"
 #include "version.h"
 
-namespace inspect {
+namespace quib_parse {
 
 quib::cmdline::Command own_command() {
   using quib::cmdline::Arg;
@@ -97,4 +98,4 @@ std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const s
   return std::min(i, args.size());
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -8,7 +8,7 @@
 
 #include <quib/cmdline/command.h>
 
-namespace inspect {
+namespace quib_parse {
 
 /// A newly built tree of quib-parse's own options.
 [[nodiscard]] quib::cmdline::Command own_command();
@@ -19,4 +19,4 @@ namespace inspect {
 /// short flags). An option that takes a value and has none in its word takes the next.
 [[nodiscard]] std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const std::string> args);
 
-}  // namespace inspect
+}  // namespace quib_parse

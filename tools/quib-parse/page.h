@@ -9,7 +9,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/terminal.h>
 
-namespace inspect::page {
+namespace quib_parse::page {
 
 inline constexpr std::array<quib::cmdline::SectionEntry, 10> examples{{
     {"quib-parse live start waffle --period 600", "Show the record a quib command line parses into:",
@@ -228,4 +228,4 @@ inline constexpr std::array<quib::cmdline::Section, 8> sections{{
     {quib::cmdline::SectionKind::SeeAlso, {}, {}, see_also},
 }};
 
-}  // namespace inspect::page
+}  // namespace quib_parse::page

@@ -17,19 +17,21 @@
 #include <quib/cli/fields.h>
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/matches.h>
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include "answer.h"
-#include "cmdline/format.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "json_form.h"
 #include "script_reader.h"
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
+using quib::cmdline::append_quoted;
 using quib::cmdline::Arg;
 using quib::cmdline::Command;
 using quib::cmdline::ErrorKind;
@@ -142,12 +144,6 @@ struct Judged {
   std::vector<FromShell> from_shell;
   std::vector<std::string> warnings;
 };
-
-void append_quoted(std::string& out, std::string_view word) {
-  out += '\'';
-  quib::cmdline::detail::append_lossy(out, word);
-  out += '\'';
-}
 
 class CallJudge {
  public:
@@ -462,7 +458,7 @@ void ScriptCheck::unreadable_file(std::string& out, std::string_view file, std::
     write_json_string(out, message);
     out += R"(,"outcome":"unreadable"})";
   } else {
-    out += file;
+    quib::cmdline::append_escaped(out, file, quib::cmdline::Escaping::Message);
     out += ": ";
     out += bad_input_kind;
     out += ": ";
@@ -514,4 +510,4 @@ std::string script_summary_line(const ScriptCounts& counts) {
   return out;
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -10,7 +10,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/program.h>
 
-namespace inspect {
+namespace quib_parse {
 
 /// The status of a checked script whose calls all parse (warnings alone included).
 inline constexpr int check_passed = quib::cmdline::exit_success;
@@ -72,4 +72,4 @@ class ScriptCheck {
 /// hidden".
 [[nodiscard]] std::string script_summary_line(const ScriptCounts& counts);
 
-}  // namespace inspect
+}  // namespace quib_parse

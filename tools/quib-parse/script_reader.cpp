@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -992,4 +992,4 @@ LineIndex::Place LineIndex::place(std::size_t offset) const {
   return {line, offset - starts_[line - 1] + 1};
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

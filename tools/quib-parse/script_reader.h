@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace inspect {
+namespace quib_parse {
 
 /// One call of quib in a script.
 struct ScriptCall {
@@ -67,4 +67,4 @@ class LineIndex {
   std::vector<std::size_t> starts_;  // offset of each line's first byte
 };
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace inspect {
+namespace quib_parse {
 
 namespace {
 
@@ -230,4 +230,4 @@ std::string shell_problem_text(std::string_view line, const ShellLine& result) {
   return {};
 }
 
-}  // namespace inspect
+}  // namespace quib_parse

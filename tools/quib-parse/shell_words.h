@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace inspect {
+namespace quib_parse {
 
 /// Why a line could not be read as one simple command.
 enum class ShellProblem : std::uint8_t {
@@ -38,4 +38,4 @@ void split_shell_line(std::string_view line, std::vector<std::string>& words, Sh
 /// double quote at column 12"); empty when nothing is.
 [[nodiscard]] std::string shell_problem_text(std::string_view line, const ShellLine& result);
 
-}  // namespace inspect
+}  // namespace quib_parse

@@ -1,7 +1,7 @@
 // The top-level quib commands and the parse result `Cli`: one plain record per command,
 // its members the command's arguments in declaration order. How each is declared
 // (words, help texts, defaults, conflicts) is the grammar's own business, in
-// "src/cli/descriptions.h", so an edited help text recompiles no file that only
+// "src/cli/private/cli/descriptions.h", so an edited help text recompiles no file that only
 // uses the records.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The commands of the `live` group: one plain record per command, described (like the
-// top-level commands) in "src/cli/descriptions.h".
+// top-level commands) in "src/cli/private/cli/descriptions.h".
 #pragma once
 
 #include <cstdint>

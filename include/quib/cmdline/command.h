@@ -26,6 +26,11 @@ enum class Action : std::uint8_t {
   SetTrue,  ///< a flag: true when present; a second occurrence is refused
 };
 
+/// A check of a value beyond its type and allowed values: why `value` is refused ("a
+/// name cannot be empty"), or an empty view when it is taken. The reason is a view of
+/// text that outlives the parse, such as a string literal.
+using ValueRule = std::string_view (*)(std::string_view value) noexcept;
+
 /// One argument: a positional (no names), an option (a name and a value) or a flag
 /// (a name, action SetTrue, no value). Setters return *this for chaining.
 class Arg {
@@ -85,6 +90,36 @@ class Arg {
     conflicts_ = ids;
     return *this;
   }
+  /// Ids of arguments of the same command that must be given too whenever this one is;
+  /// the id of the command's group stands for any one of its members.
+  constexpr Arg& needs(std::span<const std::string_view> ids) noexcept {
+    needs_ = ids;
+    return *this;
+  }
+  /// Stands alone: given, no other argument of its command may be.
+  constexpr Arg& exclusive(bool v = true) noexcept {
+    exclusive_ = v;
+    return *this;
+  }
+  /// The words a value may be, as written, in the order help lists them and completion
+  /// offers them; any other word is refused.
+  constexpr Arg& allowed_values(std::span<const std::string_view> words) noexcept {
+    allowed_values_ = words;
+    return *this;
+  }
+  /// Refuses each value `rule` gives a reason for, as the value types refuse theirs
+  /// ("invalid value '' for '--name <NAME>': REASON").
+  constexpr Arg& value_rule(ValueRule rule) noexcept {
+    value_rule_ = rule;
+    return *this;
+  }
+  /// The value (auto, always or never) decides whether the program's help and errors are
+  /// styled: a refusal of a line that gives it by its long name among the root's leading
+  /// options records the choice (`ErrorFacts::color`), wherever the refusal arises.
+  constexpr Arg& chooses_color(bool v = true) noexcept {
+    chooses_color_ = v;
+    return *this;
+  }
   /// One or more values per occurrence (positional lists) instead of exactly one.
   constexpr Arg& multiple_values(bool v = true) noexcept {
     multiple_values_ = v;
@@ -119,6 +154,14 @@ class Arg {
   [[nodiscard]] constexpr bool has_default() const noexcept { return has_default_; }
   [[nodiscard]] constexpr std::string_view get_default() const noexcept { return default_value_; }
   [[nodiscard]] constexpr std::span<const std::string_view> get_conflicts() const noexcept { return conflicts_; }
+  [[nodiscard]] constexpr std::span<const std::string_view> get_needs() const noexcept { return needs_; }
+  [[nodiscard]] constexpr bool is_exclusive() const noexcept { return exclusive_; }
+  [[nodiscard]] constexpr std::span<const std::string_view> get_allowed_values() const noexcept {
+    return allowed_values_;
+  }
+  [[nodiscard]] constexpr bool is_color_choice() const noexcept { return chooses_color_; }
+  /// The value rule, or nullptr when there is none.
+  [[nodiscard]] constexpr ValueRule get_value_rule() const noexcept { return value_rule_; }
   [[nodiscard]] constexpr bool takes_multiple_values() const noexcept { return multiple_values_; }
   [[nodiscard]] constexpr bool is_trailing() const noexcept { return trailing_; }
   [[nodiscard]] constexpr bool is_hidden() const noexcept { return hidden_; }
@@ -137,6 +180,9 @@ class Arg {
   std::string_view default_value_;
   std::string_view value_source_;
   std::span<const std::string_view> conflicts_;
+  std::span<const std::string_view> needs_;
+  std::span<const std::string_view> allowed_values_;
+  ValueRule value_rule_ = nullptr;
   char short_name_ = 0;
   ValueType type_ = ValueType::Text;
   Action action_ = Action::Store;
@@ -145,6 +191,8 @@ class Arg {
   bool multiple_values_ = false;
   bool trailing_ = false;
   bool hidden_ = false;
+  bool exclusive_ = false;
+  bool chooses_color_ = false;
 };
 
 /// A named set of a command's arguments; it can require one of them, or forbid several together.

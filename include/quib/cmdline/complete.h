@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/completion_script.h>
 #include <quib/cmdline/declaration_checks.h>
 
 namespace quib::cmdline {
@@ -86,21 +87,11 @@ struct NamedSource {
 [[nodiscard]] Completion complete(const Command& root, std::span<const std::string> before, std::string_view current,
                                   std::span<const NamedSource> sources = {});
 
-/// The version of the reply format, the reply's first line; a script that reads another
-/// version offers nothing.
-inline constexpr std::string_view completion_format = "quib-complete 1";
-
 /// The reply a completion script reads: the format line, one `value<TAB>description`
 /// line per candidate (a value holding NUL, LF or TAB is dropped), and last
 /// `:<directive bits>`, where bit 8 asks for file and 16 for directory names; either adds
 /// `:<prefix>`, the text kept before the name.
 [[nodiscard]] std::string completion_reply(const Completion& completion);
-
-/// The environment variable that turns completion on for `program`: its name upper-cased,
-/// every character other than an ASCII letter or digit made `_`, then `_COMPLETE`
-/// (`QUIB_COMPLETE`, `QUIB_PARSE_COMPLETE`); `_` first when the name begins with a digit,
-/// so that the shell reads the script's assignment as one.
-[[nodiscard]] std::string completion_variable(std::string_view program);
 
 /// Call first in `main`, before anything else runs. The program's name is the name of
 /// the tree `tree()` builds. Unless the variable `completion_variable(name)` holds

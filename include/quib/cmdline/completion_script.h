@@ -11,6 +11,10 @@
 
 namespace quib::cmdline {
 
+/// The version of the reply format, the reply's first line; a script that reads another
+/// version offers nothing.
+inline constexpr std::string_view completion_format = "quib-complete 1";
+
 /// A shell whose completion a script can turn on.
 enum class Shell : std::uint8_t {
   Bash,  ///< a script bash-completion loads, or `source <(...)`
@@ -25,6 +29,12 @@ enum class Shell : std::uint8_t {
 /// holds (blanks, quotes, non-ASCII letters). The same bytes whoever writes it: a
 /// program printing its own, or a generator writing it for the program's package.
 [[nodiscard]] std::string completion_script(Shell shell, std::string_view program);
+
+/// The environment variable that turns completion on for `program`: its name upper-cased,
+/// every character other than an ASCII letter or digit made `_`, then `_COMPLETE`
+/// (`QUIB_COMPLETE`, `QUIB_PARSE_COMPLETE`); `_` first when the name begins with a digit,
+/// so that the shell reads the script's assignment as one.
+[[nodiscard]] std::string completion_variable(std::string_view program);
 
 /// The file name zsh's completion function for `program` must have in a folder of
 /// `fpath`: "_" and the name, each character that shell syntax would read made "_"

@@ -25,7 +25,12 @@ struct DeclarationFault {
 /// flag; a positional the parser can never reach (after a list, which takes every word
 /// left) or that is a flag; a required positional after an optional one; an option
 /// declared as a list; a default on a flag or a required argument, or one its type
-/// refuses; conflicts and group members that name no argument; a word that an earlier
+/// refuses; conflicts, needs and group members that name no argument (a need may name the
+/// group); an argument that can never be given (it needs one it is kept apart from, or
+/// stands alone beside a required one); allowed values its type or value rule refuses,
+/// given twice, on a flag, or without the default among them; a value rule on a flag, or
+/// one that refuses the default; a colour choice below the root, without a long
+/// name, or allowing other words than auto, always and never; a word that an earlier
 /// command of the same parent (hidden or not), or the built-in `help`, already takes (the
 /// parser takes the first command that answers to a word); a command word that reads as an
 /// option; a command required where none is declared. Empty when the tree is sound.

@@ -33,8 +33,9 @@ enum class ErrorKind : std::uint8_t {
 /// The enumerator's name, as written in the source ("InvalidSubcommand").
 [[nodiscard]] std::string_view kind_name(ErrorKind kind) noexcept;
 
-/// Appends `text` on one line: backslash, line feed, carriage return and tab are
-/// written as `\\`, `\n`, `\r` and `\t`.
+/// Appends `text` on one line, as Escaping::OneLine escapes it (<quib/cmdline/escape.h>):
+/// backslash, line feed, carriage return and tab are written as `\\`, `\n`, `\r` and
+/// `\t`, every other control character as `\u{1b}`.
 void append_one_line(std::string& out, std::string_view text);
 
 /// What the parser knew of a refusal besides its message, for a program that reports
@@ -46,6 +47,9 @@ struct ErrorFacts {
   std::vector<std::string> arguments{};  ///< the arguments involved, as help names them ("--period <PERIOD>")
   std::string suggestion{};              ///< what the message's tip suggests instead, when it has one
   std::string tip{};                     ///< the tip's words before the suggestion ("a similar subcommand exists: ")
+  /// The colour the refused line chose with its root's colour option (`Arg::chooses_color`);
+  /// Auto when it chose none, or a word that is no choice.
+  ColorChoice color = ColorChoice::Auto;
 };
 
 /// A refused parse: its kind, and what its text is made of (the message, the command it
@@ -85,6 +89,12 @@ class ParseError {
   /// is the words leading to the command ("quib live"); empty means the command's own
   /// name. Does nothing when already completed.
   ParseError& complete(const Command& command, std::string_view path = {});
+
+  /// Records the colour the refused line chose (`ErrorFacts::color`), as the parser does.
+  ParseError& set_color(ColorChoice choice) noexcept {
+    facts_.color = choice;
+    return *this;
+  }
 
   /// One line naming the kind and showing the plain text, line breaks written as \n.
   [[nodiscard]] std::string text_form() const;

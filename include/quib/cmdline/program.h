@@ -50,7 +50,8 @@ inline constexpr int exit_usage = 2;
 [[nodiscard]] int print_refusal(const ParseError& error, const StreamOptions& streams) noexcept;
 
 /// The same, the rendering of the one stream it goes to asked of the environment and the
-/// terminal (`render_options_for`), with the program's colour choice.
+/// terminal (`render_options_for`), with the program's colour choice; Auto leaves the
+/// choice to the refused line's own colour option (`ErrorFacts::color`), if it gave one.
 [[nodiscard]] int print_refusal(const ParseError& error, ColorChoice color = ColorChoice::Auto) noexcept;
 
 /// print_refusal(), then ends the process with the status it returned.

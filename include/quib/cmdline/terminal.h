@@ -76,10 +76,19 @@ inline constexpr std::array<SectionEntry, 5> terminal_environment{{
      {}},
 }};
 
-/// A `--color <WHEN>` option for a program to declare.
+/// The words of a `--color` option, as `color_choice` reads them.
+inline constexpr std::array<std::string_view, 3> color_words{"auto", "always", "never"};
+
+/// A `--color <WHEN>` option for a program to declare: the parser refuses a word that is
+/// none of `color_words`, and a refusal is styled as the line chose.
 [[nodiscard]] constexpr Arg color_arg() noexcept {
-  return Arg("color").long_name("color").value_name("WHEN").default_value("auto").help(
-      "When to style help and errors: auto (on a terminal), always or never");
+  return Arg("color")
+      .long_name("color")
+      .value_name("WHEN")
+      .default_value("auto")
+      .allowed_values(color_words)
+      .chooses_color()
+      .help("When to style help and errors (auto: on a terminal only)");
 }
 
 }  // namespace quib::cmdline

@@ -1,4 +1,4 @@
-#include "gen/man.h"
+#include "pages/man.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include "cmdline/doc_model.h"
 #include "cmdline/utf8.h"
 
-namespace quib::gen {
+namespace quib::pages {
 namespace {
 
 /// Appends `text` escaped for roff, on one input line: every character comes out as
@@ -384,4 +384,4 @@ std::vector<ManPage> man_pages(const cmdline::Command& root, const ManOptions& o
   return pages;
 }
 
-}  // namespace quib::gen
+}  // namespace quib::pages

@@ -1,11 +1,11 @@
 // The escaped code points as sorted ranges, written at build time by escape_table_gen.
-#include "cli/escaped_code_points.h"
+#include "cmdline/escaped_code_points.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-namespace quib::cli::detail {
+namespace quib::cmdline::detail {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool is_escaped_code_point(std::uint32_t code_point) noexcept {
   return range != escaped_ranges.end() && range->first <= code_point;
 }
 
-}  // namespace quib::cli::detail
+}  // namespace quib::cmdline::detail

@@ -245,7 +245,7 @@ constexpr bool fields_belong_to(const Description<F...>& /*unused*/) {
 }  // namespace detail
 
 /// The description of the record T; each command specializes it once, in
-/// "src/cli/descriptions.h".
+/// "src/cli/private/cli/descriptions.h".
 template <class T>
 inline constexpr detail::NoDescription description{};
 

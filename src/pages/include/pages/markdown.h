@@ -6,9 +6,9 @@
 
 #include <quib/cmdline/command.h>
 
-namespace quib::gen {
+namespace quib::pages {
 
 /// The reference of `root` and of every visible command below it.
 [[nodiscard]] std::string markdown_reference(const cmdline::Command& root);
 
-}  // namespace quib::gen
+}  // namespace quib::pages

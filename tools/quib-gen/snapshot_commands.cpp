@@ -1,7 +1,8 @@
-#include "releases.h"
+#include "snapshot_commands.h"
 
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/declaration_checks.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
 #include "release/compat.h"
 #include "release/notes.h"
@@ -20,6 +22,8 @@
 
 namespace quib_gen {
 namespace {
+
+static_assert(quib::release::max_snapshot_depth == 512, "page.h states the depth a snapshot may nest to");
 
 namespace release = quib::release;
 using release::Change;
@@ -32,7 +36,7 @@ std::optional<std::map<release::Version, std::filesystem::path>> kept_releases(c
   std::error_code error;
   std::filesystem::directory_iterator it(dir, error);
   if (error) {
-    std::cerr << program_name << ": cannot read " << dir.string() << ": " << error.message() << '\n';
+    std::cerr << program_name << ": cannot read " << shown(dir) << ": " << error.message() << '\n';
     return std::nullopt;
   }
   std::map<release::Version, std::filesystem::path> out;
@@ -40,7 +44,7 @@ std::optional<std::map<release::Version, std::filesystem::path>> kept_releases(c
     if (entry.path().extension() != ".json") continue;  // a README beside them, say
     const auto version = release::parse_version(entry.path().stem().string());
     if (!version) {
-      std::cerr << program_name << ": " << entry.path().string()
+      std::cerr << program_name << ": " << shown(entry.path())
                 << " is not named after a version: release snapshots are MAJOR.MINOR.PATCH.json\n";
       return std::nullopt;
     }
@@ -49,35 +53,65 @@ std::optional<std::map<release::Version, std::filesystem::path>> kept_releases(c
   return out;
 }
 
-/// The JSON in the file at `path`; nullopt (after saying why) when it cannot be read or is not JSON.
-std::optional<Json> read_json(const std::filesystem::path& path) {
+/// Says on standard error what is wrong with the file at `path`, its name and the reason
+/// with their controls escaped.
+void complain(const std::filesystem::path& path, std::string_view what) {
+  std::string line(program_name);
+  line += ": ";
+  line += shown(path);
+  quib::cmdline::append_escaped(line, what, quib::cmdline::Escaping::Message);
+  line += '\n';
+  std::cerr << line;
+}
+
+/// The bytes of the regular file at `path`; nullopt (after saying why) for a folder, a
+/// special file (a device, a pipe: it may never end) or a file that cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) {
+    std::cerr << program_name << ": cannot read " << shown(path) << ": " << error.message() << '\n';
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    complain(path, " is a folder, not a snapshot file");
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    complain(path, " is not a regular file");
+    return std::nullopt;
+  }
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cerr << program_name << ": cannot read " << path.string() << '\n';
+  std::string text;
+  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) {
+    std::cerr << program_name << ": cannot read " << shown(path) << '\n';
     return std::nullopt;
   }
-  auto json = Json::parse(file, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
-    std::cerr << program_name << ": " << path.string() << " is not JSON\n";
-    return std::nullopt;
-  }
-  return json;
+  return text;
 }
 
 }  // namespace
 
+std::string shown(const std::filesystem::path& path) {
+  std::string out;
+  quib::cmdline::append_escaped(out, path.string(), quib::cmdline::Escaping::Message);
+  return out;
+}
+
 std::optional<Snapshot> read_snapshot(const std::filesystem::path& path, std::string_view which) {
-  const std::optional<Json> json = read_json(path);
-  if (!json) return std::nullopt;
+  const std::optional<std::string> text = read_file(path);
+  if (!text) return std::nullopt;
   try {
-    return release::from_json(*json, which);
+    return release::from_text(*text, which);
+  } catch (const release::NotJson& error) {
+    complain(path, std::string(" is not JSON: ") + error.what());
   } catch (const release::RefusedSnapshot& error) {
-    std::cerr << program_name << ": " << path.string() << ": " << error.what() << '\n';
-    return std::nullopt;
+    complain(path, std::string(": ") + error.what());
   } catch (const std::invalid_argument& error) {
-    std::cerr << program_name << ": " << path.string() << " is not a grammar snapshot: " << error.what() << '\n';
-    return std::nullopt;
+    complain(path, std::string(" is not a grammar snapshot: ") + error.what());
   }
+  return std::nullopt;
 }
 
 bool sound(const quib::cmdline::Command& tree) {
@@ -93,7 +127,11 @@ std::string snapshot_text(const quib::cmdline::Command& root) { return release::
 
 bool checked_version(std::string_view text) {
   if (release::parse_version(text)) return true;
-  std::cerr << program_name << ": \"" << text << "\" is not a version: MAJOR.MINOR.PATCH, such as 2.4.1\n";
+  std::string line(program_name);
+  line += ": \"";
+  quib::cmdline::append_escaped(line, text, quib::cmdline::Escaping::Message);
+  line += "\" is not a version: MAJOR.MINOR.PATCH, such as 2.4.1\n";
+  std::cerr << line;
   return false;
 }
 
@@ -135,7 +173,7 @@ int run_release_check(quib::cmdline::Matches& matches) {
   const auto kept = kept_releases(dir);
   if (!kept) return exit_failure;
   if (kept->empty()) {
-    return quib::cmdline::write_output(std::string(program_name) + ": no release is kept in " + dir.string() +
+    return quib::cmdline::write_output(std::string(program_name) + ": no release is kept in " + shown(dir) +
                                            " yet: nothing to hold the grammar to\n",
                                        program_name) == 0
                ? 0
@@ -145,8 +183,8 @@ int run_release_check(quib::cmdline::Matches& matches) {
   const auto snapshot = read_snapshot(path, "released");
   if (!snapshot) return exit_failure;
   if (const auto& held = snapshot->root.version; held != released.text()) {
-    std::cerr << program_name << ": " << path.string() << " holds the grammar of version "
-              << (held ? Json(*held) : Json(nullptr)).dump() << ", not " << released.text() << '\n';
+    complain(path, " holds the grammar of version " + (held ? Json(*held) : Json(nullptr)).dump() + ", not " +
+                       released.text());
     return exit_failure;
   }
   const quib::cmdline::Command tree = quib::cli::root_command();

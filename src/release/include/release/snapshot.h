@@ -144,11 +144,29 @@ class RefusedSnapshot : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+/// The deepest a snapshot's JSON may nest, objects and arrays counted (a command adds two
+/// levels, its arguments three more): far above any grammar, and low enough that every
+/// walk over the tree it holds stays within a thread's stack.
+inline constexpr std::size_t max_snapshot_depth = 512;
+
+/// A text refused as JSON: not one JSON document, or bytes after it (a NUL included).
+class NotJson : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 /// The snapshot `json` holds. `which` names it in a refusal ("older": "the older
 /// snapshot …"). Throws std::invalid_argument, naming the place, when `json` is not a
-/// snapshot as to_json writes one, and RefusedSnapshot, naming the faults, when the tree
+/// snapshot as to_json writes one (a key it does not know included), and RefusedSnapshot, naming the faults, when the tree
 /// it stands for has declaration faults: what such a tree accepts is not what a reader of
 /// its declarations would think, so no comparison with it can be trusted.
 [[nodiscard]] Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which = "");
+
+/// The snapshot the JSON text `text` holds, read strictly, in time and memory linear in
+/// the text; then as from_json reads it. Throws NotJson, saying where, for a syntax error
+/// or bytes after the one document (a NUL included); std::invalid_argument, saying where,
+/// for a key that stands twice in an object, a number out of range, or nesting deeper
+/// than max_snapshot_depth ("nested deeper than 512").
+[[nodiscard]] Snapshot from_text(std::string_view text, std::string_view which = "");
 
 }  // namespace quib::release

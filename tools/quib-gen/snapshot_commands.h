@@ -24,6 +24,9 @@ using quib::cmdline::exit_usage;
 /// refused the version. The others are every program's (quib/cmdline/program.h).
 inline constexpr int exit_breaking = 3;
 
+/// A file's name as quib-gen's messages show it: its control characters escaped.
+[[nodiscard]] std::string shown(const std::filesystem::path& path);
+
 /// Reads the snapshot file at `path`, named `which` ("older") when refused; nullopt (after
 /// saying why) when it cannot be read, is not JSON or is no grammar snapshot.
 [[nodiscard]] std::optional<quib::release::Snapshot> read_snapshot(const std::filesystem::path& path,

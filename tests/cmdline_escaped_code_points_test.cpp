@@ -1,4 +1,4 @@
-// The table of escaped code points built into the grammar, against ICU's character
+// The table of escaped code points built into the engine, against ICU's character
 // properties asked directly, for every code point above ASCII.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "cli/escaped_code_points.h"
+#include "cmdline/escaped_code_points.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(EscapedCodePoints, AgreeWithIcuOnEveryCodePointAboveAscii) {
   std::ostringstream first;
   for (std::uint32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
     const bool want = icu_says_escaped(static_cast<UChar32>(cp));
-    const bool got = quib::cli::detail::is_escaped_code_point(cp);
+    const bool got = quib::cmdline::detail::is_escaped_code_point(cp);
     if (got != want && disagreements++ < 10) {
       first << std::hex << " U+" << cp << (want ? " (ICU: escaped)" : " (ICU: shown)");
     }

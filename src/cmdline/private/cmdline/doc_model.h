@@ -7,12 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <quib/cmdline/command.h>
-#include <quib/cmdline/style.h>
 
 namespace quib::cmdline::detail {
 
@@ -20,13 +20,14 @@ namespace quib::cmdline::detail {
 enum class Builtin : std::uint8_t { None, Help, Version };
 
 /// One sentence of what a reader needs beyond an argument's help text. The sentence is
-/// `lead` alone, or `lead` followed by a literal value (a default) or by the arguments
-/// it names, and a full stop.
+/// `lead` alone, or `lead` followed by a literal value (a default), by literal values
+/// (the allowed ones) or by the arguments it names, and a full stop.
 struct Note {
   std::string_view lead;
   bool names_value = false;
   std::string_view value;
-  std::vector<std::size_t> args;  ///< indexes into CommandDoc::args, never of a hidden one
+  std::span<const std::string_view> values;  ///< alternatives, each marked up as a value
+  std::vector<std::size_t> args;             ///< indexes into CommandDoc::args, never of a hidden one
 };
 
 /// A row of a command's arguments or options: a visible declared argument, or a built-in
@@ -44,6 +45,7 @@ struct ArgRow {
   bool repeatable = false;  ///< may be given more than once (Append)
   bool shows_default = false;
   std::string_view default_value;
+  std::span<const std::string_view> allowed_values;  ///< empty when any value is taken
   std::string_view help;
   std::string_view long_help;  ///< empty when the argument has none
   std::vector<Note> notes;     ///< empty for built-ins
@@ -86,6 +88,14 @@ struct CommandDoc {
   }
 };
 
+/// The name shown for an argument's value: its declared value name, or its id in upper case.
+[[nodiscard]] std::string value_name(const Arg& arg);
+
+/// Whether an argument takes several values (a list, or a trailing list).
+[[nodiscard]] constexpr bool is_list(const Arg& arg) noexcept {
+  return arg.takes_multiple_values() || arg.is_trailing();
+}
+
 /// The documentation of `command`, built once for every format.
 [[nodiscard]] CommandDoc document(const Command& command);
 
@@ -124,16 +134,7 @@ class NoteMarkup {
 /// The sentence of `note` of a row of `doc`, its parts marked up by `markup`.
 [[nodiscard]] std::string note_text(const CommandDoc& doc, const Note& note, const NoteMarkup& markup);
 
-/// How usage lines and messages name an argument: `<ID>`, `[MODE]`, `[WORDS]...`,
-/// `--timeout <TIMEOUT>`, `--once`, `-m <MESSAGE>`. When `styled`, an option's name is
-/// styled as a literal; `gap` stands between the name and the value.
-void append_label(std::string& out, const ArgRow& row, bool styled = false, char gap = ' ');
-
 /// Whether `doc.args[index]` is one of the required choice's members.
 [[nodiscard]] bool in_required_choice(const CommandDoc& doc, std::size_t index) noexcept;
-
-/// "Usage: ", the path and the synopsis of `doc`, without a line break: the plain text
-/// keeps it whole, a narrower terminal breaks it between words.
-void append_usage(std::string& out, const CommandDoc& doc, std::string_view path, const RenderOptions& options);
 
 }  // namespace quib::cmdline::detail

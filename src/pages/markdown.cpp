@@ -1,4 +1,4 @@
-#include "gen/markdown.h"
+#include "pages/markdown.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "cmdline/doc_model.h"
+#include "cmdline/render.h"
 #include "cmdline/utf8.h"
 #include "markdown/text.h"
 
-namespace quib::gen {
+namespace quib::pages {
 
 namespace {
 
@@ -214,4 +215,4 @@ std::string markdown_reference(const cmdline::Command& root) {
   return out;
 }
 
-}  // namespace quib::gen
+}  // namespace quib::pages

@@ -6,10 +6,15 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/style.h>
 
 namespace quib::cmdline::detail {
 
@@ -47,24 +52,77 @@ constexpr Selection select_command(const Commands& commands, std::string_view wo
   return {i, i > 0 && word == help_word};
 }
 
+/// What each word selects among one level's commands, as select_command finds it, for a
+/// caller that asks about many words (a check of every command's words, a comparison of
+/// two levels): the index is built once, so asking about each of a level's words costs
+/// its size, not its square. It views the commands' words, which must outlive it.
+class WordIndex {
+ public:
+  template <class Commands, class WordsOf>
+  WordIndex(const Commands& commands, const WordsOf& words_of) {
+    for (const auto& c : commands) {
+      // The first command that answers to a word keeps it.
+      words_of(c, [&](std::string_view w) { first_.emplace(w, count_); });
+      ++count_;
+    }
+  }
+
+  [[nodiscard]] Selection select(std::string_view word) const {
+    if (const auto it = first_.find(word); it != first_.end()) return {it->second, false};
+    return {count_, count_ > 0 && word == help_word};
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::size_t> first_;
+  std::size_t count_ = 0;
+};
+
 /// The `words_of` of select_command for the engine's own declarations.
 inline constexpr auto words_of_command = [](const Command& c, const auto& each) {
   each(c.name());
   for (const std::string_view alias : c.get_aliases()) each(alias);
 };
 
+/// Whether `word` is a value the parser takes for `arg` as far as its allowed values go:
+/// one of them as written, or anything when it declares none.
+constexpr bool is_allowed(const Arg& arg, std::string_view word) noexcept {
+  const auto words = arg.get_allowed_values();
+  if (words.empty()) return true;
+  for (const std::string_view w : words) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
+/// Why the argument's value rule refuses `word`; empty when it takes it or there is none.
+constexpr std::string_view rule_refusal(const Arg& arg, std::string_view word) noexcept {
+  const ValueRule rule = arg.get_value_rule();
+  return rule == nullptr ? std::string_view() : rule(word);
+}
+
 /// Whether an argument may be given more than once at its level.
 constexpr bool may_repeat(const Arg& arg) noexcept { return arg.get_action() == Action::Append; }
 
 /// The arguments of `command` (by index) that argument `i` may never stand beside, each
 /// once, in this order: those it conflicts with, those that conflict with it (the parser
-/// refuses the pair whichever of the two declares it), then the other members of an
-/// exclusive group that holds it.
+/// refuses the pair whichever of the two declares it), the other members of an exclusive
+/// group that holds it, then those that stand alone (or every other, when it does).
 [[nodiscard]] std::vector<std::size_t> kept_apart(const Command& command, std::size_t i);
 
 /// The first of kept_apart(command, i) among those `given` already (by index); the
 /// number of arguments when none is.
 [[nodiscard]] std::size_t kept_apart_from(const Command& command, std::size_t i, const std::vector<bool>& given);
+
+/// The value given with the first `--NAME VALUE` or `--NAME=VALUE` among the leading
+/// options of `args` (`args[0]` is the program name), NAME being `long_name`: they end at
+/// `--` or at the first word that is not an option. As the parser reads it, a hyphen word
+/// is no value ("--color --json" gives none).
+[[nodiscard]] std::optional<std::string_view> leading_value(std::string_view long_name,
+                                                            std::span<const std::string> args) noexcept;
+
+/// The colour choice the leading options of `args` make with the colour option of `root`
+/// (`Arg::chooses_color`); Auto when there is none, or its value is no choice.
+[[nodiscard]] ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept;
 
 /// Whether argument `i` of `command` may still be given after the arguments `given`
 /// already (by index) without the parser refusing it: not a second time unless it may

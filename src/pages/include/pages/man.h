@@ -8,7 +8,7 @@
 
 #include <quib/cmdline/command.h>
 
-namespace quib::gen {
+namespace quib::pages {
 
 /// One manual page: its file name ("quib-live-start.1") and its roff text.
 struct ManPage {
@@ -27,4 +27,4 @@ struct ManOptions {
 /// The pages of `root` and of each visible command below it; hidden commands get none.
 [[nodiscard]] std::vector<ManPage> man_pages(const cmdline::Command& root, const ManOptions& options);
 
-}  // namespace quib::gen
+}  // namespace quib::pages

@@ -1,0 +1,91 @@
+// The release gate on wide and deep grammars: reading two snapshot texts and comparing
+// them grows with the snapshot, for the number of sibling commands and for the depth of
+// nesting alike (Google Benchmark's complexity fit says how).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "release/compat.h"
+#include "release/snapshot.h"
+
+namespace {
+
+constexpr std::string_view command_fields =
+    R"("about":"","long_about":"","version":null,"hidden":false,"aliases":[],"subcommand_required":false,)"
+    R"("help_when_bare":false,"group":null,"args":[],"subcommands":[)";
+
+std::string opening(std::string_view word) {
+  std::string out = R"({"word":")";
+  out += word;
+  out += "\",";
+  out += command_fields;
+  return out;
+}
+
+/// A snapshot whose root has `count` commands, each named `prefix` and its number.
+std::string siblings(std::int64_t count, std::string_view prefix) {
+  std::string text = R"({"snapshot_format":1,"root":)" + opening("t");
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += opening(std::string(prefix) + std::to_string(i)) + "]}";
+  }
+  return text + "]}}";
+}
+
+/// A snapshot of a chain of `levels` commands below the root.
+std::string chain(std::int64_t levels) {
+  std::string text = R"({"snapshot_format":1,"root":)" + opening("t");
+  for (std::int64_t i = 0; i < levels; ++i) text += opening("c");
+  for (std::int64_t i = 0; i < levels; ++i) text += "]}";
+  return text + "]}}";
+}
+
+void compare_texts(benchmark::State& state, const std::string& before, const std::string& after) {
+  for (auto _ : state) {
+    const auto b = quib::release::from_text(before);
+    const auto a = quib::release::from_text(after);
+    benchmark::DoNotOptimize(quib::release::compare(b, a));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// The same commands on both sides, and every one renamed (each old word removed, each
+// new one added): the pairing by word and the selection of each word both ask the level.
+void compat_siblings_same(benchmark::State& state) {
+  const std::string text = siblings(state.range(0), "c");
+  compare_texts(state, text, text);
+}
+BENCHMARK(compat_siblings_same)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+
+void compat_siblings_renamed(benchmark::State& state) {
+  compare_texts(state, siblings(state.range(0), "c"), siblings(state.range(0), "d"));
+}
+BENCHMARK(compat_siblings_renamed)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Nesting up to the deepest a snapshot may hold (two levels per command).
+void compat_nesting(benchmark::State& state) {
+  const std::string text = chain(state.range(0));
+  compare_texts(state, text, text);
+}
+BENCHMARK(compat_nesting)
+    ->RangeMultiplier(2)
+    ->Range(32, static_cast<std::int64_t>(quib::release::max_snapshot_depth / 2 - 2))
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+
+// Past it, the text is refused where the limit is reached, whatever follows.
+void refused_nesting(benchmark::State& state) {
+  const std::string text = chain(state.range(0));
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(quib::release::from_text(text));
+    } catch (const std::invalid_argument& refused) {
+      benchmark::DoNotOptimize(refused.what());
+    }
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(refused_nesting)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

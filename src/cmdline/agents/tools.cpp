@@ -1,0 +1,486 @@
+// The tools of a command tree and their input schemas.
+#include "cmdline/agents/tools.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <quib/cmdline/agents.h>
+#include <quib/cmdline/command.h>
+#include "cmdline/agents/json_text.h"
+#include "cmdline/doc_model.h"
+#include "cmdline/render.h"
+#include "cmdline/utf8.h"
+
+namespace quib::cmdline {
+
+std::string tool_name(std::span<const std::string_view> words) {
+  std::string name;
+  for (const std::string_view word : words) {
+    if (!name.empty()) name += '_';
+    name += word;
+  }
+  return name;
+}
+
+namespace detail {
+
+namespace {
+
+void collect(const Command& command, std::vector<const Command*>& levels, std::vector<std::string_view>& words,
+             std::vector<Tool>& out) {
+  levels.push_back(&command);
+  if (command.get_subcommands().empty()) {
+    out.push_back({levels, words, tool_name(words)});
+  } else {
+    for (const Command& sub : command.get_subcommands()) {
+      if (sub.is_hidden()) continue;
+      words.push_back(sub.name());
+      collect(sub, levels, words, out);
+      words.pop_back();
+    }
+  }
+  levels.pop_back();
+}
+
+char lower(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+/// Edit distance that counts a swap of two neighbours as one edit.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1);
+  std::vector<std::size_t> prev(b.size() + 1);
+  std::vector<std::size_t> cur(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) cur[j] = std::min(cur[j], before[j - 2] + 1);
+    }
+    std::swap(before, prev);
+    std::swap(prev, cur);
+  }
+  return prev[b.size()];
+}
+
+}  // namespace
+
+std::vector<Tool> tools_of(const Command& root) {
+  std::vector<Tool> out;
+  std::vector<const Command*> levels;
+  std::vector<std::string_view> words;
+  collect(root, levels, words, out);
+  if (root.get_subcommands().empty()) out.front().name = root.name();
+  return out;
+}
+
+std::vector<Property> properties_of(const Tool& tool) {
+  std::vector<Property> out;
+  for (std::size_t level = 0; level < tool.levels.size(); ++level) {
+    const bool own = level + 1 == tool.levels.size();
+    for (const Arg& arg : tool.levels[level]->get_args()) {
+      // A positional of a command above would stand before the next command word, which
+      // a call cannot place; only options and flags reach down.
+      if (is_property(arg) && (own || !arg.is_positional())) out.push_back({&arg, level});
+    }
+  }
+  return out;
+}
+
+std::string tool_path(const Command& root, const Tool& tool) {
+  std::string path(root.name());
+  for (const std::string_view word : tool.words) {
+    path += ' ';
+    path += word;
+  }
+  return path;
+}
+
+bool is_allowed_tool_name(std::string_view name) noexcept {
+  constexpr std::size_t longest = 128;
+  return !name.empty() && name.size() <= longest && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+}
+
+void append_tool_name_faults(const Command& root, std::vector<DeclarationFault>& faults) {
+  std::map<std::string, std::string, std::less<>> first;  // a tool name, and the command that has it
+  for (const Tool& tool : tools_of(root)) {
+    const std::string path = tool_path(root, tool);
+    if (!is_allowed_tool_name(tool.name)) {
+      std::string what = "the tool name '";
+      append_lossy(what, tool.name);
+      what += "' is not one the protocol allows (1 to 128 of A-Z, a-z, 0-9, '_', '-', '.')";
+      faults.push_back({path, std::move(what)});
+      continue;
+    }
+    const auto [at, added] = first.emplace(tool.name, path);
+    if (!added) faults.push_back({path, "the tool name '" + tool.name + "' is that of '" + at->second + "' too"});
+    // Properties are named by their ids alone, so one reached from a command above must
+    // not share its id with one of the tool's own.
+    const std::vector<Property> properties = properties_of(tool);
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (properties[j].arg->id() == properties[i].arg->id() && properties[j].level != properties[i].level) {
+          faults.push_back({path, "the tool property '" + std::string(properties[i].arg->id()) +
+                                      "' is declared by a command above it too"});
+        }
+      }
+    }
+  }
+}
+
+std::string folded_name(std::string_view name) {
+  while (name.starts_with('-')) name.remove_prefix(1);
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '-' || c == ' ' || c == '.' || c == '/') {
+      out += '_';
+    } else if (c >= 'A' && c <= 'Z') {
+      // An inner capital after a lower-case letter or digit begins a word: replyTo.
+      if (i > 0 && ((name[i - 1] >= 'a' && name[i - 1] <= 'z') || (name[i - 1] >= '0' && name[i - 1] <= '9'))) {
+        out += '_';
+      }
+      out += lower(c);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> nearest_names(std::string_view wrong, const std::vector<std::string_view>& candidates) {
+  const std::string folded = folded_name(wrong);
+  std::vector<std::string> out;
+  for (const std::string_view c : candidates) {
+    if (folded_name(c) == folded) out.emplace_back(c);
+  }
+  if (!out.empty() || folded.empty()) return out;
+  // Close enough to be worth suggesting: at most two edits, and fewer than half the name,
+  // so that "x" does not suggest "ls".
+  std::vector<std::pair<std::size_t, std::string_view>> scored;
+  for (const std::string_view c : candidates) {
+    const std::string other = folded_name(c);
+    const std::size_t gap = other.size() > folded.size() ? other.size() - folded.size() : folded.size() - other.size();
+    if (gap > 2) continue;
+    const std::size_t d = edit_distance(folded, other);
+    if (d <= 2 && 2 * d < other.size()) scored.emplace_back(d, c);
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  constexpr std::size_t most = 3;
+  for (std::size_t i = 0; i < scored.size() && i < most; ++i) out.emplace_back(scored[i].second);
+  return out;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::write_json_key;
+using detail::write_json_string;
+
+/// `, "a" and "b"` of the ids, as the descriptions name them.
+std::string id_list(const std::vector<std::string_view>& ids, std::string_view last_join) {
+  std::string out;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) out += i + 1 == ids.size() ? last_join : std::string_view(", ");
+    out += '\'';
+    out += ids[i];
+    out += '\'';
+  }
+  return out;
+}
+
+/// The JSON type of one value of an argument.
+void write_value_schema(std::string& out, const Arg& arg) {
+  switch (arg.get_value_type()) {
+    case ValueType::Flag:
+      out += R"("type":"boolean")";
+      break;
+    case ValueType::U64:
+    case ValueType::U32:
+      out += R"("type":"integer","minimum":0,"maximum":)";
+      detail::write_json_number(out, arg.get_value_type() == ValueType::U64
+                                         ? std::numeric_limits<std::uint64_t>::max()
+                                         : std::numeric_limits<std::uint32_t>::max());
+      break;
+    case ValueType::Path:
+      out += R"("type":"string","minLength":1)";
+      break;
+    case ValueType::Text:
+      out += R"("type":"string")";
+      break;
+  }
+}
+
+/// A default as the JSON value its type reads it as.
+void write_default(std::string& out, const Arg& arg) {
+  write_json_key(out, "default");
+  if (arg.get_value_type() == ValueType::U64 || arg.get_value_type() == ValueType::U32) {
+    out += arg.get_default();  // digits, which the declaration checks hold to the type
+  } else {
+    write_json_string(out, arg.get_default());
+  }
+}
+
+/// When a property counts as given for a conflict: a flag when true, an argument with a
+/// default when it differs from it (the canonical line leaves an equal value out), any
+/// other when present.
+void write_given_condition(std::string& out, const Arg& arg) {
+  if (arg.is_flag()) {
+    out += R"({"const":true})";
+  } else if (arg.has_default()) {
+    out += R"({"not":{"const":)";
+    std::string value;
+    write_default(value, arg);
+    out += value.substr(std::string_view(R"(,"default":)").size());
+    out += "}}";
+  } else {
+    out += "{}";
+  }
+}
+
+/// What the schema says beyond each property alone, for the properties of one tool.
+struct Rules {
+  std::vector<std::pair<const Arg*, const Arg*>> apart;  // pairs that may not stand together
+  std::vector<std::vector<const Arg*>> one_of;           // sets of which one must be given
+  std::vector<std::pair<const Arg*, const Arg*>> needs;  // a positional that needs an earlier one written
+};
+
+bool is_among(const std::vector<detail::Property>& properties, const Arg* arg) {
+  return std::any_of(properties.begin(), properties.end(), [&](const detail::Property& p) { return p.arg == arg; });
+}
+
+void add_rules(const Command& command, const std::vector<detail::Property>& properties, Rules& rules) {
+  const auto args = command.get_args();
+  const auto find = [&](std::string_view id) -> const Arg* {
+    for (const Arg& arg : args) {
+      if (arg.id() == id && is_among(properties, &arg)) return &arg;
+    }
+    return nullptr;
+  };
+  const auto add_apart = [&](const Arg* a, const Arg* b) {
+    if (a == nullptr || b == nullptr || a == b) return;
+    if (std::less<const Arg*>{}(b, a)) std::swap(a, b);
+    if (std::find(rules.apart.begin(), rules.apart.end(), std::pair(a, b)) == rules.apart.end()) {
+      rules.apart.emplace_back(a, b);
+    }
+  };
+  for (const Arg& arg : args) {
+    for (const std::string_view other : arg.get_conflicts()) add_apart(find(arg.id()), find(other));
+  }
+  if (const ArgGroup* group = command.get_group(); group != nullptr) {
+    const auto members = group->get_members();
+    if (!group->is_multiple()) {
+      for (std::size_t a = 0; a < members.size(); ++a) {
+        for (std::size_t b = a + 1; b < members.size(); ++b) add_apart(find(members[a]), find(members[b]));
+      }
+    }
+    if (group->is_required() && !members.empty()) {
+      std::vector<const Arg*> set;
+      for (const std::string_view id : members) {
+        if (const Arg* arg = find(id); arg != nullptr) set.push_back(arg);
+      }
+      rules.one_of.push_back(std::move(set));
+    }
+  }
+  // A positional can stand only after every positional before it: an optional one with
+  // no default must be given for a later one to be.
+  const Arg* previous = nullptr;
+  for (const Arg& arg : args) {
+    if (!arg.is_positional() || !is_among(properties, &arg)) continue;
+    if (previous != nullptr && !previous->is_required() && !previous->has_default()) {
+      rules.needs.emplace_back(&arg, previous);
+    }
+    previous = &arg;
+  }
+}
+
+Rules rules_of(const detail::Tool& tool, const std::vector<detail::Property>& properties) {
+  Rules rules;
+  for (const Command* level : tool.levels) add_rules(*level, properties, rules);
+  return rules;
+}
+
+std::vector<std::string_view> ids_of(const std::vector<const Arg*>& args) {
+  std::vector<std::string_view> ids;
+  ids.reserve(args.size());
+  for (const Arg* arg : args) ids.push_back(arg->id());
+  return ids;
+}
+
+/// The property's description: its help text, then what the schema states apart.
+std::string property_description(const Arg& arg, const Rules& rules) {
+  std::string text(arg.get_long_help().empty() ? arg.get_help() : arg.get_long_help());
+  const auto sentence = [&text](const std::string& s) {
+    if (!text.empty()) text += text.ends_with('.') ? " " : ". ";
+    text += s;
+  };
+  std::vector<std::string_view> apart;
+  for (const auto& [a, b] : rules.apart) {
+    if (a == &arg) apart.push_back(b->id());
+    if (b == &arg) apart.push_back(a->id());
+  }
+  if (!apart.empty()) sentence("Cannot be given with " + id_list(apart, " or ") + ".");
+  for (const auto& set : rules.one_of) {
+    if (std::find(set.begin(), set.end(), &arg) != set.end()) {
+      sentence("One of " + id_list(ids_of(set), " or ") + " is required.");
+    }
+  }
+  for (const auto& [later, earlier] : rules.needs) {
+    if (later == &arg) sentence("Needs '" + std::string(earlier->id()) + "' given too.");
+  }
+  return text;
+}
+
+void write_property(std::string& out, const Arg& arg, const Rules& rules) {
+  write_json_string(out, arg.id());
+  out += ":{";
+  if (detail::is_list(arg)) {
+    out += R"("type":"array","items":{)";
+    write_value_schema(out, arg);
+    out += '}';
+    if (arg.is_required()) out += R"(,"minItems":1)";
+  } else {
+    write_value_schema(out, arg);
+  }
+  if (!arg.is_flag()) {
+    write_json_key(out, "title");
+    write_json_string(out, detail::value_name(arg));
+  }
+  if (const std::string description = property_description(arg, rules); !description.empty()) {
+    write_json_key(out, "description");
+    write_json_string(out, description);
+  }
+  if (arg.is_flag()) {
+    out += R"(,"default":false)";
+  } else if (arg.has_default()) {
+    write_default(out, arg);
+  }
+  out += '}';
+}
+
+void write_id_array(std::string& out, const std::vector<std::string_view>& ids) {
+  out += '[';
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) out += ',';
+    write_json_string(out, ids[i]);
+  }
+  out += ']';
+}
+
+void write_input_schema(std::string& out, const detail::Tool& tool) {
+  const std::vector<detail::Property> properties = detail::properties_of(tool);
+  const Rules rules = rules_of(tool, properties);
+  out += R"({"type":"object","properties":{)";
+  std::vector<std::string_view> required;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    if (i > 0) out += ',';
+    write_property(out, *properties[i].arg, rules);
+    if (properties[i].arg->is_required()) required.push_back(properties[i].arg->id());
+  }
+  out += '}';
+  if (!required.empty()) {
+    write_json_key(out, "required");
+    write_id_array(out, required);
+  }
+  if (!rules.needs.empty()) {
+    out += R"(,"dependentRequired":{)";
+    for (std::size_t k = 0; k < rules.needs.size(); ++k) {
+      if (k > 0) out += ',';
+      write_json_string(out, rules.needs[k].first->id());
+      out += ':';
+      write_id_array(out, {rules.needs[k].second->id()});
+    }
+    out += '}';
+  }
+  // What one property's schema cannot say: pairs kept apart, and groups of which one is required.
+  if (!rules.apart.empty() || !rules.one_of.empty()) {
+    out += R"(,"allOf":[)";
+    bool first = true;
+    for (const auto& [a, b] : rules.apart) {
+      if (!first) out += ',';
+      first = false;
+      out += R"({"not":{"type":"object","required":)";
+      write_id_array(out, {a->id(), b->id()});
+      out += R"(,"properties":{)";
+      write_json_string(out, a->id());
+      out += ':';
+      write_given_condition(out, *a);
+      out += ',';
+      write_json_string(out, b->id());
+      out += ':';
+      write_given_condition(out, *b);
+      out += "}}}";
+    }
+    for (const auto& set : rules.one_of) {
+      if (!first) out += ',';
+      first = false;
+      out += R"({"anyOf":[)";
+      for (std::size_t k = 0; k < set.size(); ++k) {
+        if (k > 0) out += ',';
+        out += R"({"type":"object","required":)";
+        write_id_array(out, {set[k]->id()});
+        out += '}';
+      }
+      out += "]}";
+    }
+    out += ']';
+  }
+  out += R"(,"additionalProperties":false})";
+}
+
+std::string tool_description(const Command& root, const detail::Tool& tool) {
+  const Command& command = tool.command();
+  const std::string_view about = command.get_about();
+  const std::string_view long_about = command.get_long_about();
+  std::string text(about);
+  if (!long_about.empty() && long_about != about) {
+    if (long_about.starts_with(about)) {
+      text = long_about;
+    } else {
+      text += "\n\n";
+      text += long_about;
+    }
+  }
+  if (command.is_deprecated() && !command.get_replacement().empty()) {
+    text += "\n\nKept for older callers: use '";
+    text += root.name();
+    text += ' ';
+    text += command.get_replacement();
+    text += "' instead.";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string tools_json(const Command& root) {
+  std::string out = "[";
+  bool first = true;
+  for (const detail::Tool& tool : detail::tools_of(root)) {
+    if (!first) out += ',';
+    first = false;
+    out += R"({"name":)";
+    write_json_string(out, tool.name);
+    write_json_key(out, "description");
+    write_json_string(out, tool_description(root, tool));
+    write_json_key(out, "inputSchema");
+    write_input_schema(out, tool);
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace quib::cmdline

@@ -1,0 +1,35 @@
+// The built-in `help` command and flags, and which of them a command keeps.
+#include "cmdline/builtins.h"
+
+#include "cmdline/word_rules.h"
+
+namespace quib::cmdline::detail {
+
+Command help_command_declaration() {
+  Command help("help");
+  help.about(help_command_about);
+  help.arg(Arg("command")
+               .value_name("COMMAND")
+               .multiple_values()
+               .action(Action::Append)
+               .help("Print help for the subcommand(s)"));
+  return help;
+}
+
+bool has_builtin_help_command(const Command& command) noexcept {
+  // A command of the tree's own called `help` takes the built-in one's place.
+  return select_command(command.get_subcommands(), help_word, words_of_command).help;
+}
+
+BuiltinNames builtin_names(const Command& command) noexcept {
+  BuiltinNames names{true, true, !command.get_version().empty(), !command.get_version().empty()};
+  for (const Arg& a : command.get_args()) {
+    if (a.get_long_name() == "help") names.help_long = false;
+    if (a.get_short_name() == 'h') names.help_short = false;
+    if (a.get_long_name() == "version") names.version_long = false;
+    if (a.get_short_name() == 'V') names.version_short = false;
+  }
+  return names;
+}
+
+}  // namespace quib::cmdline::detail

@@ -1,0 +1,33 @@
+// What the parser gives every command without its declaring it: the `help` command, and
+// the -h/--help and -V/--version flags, with the names a declared argument leaves them.
+// The parser runs them, and help, the pages, the reference and the declaration checks
+// ask here which a command has.
+#pragma once
+
+#include <string_view>
+
+#include <quib/cmdline/command.h>
+
+namespace quib::cmdline::detail {
+
+/// About text of the built-in `help` command.
+inline constexpr std::string_view help_command_about = "Print this message or the help of the given subcommand(s)";
+
+/// A declaration of the built-in `help` command, so that `help help` can show its help.
+[[nodiscard]] Command help_command_declaration();
+
+/// Whether the parser runs the built-in `help` command for the word "help" at `command`:
+/// it has commands, none of which is selected by that word.
+[[nodiscard]] bool has_builtin_help_command(const Command& command) noexcept;
+
+/// The built-in flag names a command keeps: a declared argument with the same name wins.
+struct BuiltinNames {
+  bool help_long;
+  bool help_short;
+  bool version_long;
+  bool version_short;
+};
+/// Which built-in names `command` keeps; the version names only when it has a version.
+[[nodiscard]] BuiltinNames builtin_names(const Command& command) noexcept;
+
+}  // namespace quib::cmdline::detail
