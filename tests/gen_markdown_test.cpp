@@ -165,13 +165,14 @@ TEST(Markdown, NamesNoHiddenArgumentAndNoHelpCommandTheParserWouldNotRun) {
   Command own("t");
   own.subcommand(Command("help").about("My own help")).subcommand(Command("go").about("Go"));
   EXPECT_NE(quib::pages::markdown_reference(own).find("|---|---|\n"
-                                                    "| [`help`](#t-help) | My own help |\n"
-                                                    "| [`go`](#t-go) | Go |\n\n"),
+                                                      "| [`help`](#t-help) | My own help |\n"
+                                                      "| [`go`](#t-go) | Go |\n\n"),
             std::string::npos)
       << quib::pages::markdown_reference(own);
   Command own_hidden("t");
   own_hidden.subcommand(Command("assist").aliases(help_alias).hidden()).subcommand(Command("go").about("Go"));
-  EXPECT_NE(quib::pages::markdown_reference(own_hidden).find("|---|---|\n| [`go`](#t-go) | Go |\n\n"), std::string::npos)
+  EXPECT_NE(quib::pages::markdown_reference(own_hidden).find("|---|---|\n| [`go`](#t-go) | Go |\n\n"),
+            std::string::npos)
       << quib::pages::markdown_reference(own_hidden);
 }
 

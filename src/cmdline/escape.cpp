@@ -39,11 +39,11 @@ struct Row {
 
 // Indexed by Escaping.
 constexpr std::array<Row, 5> rows{{
-    {"", "\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},          // Message
-    {"\n", "\tt\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},           // Lines
-    {"", "\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},      // OneLine
-    {"", "\"\"\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Bytes, true},      // Quoted
-    {"", "\"\"\\\\\bb\ff\nn\rr\tt"sv, Number::Json, IllFormed::Replaced, false},   // Json
+    {"", "\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},         // Message
+    {"\n", "\tt\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},          // Lines
+    {"", "\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Replaced, false},     // OneLine
+    {"", "\"\"\\\\\tt\nn\rr\0000"sv, Number::Braced, IllFormed::Bytes, true},     // Quoted
+    {"", "\"\"\\\\\bb\ff\nn\rr\tt"sv, Number::Json, IllFormed::Replaced, false},  // Json
 }};
 
 /// What a row does with one ASCII byte: nothing (0), escape it by number (1), keep it as
@@ -65,8 +65,8 @@ constexpr AsciiActions ascii_actions(const Row& row) {
 }
 
 constexpr std::array<AsciiActions, rows.size()> actions_by_row{ascii_actions(rows[0]), ascii_actions(rows[1]),
-                                                                ascii_actions(rows[2]), ascii_actions(rows[3]),
-                                                                ascii_actions(rows[4])};
+                                                               ascii_actions(rows[2]), ascii_actions(rows[3]),
+                                                               ascii_actions(rows[4])};
 
 // The table's own promise: every row escapes all of C0 and DEL, but for the line feed a
 // row of several lines keeps.
