@@ -80,14 +80,33 @@ void check_json(const std::string& text, bool shell) {
   if (again != text) fuzz::fail("the args of an answer give another answer", text + "\n" + again);
 }
 
+/// Checks `script` in SARIF and holds the report to one JSON document with a result per
+/// finding and each result's place in the script.
+void check_sarif(std::string_view script, std::size_t lines) {
+  std::string out;
+  quib_parse::ScriptCheck checker({.format = quib_parse::ReportFormat::Sarif}, out, [] {});
+  checker.check("-", script);
+  checker.finish(checker.counts().status(false));
+  const auto doc = nlohmann::json::parse(out, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) fuzz::fail("a SARIF report that is not one JSON object", out);
+  for (const auto& result : doc["runs"][0]["results"]) {
+    const auto& region = result["locations"][0]["physicalLocation"]["region"];
+    if (!region["startLine"].is_number() || region["startLine"] < 1 || region["startLine"] > lines ||
+        region["startColumn"] < 1) {
+      fuzz::fail("a SARIF result without its place in the script", result.dump());
+    }
+  }
+}
+
 /// Checks `script` with --json and holds the answers to their shape and the summary.
 void check_script(std::string_view script) {
-  quib_parse::ScriptCheck checker({.json = true});
   std::string out;
-  checker.check(out, "-", script);
-  checker.write_json_summary(out, checker.counts().status(false));
+  quib_parse::ScriptCheck checker({.format = quib_parse::ReportFormat::Json}, out, [] {});
+  checker.check("-", script);
+  checker.finish(checker.counts().status(false));
   std::size_t lines = 1;
   for (const char c : script) lines += c == '\n' ? 1 : 0;
+  check_sarif(script, lines);
   std::size_t calls = 0;
   std::size_t unreadable = 0;
   std::size_t begin = 0;
@@ -108,9 +127,12 @@ void check_script(std::string_view script) {
         doc["line"] > lines || doc["column"] < 1) {
       fuzz::fail("a script answer without its place in the script", text);
     }
+    if (doc.contains("word_line") && (doc["word_line"] < doc["line"] || doc["word_line"] > lines)) {
+      fuzz::fail("a finding placed before its call or past the script's end", text);
+    }
     if (doc["outcome"] == "unreadable") {
       ++unreadable;
-    } else {
+    } else if (doc["outcome"] != "unseen" && doc["outcome"] != "misread") {
       ++calls;
     }
   }

@@ -170,6 +170,7 @@ if ((whole)); then
 fi
 ((${#chosen[@]})) || exit "$status"
 mapfile -t chosen < <(printf '%s\n' "${chosen[@]}" | sort -u)
+echo "lint.sh: clang-tidy on ${#chosen[@]} file$( ((${#chosen[@]} == 1)) || echo s)"
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

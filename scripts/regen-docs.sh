@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds quib-gen and rewrites the committed outputs it keeps in docs/: the command
-# reference (docs/commands.md) and the grammar snapshot (docs/grammar.json). Run it
+# reference (docs/commands.md), the grammar snapshot (docs/grammar.json) and the tools an
+# agent is offered (docs/tools.json). Run it
 # after changing the grammar, review `git diff docs/` (and, for the snapshot,
-# `quib-gen compat` against the committed one), then commit both with the change.
+# `quib-gen compat` against the committed one), then commit them with the change.
 # It also says what the release check (the CTest test release_check) will say of the
 # grammar against the newest release kept in docs/releases, which it never rewrites.
 set -euo pipefail
@@ -27,7 +28,8 @@ if [[ -f docs/grammar.json ]]; then
 fi
 "$gen" snapshot --output docs/grammar.json
 "$gen" markdown --output docs/commands.md
-echo "regen-docs: wrote docs/grammar.json and docs/commands.md"
+"$gen" schema --output docs/tools.json
+echo "regen-docs: wrote docs/grammar.json, docs/commands.md and docs/tools.json"
 if [[ -d docs/releases ]]; then
   status=0
   "$gen" release-check docs/releases || status=$?

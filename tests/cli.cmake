@@ -15,7 +15,9 @@ quib_add_test(cli_test
     to_args_test.cpp
     program_test.cpp
     declare_test.cpp
-  LIBS grammar_test_support
+    cli_agents_test.cpp
+  LIBS grammar_test_support nlohmann_json::nlohmann_json
 )
+target_compile_definitions(cli_test PRIVATE QUIB_SUITE_LINES="${PROJECT_SOURCE_DIR}/bench/suite_lines.jsonl")
 # The version the root must report: the project's.
 target_compile_definitions(cli_test PRIVATE QUIB_PROJECT_VERSION="${PROJECT_VERSION}")

@@ -221,6 +221,29 @@ TEST(Render, WrappedTextKeepsEveryWordAndStaysWithinHundredColumns) {
   }
 }
 
+TEST(Render, WideCharactersAndMarksWrapAtTheColumnsTheyTake) {
+  // Japanese words of 2 to 8 columns, and Latin with combining marks, which take none.
+  Command c("t");
+  c.about("Te\u0301le\u0301charger le fichier: ce\u0301 ce\u0301 ce\u0301")
+      .arg(Arg("name").long_name("name").value_name("NAME").help(
+          "\u540d\u524d \u3092 \u5165\u529b \u3057\u3066 \u304f\u3060\u3055\u3044 "
+          "\u65e5\u672c\u8a9e \u306e \u30c6\u30ad\u30b9\u30c8"));
+  // From column 21, 40 columns: "テキスト" (8) no longer fits after "の" at column 57.
+  EXPECT_EQ(quib::cmdline::render_help(c, {}, false, {.width = 61}),
+            "Te\u0301le\u0301charger le fichier: ce\u0301 ce\u0301 ce\u0301\n"
+            "\n"
+            "Usage: t [OPTIONS]\n"
+            "\n"
+            "Options:\n"
+            "      --name <NAME>  \u540d\u524d \u3092 \u5165\u529b \u3057\u3066 \u304f\u3060\u3055\u3044 "
+            "\u65e5\u672c\u8a9e \u306e\n"
+            "                     \u30c6\u30ad\u30b9\u30c8\n"
+            "  -h, --help         Print help\n");
+  // The about text's marks take no column: at 30 columns its first line takes 29.
+  EXPECT_EQ(lines_of(quib::cmdline::render_help(c, {}, false, {.width = 30})).front(),
+            "Te\u0301le\u0301charger le fichier: ce\u0301 ce\u0301");
+}
+
 TEST(Render, NarrowHelpColumnPutsHelpOnTheNextLine) {
   // A 60-letter option name leaves fewer than 40 columns: help texts go below their
   // entries, indented 10, and wrap there (18 four-letter words from column 10 reach 99).

@@ -181,4 +181,77 @@ TEST(WordRules, WhatMayStillBeGivenIsWhatTheParserTakes) {
   }
 }
 
+TEST(WordRules, AnOptionWordNamesWhatTheParserReadsItAs) {
+  // A command that takes --help's letter, so that -h is its own and --help the built-in one.
+  Command c("tool");
+  c.version("1.0")
+      .arg(Arg("mode").long_name("mode").short_name('m'))
+      .arg(Arg("verbose").long_name("verbose").short_name('v').value_type(ValueType::Flag))
+      .arg(Arg("host").short_name('h'));
+  constexpr std::size_t none = 3;
+  struct Row {
+    std::string_view word;
+    std::size_t k;  // 0: the word's first option; else the letter at k
+    std::size_t arg;
+    detail::Builtin builtin;
+    std::string_view name;
+    std::optional<std::string_view> attached;
+  };
+  const std::vector<Row> rows{
+      {"--mode", 0, 0, detail::Builtin::None, "mode", std::nullopt},
+      {"--mode=", 0, 0, detail::Builtin::None, "mode", ""},
+      {"--mode=a=b", 0, 0, detail::Builtin::None, "mode", "a=b"},
+      {"--verbose=x", 0, 1, detail::Builtin::None, "verbose", "x"},
+      {"--help", 0, none, detail::Builtin::Help, "help", std::nullopt},
+      {"--version=2", 0, none, detail::Builtin::Version, "version", "2"},
+      {"--mod", 0, none, detail::Builtin::None, "mod", std::nullopt},
+      {"-m", 0, 0, detail::Builtin::None, "m", std::nullopt},
+      {"-mfast", 0, 0, detail::Builtin::None, "m", "fast"},
+      {"-m=fast", 0, 0, detail::Builtin::None, "m", "fast"},
+      {"-vm=x", 0, 1, detail::Builtin::None, "v", std::nullopt},
+      {"-vm=x", 2, 0, detail::Builtin::None, "m", "x"},
+      {"-v=x", 0, 1, detail::Builtin::None, "v", "x"},
+      {"-hx", 0, 2, detail::Builtin::None, "h", "x"},
+      {"-V", 0, none, detail::Builtin::Version, "V", std::nullopt},
+      {"-vV=1", 2, none, detail::Builtin::Version, "V", "1"},
+      {"-q", 0, none, detail::Builtin::None, "q", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.word) + " at " + std::to_string(row.k));
+    const detail::OptionWord option =
+        row.k == 0 ? detail::read_option_word(c, row.word) : detail::read_short_option(c, row.word, row.k);
+    EXPECT_EQ(option.arg, row.arg);
+    EXPECT_EQ(option.builtin, row.builtin);
+    EXPECT_EQ(option.name, row.name);
+    EXPECT_EQ(option.attached, row.attached);
+  }
+  // Without a version, the version names are no built-in; a command without -h's letter keeps -h.
+  Command plain("plain");
+  EXPECT_EQ(detail::read_option_word(plain, "--version").builtin, detail::Builtin::None);
+  EXPECT_EQ(detail::read_option_word(plain, "-h").builtin, detail::Builtin::Help);
+}
+
+TEST(WordRules, CommandWordsNameTheCommandTheParserSelects) {
+  static constexpr std::array<std::string_view, 1> begin{"begin"};
+  Command root("tool");
+  root.subcommand(Command("live").subcommand(Command("start").aliases(begin)).subcommand(Command("stop")));
+  root.subcommand(Command("send"));
+  struct Row {
+    std::string_view words;
+    std::string_view found;  // the name of the command found; empty for none
+  };
+  const std::vector<Row> rows{{"", "tool"},     {"live", "live"},    {"live start", "start"}, {"live begin", "start"},
+                              {"send", "send"}, {"live nosuch", ""}, {"start", ""},           {"send live", ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.words);
+    const Command* found = detail::command_named_by(root, row.words);
+    if (row.found.empty()) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->name(), row.found);
+    }
+  }
+}
+
 }  // namespace

@@ -147,8 +147,8 @@ const std::vector<Case>& cases() {
       {"quib-gen man --program quib-", {"quib-parse", "quib-gen"}},
       {"quib-gen bash --program ", {}},
       {"quib-parse -",
-       {"--json", "--batch", "--shell", "--check", "--script", "--strict", "--stand-in", "--color", "-h", "--help",
-        "-V", "--version"}},
+       {"--json", "--batch", "--shell", "--check", "--script", "--strict", "--stand-in", "--format", "--color", "-h",
+        "--help", "-V", "--version"}},
       {"quib-parse --json --b", {"--batch"}},
       // Words the user quoted are read without their quotes.
       {"quib 'live' st", {"start", "stop"}},
@@ -420,6 +420,11 @@ class Completion : public ::testing::Test {
     const Finished install = run(s.root, {"PATH=/usr/bin:/bin"},
                                  {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--prefix", s.prefix.string()});
     ASSERT_EQ(install.status, 0) << install.output;
+    // quib's own completions are installed only when their component is named.
+    const Finished docs = run(
+        s.root, {"PATH=/usr/bin:/bin"},
+        {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--component", "quib-docs", "--prefix", s.prefix.string()});
+    ASSERT_EQ(docs.status, 0) << docs.output;
 
     using quib::cmdline::Shell;
     std::vector<std::string> names{"odd", "gone", "junk"};
@@ -812,6 +817,39 @@ TEST(Example, ThePrintedScriptCompletesWhenSourced) {
   const Finished fish =
       run(bin, env, {"fish", "--no-config", "-c", "QUIB_COMPLETE=fish quib | source; complete -C 'quib live st'"});
   EXPECT_EQ(fish.output, "start\tStart a live agent\nstop\tStop a live agent or all live agents\n");
+  fs::remove_all(bin);
+}
+
+// The script evaluates nothing it is handed: the cursor's place is used only as the
+// number readline sets, and anything else in it gets no reply and runs nothing.
+TEST(Example, BashScriptTakesTheCursorOnlyAsANumber) {
+  const fs::path bin = fs::temp_directory_path() / ("quib-cursor-" + std::to_string(::getpid()));
+  fs::create_directories(bin);
+  fs::create_symlink(QUIB_EXAMPLE_PROGRAM, bin / "quib");
+  const std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + bin.string()};
+  struct Row {
+    std::string_view point;
+    std::string_view reply;
+  };
+  const Row rows[] = {
+      {"12", "start\nstop\n"},
+      {"9", "live\n"},
+      {"x[$(touch injected)]", ""},
+      {"$(touch injected)", ""},
+      {"-1", ""},
+      {"", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.point);
+    const Finished bash = run(bin, env,
+                              {"bash", "--norc", "--noprofile", "-c",
+                               "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" +
+                                   std::string(row.point) +
+                                   "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
+                                   "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
+    EXPECT_EQ(bash.output, row.reply);
+    EXPECT_FALSE(fs::exists(bin / "injected"));
+  }
   fs::remove_all(bin);
 }
 

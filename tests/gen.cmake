@@ -5,11 +5,13 @@ quib_add_test(gen_test
   SOURCES gen_man_test.cpp gen_markdown_test.cpp
   LIBS quib::pages quib::cli)
 
-# The committed reference and snapshot must be what quib-gen writes now; on a
+# The committed reference, snapshot and tool schemas must be what quib-gen writes now; on a
 # difference the test prints it (for the snapshot, the compatibility check's list too).
-foreach(kind IN ITEMS markdown snapshot)
+foreach(kind IN ITEMS markdown snapshot schema)
   if(kind STREQUAL "markdown")
     set(committed ${PROJECT_SOURCE_DIR}/docs/commands.md)
+  elseif(kind STREQUAL "schema")
+    set(committed ${PROJECT_SOURCE_DIR}/docs/tools.json)
   else()
     set(committed ${PROJECT_SOURCE_DIR}/docs/grammar.json)
   endif()

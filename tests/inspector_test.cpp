@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -372,8 +373,8 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
       {"the inspector's own version", {"-V"}, "quib-parse " QUIB_PROJECT_VERSION "\n", "", 0},
       {"an own option twice", {"--json", "--json"}, "", "--json", 2},
       {"--batch with words", {"--batch", "setup", "A"}, "", "--batch", 2},
-      {"--shell without --batch", {"--shell", "setup", "A"}, "", "give --batch too", 2},
-      {"--check without --batch", {"--check"}, "", "give --batch too", 2},
+      {"--shell without --batch", {"--shell", "setup", "A"}, "", "not provided:\n  --batch\n", 2},
+      {"--check without --batch", {"--check"}, "", "not provided:\n  <--batch|--script>\n", 2},
       // The inspector's own options are the ones its tree declares, read as the engine reads them.
       {"an own flag given a value is the inspector's to refuse",
        {"--json=yes", "setup", "A"},
@@ -662,6 +663,41 @@ TEST(InspectorTest, BatchHandlesManyLinesAndLongLines) {
   EXPECT_EQ(lines[count], std::to_string(count + 1) + ": Setup { id: \"" + long_id + "\", mode: \"listen\" }");
 }
 
+// A batch line is one JSON document and nothing more, of at most 1 MiB: anything else is
+// BadInput, and the lines after it are answered as ever.
+TEST(InspectorTest, BatchLineIsExactlyOneDocumentOfBoundedLength) {
+  constexpr std::size_t max_line = std::size_t{1} << 20;
+  const auto line_of = [](std::size_t bytes) {
+    const std::string frame = R"(["setup",""])";
+    return R"(["setup",")" + std::string(bytes - frame.size(), 'x') + "\"]";
+  };
+  struct Row {
+    std::string line;
+    std::string_view starts;
+  };
+  const std::vector<Row> rows = {
+      {std::string("[\"send\",\"x\"]\0 junk", 17), "BadInput: not JSON: a NUL byte at byte 13"},
+      {R"(["send","x"] junk)", "BadInput: not JSON"},
+      {R"({"call":["send","x"],"ok":true} tail)", "BadInput: not JSON"},
+      {R"({"call":["send","x"],"ok":true,"record":{"a":[1,{"b":null}]}})", "Send { target: \"x\""},
+      {line_of(max_line), "Setup { id: \"xxx"},
+      {line_of(max_line + 1), "BadInput: the line is longer than 1048576 bytes"},
+      {line_of(3 * max_line), "BadInput: the line is longer than 1048576 bytes"},
+      {R"(["send","after"])", "Send { target: \"after\""},
+  };
+  std::string input;
+  for (const Row& row : rows) input += row.line + "\n";
+  const Outcome run = run_inspector({"--batch"}, input);
+  EXPECT_EQ(run.status, 0);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const std::string want = std::to_string(i + 1) + ": " + std::string(rows[i].starts);
+    EXPECT_EQ(lines[i].substr(0, want.size()), want);
+  }
+}
+
 /// A hook script as its author wrote it: comments, blank lines, good lines and mistakes.
 constexpr std::string_view hook_script =
     "#!/bin/sh\n"
@@ -862,16 +898,17 @@ TEST(InspectorScriptTest, EveryCallOfAHookAnsweredWhereItStands) {
        "note: depends on the shell: '$SELF_ID' as <ID>, '$PERIOD' as --period <PERIOD> (shown as 0); values from the "
        "shell are not judged"},
       {"11:1", "Send { target: \"lead\", from: Some(\"session up\"), reply_to: None, deferred: true }"},
-      {"12:4", "ArgumentConflict: error: the argument '--offline' cannot be used with '--all'"},
+      {"12:20", "ArgumentConflict: error: the argument '--offline' cannot be used with '--all'"},
       {"15:21", "Send { target: \"lead\", from: None, reply_to: None, deferred: false }"},
-      {"16:1", "InvalidSubcommand: error: unrecognized subcommand 'sned'"},
+      {"16:6", "InvalidSubcommand: error: unrecognized subcommand 'sned'"},
       {"17:6", "Poll { id: \"$SELF_ID\", mode: \"listen\", setup: false, live: false, psyche: false, timeout: 0,"},
       {"17:6", "note: depends on the shell: '$SELF_ID' as <ID>, '${T:-500}' as --timeout <TIMEOUT> (shown as 0)"},
       {"18:1",
        "NewAlarm { self_id: \"$SELF_ID\", time_spec: \"10m\", message_file: None, message: [\"check the build\", "
        "\"--message-file\", \"/tmp/alarm.txt\"] }"},
       {"18:1", "note: depends on the shell: '$SELF_ID' as <SELF_ID>; values from the shell are not judged"},
-      {"18:1",
+      // A refusal or a warning stands at the word at fault, here on the continued line.
+      {"19:3",
        "warning: '--message-file' is taken as a word of [MESSAGE]..., not as the option '--message-file "
        "<MESSAGE_FILE>': put the options before [MESSAGE]..., or write -- before [MESSAGE]... to mean it as a word"},
       {"20:1", "Live { command: PulseWait { seconds: 0 } }"},
@@ -890,7 +927,7 @@ TEST(InspectorScriptTest, EveryCallOfAHookAnsweredWhereItStands) {
       {"34:49", "note: 'quib hook-check' is a hidden command, left out of help"},
       {"35:13", "ListWorking { self_id: Some(\"$SELF_ID\") }"},
       {"35:13", "note: depends on the shell: '$SELF_ID' as [SELF_ID]"},
-      {"36:1",
+      {"36:6",
        "NotCheckable: the command word '$SUBCOMMAND' comes from the shell: which command it names is known only "
        "when the script runs"},
   };
@@ -925,16 +962,20 @@ TEST(InspectorScriptTest, EveryCallOfAHookAnsweredWhereItStands) {
   const auto not_checkable = ordered_json::parse(objects[16]);
   EXPECT_EQ(not_checkable.at("outcome"), "not_checkable");
   EXPECT_EQ(not_checkable.at("word"), "$SUBCOMMAND");
-  EXPECT_EQ(
-      ordered_json::parse(objects.back()),
-      ordered_json::parse(R"({"summary":{"files":1,"unreadable_files":0,"calls":17,"refused":2,)"
-                          R"("not_checkable":1,"unreadable":0,"warned":1,"deprecated":1,"hidden":2},"status":1})"));
+  EXPECT_EQ(ordered_json::parse(objects.back()),
+            ordered_json::parse(
+                R"({"summary":{"files":1,"unreadable_files":0,"calls":17,"refused":2,)"
+                R"("not_checkable":1,"unreadable":0,"warned":1,"deprecated":1,"hidden":2,"unseen":0,"misread":0,)"
+                R"("silenced":0},"status":1})"));
 
   // A call with nothing from the shell is answered as the single run answers its words.
   for (const auto& [index, words] : std::vector<std::pair<std::size_t, std::vector<std::string>>>{
            {3, {"send", "lead", "session up", "--deferred"}}, {4, {"list", "--all", "--offline"}}}) {
     auto answer = ordered_json::parse(objects[index]);
-    for (const char* key : {"file", "line", "column", "expansion", "from_shell", "warnings"}) answer.erase(key);
+    for (const char* key :
+         {"file", "line", "column", "expansion", "from_shell", "warnings", "word_line", "word_column", "via", "rule"}) {
+      answer.erase(key);
+    }
     std::vector<std::string> args{"--json", "--"};
     args.insert(args.end(), words.begin(), words.end());
     EXPECT_EQ(answer.dump(), ordered_json::parse(run_inspector(args).out).dump());
@@ -964,7 +1005,9 @@ TEST(InspectorScriptTest, ValuesFromTheShellAreUnknownNotWrong) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const Outcome run = run_inspector({"--script", "-"}, row.call + "\n");
-    EXPECT_TRUE(run.out.starts_with("-:1:1: " + row.begins)) << run.out;
+    // At the call, or at the word a refusal blames.
+    EXPECT_TRUE(run.out.starts_with("-:1:")) << run.out;
+    EXPECT_EQ(run.out.find(": " + row.begins), run.out.find(": ")) << run.out;
   }
 }
 
@@ -998,7 +1041,10 @@ TEST(InspectorScriptTest, StatusesTellRefusedFromUnreadable) {
        "",
        1,
        "3 calls found: 1 refused, 2 not checkable"},
-      {"unchecked, answers only", {refused, missing}, "", 0, ""},
+      {"unchecked, answers only", {refused}, "", 0, ""},
+      {"a file that cannot be read never passes, unchecked too", {refused, missing}, "", 3, ""},
+      {"options after the files are the check's", {good, refused, "--check"}, "", 1, "2 files, 4 calls found"},
+      {"-- ends them: what follows is a file", {"--check", "--", "--check"}, "", 3, "1 file (1 unreadable)"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1018,6 +1064,129 @@ TEST(InspectorScriptTest, StatusesTellRefusedFromUnreadable) {
   EXPECT_EQ(missing_run.out, missing + ": BadInput: cannot read the file: No such file or directory\n");
 }
 
+TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
+  const std::string file = QUIB_SESSION_HOOK;
+  // gcc is the default's answers, word for word.
+  const Outcome plain = run_inspector({"--script", "--check", file});
+  const Outcome gcc = run_inspector({"--script", "--check", "--format", "gcc", file});
+  EXPECT_EQ(gcc.out, plain.out);
+  EXPECT_EQ(gcc.status, 1);
+
+  // SARIF: one run, a rule per kind of finding, a result per finding at the word at fault.
+  const Outcome sarif = run_inspector({"--script", "--check", "--format=sarif", file});
+  EXPECT_EQ(sarif.status, 1);
+  EXPECT_EQ(sarif.err, "");
+  const auto log = ordered_json::parse(sarif.out);
+  EXPECT_EQ(log.at("version"), "2.1.0");
+  ASSERT_EQ(log.at("runs").size(), 1U);
+  const auto& run = log.at("runs")[0];
+  const auto& rules = run.at("tool").at("driver").at("rules");
+  std::vector<std::string> ids;
+  for (const auto& rule : rules) ids.push_back(rule.at("id"));
+  EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
+  std::vector<std::string> found;
+  for (const auto& result : run.at("results")) {
+    const std::string id = result.at("ruleId");
+    EXPECT_EQ(rules.at(result.at("ruleIndex").get<std::size_t>()).at("id"), id);
+    const auto& region = result.at("locations")[0].at("physicalLocation").at("region");
+    found.push_back(id + "@" + std::to_string(region.at("startLine").get<int>()) + ":" +
+                    std::to_string(region.at("startColumn").get<int>()));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"QP001@12:20", "QP001@16:6", "QP004@19:3", "QP002@36:6"}));
+
+  // Fingerprints stay when lines are inserted above the findings.
+  const ScratchFolder folder("quib-parse-formats");
+  std::ifstream in(file, std::ios::binary);
+  const std::string hook((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string moved = folder.write("hook.sh", "# a comment\n\n" + hook);
+  const std::string same = folder.write("same.sh", hook);
+  const auto prints = [](const std::string& report) {
+    std::vector<std::string> out;
+    for (const auto& result : ordered_json::parse(report).at("runs")[0].at("results")) {
+      out.push_back(result.at("partialFingerprints").at("quibParse/v1"));
+    }
+    return out;
+  };
+  const auto before = prints(run_inspector({"--script", "--format", "sarif", same}).out);
+  EXPECT_EQ(prints(run_inspector({"--script", "--format", "sarif", moved}).out), before);
+  EXPECT_EQ(std::set<std::string>(before.begin(), before.end()).size(), before.size());
+
+  // Checkstyle and GitHub's workflow commands: the same findings, errors first for GitHub.
+  const Outcome checkstyle = run_inspector({"--script", "--check", "--format", "checkstyle", file});
+  EXPECT_TRUE(checkstyle.out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<checkstyle")) << checkstyle.out;
+  EXPECT_NE(
+      checkstyle.out.find("<error line=\"12\" column=\"20\" severity=\"error\" message=\"ArgumentConflict: error: "
+                          "the argument &apos;--offline&apos;"),
+      std::string::npos)
+      << checkstyle.out;
+  EXPECT_TRUE(checkstyle.out.ends_with("</file>\n</checkstyle>\n"));
+  const Outcome github = run_inspector({"--script", "--check", "--format", "github", file});
+  const auto lines = lines_of(github.out);
+  ASSERT_EQ(lines.size(), 4U) << github.out;
+  EXPECT_TRUE(lines[0].starts_with("::error file=" + file + ",line=12,col=20,title=QP001 refused-call::")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("::error ")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("::warning ")) << lines[2];
+  EXPECT_TRUE(lines[3].starts_with("::notice ")) << lines[3];
+  EXPECT_EQ(github.err, "");  // standard error holds nothing but with gcc's summary
+}
+
+TEST(InspectorScriptTest, CommentsSilenceAndMisreadScriptsFail) {
+  struct Row {
+    std::string_view name;
+    std::string script;
+    std::vector<std::string> args;
+    int status;
+    std::string err_has;
+  };
+  const std::vector<Row> rows = {
+      {"a refused call, silenced on its line",
+       "quib sned lead  # quib-parse disable=QP001\n",
+       {"--check"},
+       0,
+       "0 refused, 0 not checkable, 0 unreadable, 0 warned, 0 deprecated, 0 hidden, 1 silenced"},
+      {"silenced by name on the line before",
+       "# quib-parse disable=swallowed-option,refused-call\nquib new-alarm "
+       "me 10m hi --message-file f\n",
+       {"--strict"},
+       0,
+       "0 warned, 0 deprecated, 0 hidden, 1 silenced"},
+      {"another rule silences nothing", "quib sned lead # quib-parse disable=QP004\n", {"--check"}, 1, "1 refused"},
+      {"two lines above is too far", "# quib-parse disable=QP001\n\nquib sned lead\n", {"--check"}, 1, "1 refused"},
+      {"CR LF line ends fail", "quib whoami\r\n", {"--check"}, 1, "1 misread by a shell"},
+      {"a NUL byte fails", std::string("quib whoami \0\n", 14), {"--check"}, 1, "1 misread by a shell"},
+      {"a call the check cannot see passes --check", "$CMD send lead\n", {"--check"}, 0, "0 hidden, 1 not seen"},
+      {"and fails --strict", "$CMD send lead\n", {"--strict"}, 1, "1 not seen"},
+      {"a call through a variable is checked", "Q=quib\n$Q sned lead\n", {"--check"}, 1, "1 call found: 1 refused"},
+      {"braces make the words bash runs", "quib send {lead,waffle} ci-bot\n", {"--check"}, 1, "1 refused"},
+      {"xargs' words are not judged", "printf 'a\\n' | xargs quib send lead\n", {"--check"}, 0, "0 refused"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{"--script"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.emplace_back("-");
+    const Outcome run = run_inspector(args, row.script);
+    EXPECT_EQ(run.status, row.status) << run.out << run.err;
+    EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+  }
+}
+
+TEST(InspectorScriptTest, EndlessInputEndsWithOneAnswer) {
+  const Outcome zero = run_inspector({"--script", "--check", "/dev/zero"});
+  EXPECT_EQ(zero.status, 3);
+  EXPECT_EQ(zero.out,
+            "/dev/zero: BadInput: cannot read the file: it holds more than 16 MiB, the most a script may hold "
+            "to be checked\n");
+  std::string big;
+  while (big.size() <= (std::size_t{16} << 20)) big += "quib send lead\n";
+  const Outcome piped = run_inspector({"--script", "--format", "json", "-"}, big);
+  EXPECT_EQ(piped.status, 3);
+  const auto objects = lines_of(piped.out);
+  ASSERT_EQ(objects.size(), 2U);
+  EXPECT_EQ(ordered_json::parse(objects[0]).at("rule"), "QP009");
+  EXPECT_EQ(ordered_json::parse(objects[1]).at("status"), 3);
+}
+
 TEST(InspectorScriptTest, MisusedOptionsAreTheInspectorsToRefuse) {
   struct Row {
     std::vector<std::string> args;
@@ -1025,10 +1194,14 @@ TEST(InspectorScriptTest, MisusedOptionsAreTheInspectorsToRefuse) {
   };
   const std::vector<Row> rows = {
       {{"--script"}, "needs a FILE"},
-      {{"--script", "--shell", "x.sh"}, "--shell"},
-      {{"--script", "--batch"}, "give one"},
-      {{"--strict", "setup", "A"}, "give --script too"},
-      {{"--stand-in", "--json", "setup", "A"}, "--stand-in"},
+      {{"--script", "--shell", "x.sh"}, "not provided:\n  --batch\n"},
+      {{"--script", "--batch"}, "cannot be used with"},
+      {{"--strict", "setup", "A"}, "required arguments were not provided:\n  --script"},
+      {{"--stand-in", "--json", "setup", "A"}, "cannot be used with '--stand-in'"},
+      {{"--script", "--format", "html", "x.sh"},
+       "invalid value 'html' for '--format <FORMAT>': expected gcc, json, sarif, checkstyle or github"},
+      {{"--format", "sarif", "setup", "A"}, "not provided:\n  --script"},
+      {{"--script", "--json", "--format", "sarif", "x.sh"}, "cannot be used with '--json'"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args.front());

@@ -160,6 +160,8 @@ TEST(Program, ReportsAndErrorsAreDecidedOnce) {
     SCOPED_TRACE(quib::cmdline::kind_name(row.kind));
     EXPECT_EQ(quib::cmdline::is_report(row.kind), row.report);
     EXPECT_EQ(quib::cmdline::exit_status(row.kind), row.report ? 0 : 2);
+    EXPECT_EQ(quib::cmdline::stream_for(row.kind),
+              row.report ? quib::cmdline::standard_output : quib::cmdline::standard_error);
   }
 }
 
@@ -346,6 +348,32 @@ TEST(Program, AnErrorAfterTheParseReadsLikeTheParsersOwn) {
   EXPECT_EQ(by_record.kind(), ErrorKind::InvalidValue);
   EXPECT_EQ(by_record.message(),
             "error: no such agent\n\nUsage: quib live start [OPTIONS] <ID>\n\nFor more information, try '--help'.\n");
+}
+
+TEST(Program, ARefusalAfterTheParseConcernsTheCommandOfEveryRecord) {
+  // The record picks its command in the tree, every top-level command and every command
+  // of the live group: the refusal names it and quotes its usage line.
+  const auto check = [](const quib::cli::Commands& record) {
+    const std::string path = "quib " + std::string(quib::cli::facts_of(record).words);
+    SCOPED_TRACE(path);
+    const quib::cmdline::ParseError error = quib::cli::refuse(record, "no");
+    EXPECT_EQ(error.facts().command, path);
+    const std::string text = error.message();
+    const std::size_t usage = text.find("\nUsage: " + path);
+    ASSERT_NE(usage, std::string::npos) << text;
+    const char after = text[usage + 8 + path.size()];
+    EXPECT_TRUE(after == ' ' || after == '\n') << text;
+  };
+  using Top = quib::cli::Commands::Variant;
+  using InLive = quib::cli::LiveCommands::Variant;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (check(quib::cli::Commands(std::variant_alternative_t<I, Top>{})), ...);
+  }
+  (std::make_index_sequence<std::variant_size_v<Top>>{});
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (check(quib::cli::Live{quib::cli::LiveCommands(std::variant_alternative_t<I, InLive>{})}), ...);
+  }
+  (std::make_index_sequence<std::variant_size_v<InLive>>{});
 }
 
 }  // namespace

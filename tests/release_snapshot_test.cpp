@@ -243,7 +243,11 @@ std::string nested_snapshot(std::size_t levels) {
       R"("about":"","long_about":"","version":null,"hidden":false,"aliases":[],"subcommand_required":false,)"
       R"("help_when_bare":false,"group":null,"args":[],"subcommands":[)";
   std::string text = R"({"snapshot_format":1,"root":{"word":"t",)" + fields;
-  for (std::size_t i = 0; i < levels; ++i) text += R"({"word":"c",)" + fields;
+  // Hidden, so that the deepest command is no tool: its name, "c_c_..._c", would be
+  // longer than the protocol allows a tool's, a declaration fault of its own.
+  std::string hidden = fields;
+  hidden.replace(hidden.find(R"("hidden":false)"), 14, R"("hidden":true)");
+  for (std::size_t i = 0; i < levels; ++i) text += R"({"word":"c",)" + hidden;
   for (std::size_t i = 0; i < levels; ++i) text += "]}";
   return text + "]}}";
 }

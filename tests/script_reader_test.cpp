@@ -166,6 +166,128 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
   }
 }
 
+/// Whether a call the reader found stands for one bash made: every word the reader knows
+/// is the same, a word it marks as the shell's or its input's matches any word, and a
+/// word of input added at the end matches the words bash's call has left.
+bool stands_for(const quib_parse::ScriptCall& call, const std::vector<std::string>& made) {
+  const auto expanding = [&call](std::size_t i) {
+    return std::find(call.expanding.begin(), call.expanding.end(), i) != call.expanding.end();
+  };
+  std::size_t m = 0;
+  for (std::size_t i = 1; i < call.words.size(); ++i) {
+    if (expanding(i) && call.words[i].starts_with("<words from ")) return true;  // the rest is input
+    if (m == made.size()) return false;
+    if (!expanding(i) && call.words[i] != made[m]) return false;
+    ++m;
+  }
+  return m == made.size();
+}
+
+TEST(ScriptReaderTest, FindsTheCallsBashMakesThroughWrappersBracesAndVariables) {
+  struct Row {
+    std::string_view name;
+    std::string script;
+  };
+  const std::vector<Row> rows = {
+      {"a variable assigned quib", "QUIB=${QUIB:-quib}; \"$QUIB\" ring lead\nQ=quib\n$Q whoami\n${Q} setup v\n"},
+      {"brace lists", "quib send {lead,waffle} ci-bot\nquib send lead{,}\nquib send a{b,c}d e\n"},
+      {"brace sequences", "quib live start w --period {1..2}\nquib send {a..c}\nquib send x{01..10..4}\n"},
+      {"nested braces, quotes and escapes",
+       "quib send {a,b{1,2}}\nquib send '{a,b}' \"{c,d}\" \\{e,f}\nquib send {a}{b,c} {x\nquib send {a\\,b,c}\n"},
+      {"wrappers written as paths",
+       "/usr/bin/env quib setup e\n/usr/bin/nohup quib setup n >/dev/null\n"
+       "/usr/bin/timeout 5 quib setup t\n/usr/bin/nice -n 1 quib setup c\n"},
+      {"more wrappers",
+       "setsid -w quib setup s\nflock /tmp/quib-oracle.lock quib setup f\nflock -w 1 /tmp/quib-oracle.lock -c "
+       "'quib setup fc'\nstdbuf -oL -e 0 quib setup b\nionice -c 3 quib setup i\nchrt -o 0 quib setup r\n"
+       "builtin command quib setup bc\nenv -S 'quib setup split'\n"},
+      {"programs that run a command",
+       "printf 'lead\\n' | xargs quib send\nprintf 'w\\n' | xargs -I{} quib send {} me\n"
+       "printf 'a\\n' | xargs -n 1 quib ring\n"
+       "mkdir -p d && : >d/x && find d -name x -exec quib send {} \\;\n"
+       "find d -name x -exec quib send lead {} +\n"},
+      {"CR LF line ends", "quib send lead ci-bot\r\nquib whoami\r\n"},
+  };
+  const BashOracle bash;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
+    EXPECT_TRUE(read.unseen.empty()) << read.unseen.front().what;
+    Calls expected = bash.run(row.script);
+    ASSERT_EQ(read.calls.size(), expected.size()) << "found:\n" << shown(found(read)) << "bash:\n" << shown(expected);
+    for (const auto& call : read.calls) {
+      const auto match = std::find_if(expected.begin(), expected.end(),
+                                      [&call](const std::vector<std::string>& made) { return stands_for(call, made); });
+      EXPECT_NE(match, expected.end()) << "no call of bash's is\n"
+                                       << shown({{call.words.begin() + 1, call.words.end()}}) << "bash:\n"
+                                       << shown(expected);
+      if (match != expected.end()) expected.erase(match);
+    }
+  }
+}
+
+TEST(ScriptReaderTest, SaysWhereItCannotSeeACall) {
+  struct Row {
+    std::string_view name;
+    std::string script;
+    Calls calls;         // the calls found, words after quib
+    std::size_t unseen;  // places it cannot see
+  };
+  const std::vector<Row> rows = {
+      {"a program word from the shell", "$CMD send lead\n\"$@\"\n", {}, 2},
+      {"a variable that holds something else", "Q=quib\nQ=echo\n$Q whoami\n", {}, 1},
+      {"strings from the shell", "eval \"$X\"\nsh -c \"$Y\"\ntrap \"$Z\" EXIT\n", {}, 3},
+      {"sudo and parallel",
+       "sudo -u root -E quib send lead\nparallel quib ring ::: a b\n",
+       {{"ring", "<words from parallel's input>"}, {"send", "lead"}},
+       0},
+      {"quib.exe", "quib.exe whoami\n", {{"whoami"}}, 0},
+      {"no command at all", "xargs -0\nchrt -p 5 1\nflock 9\n", {}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
+    EXPECT_EQ(found(read), row.calls) << shown(found(read));
+    EXPECT_EQ(read.unseen.size(), row.unseen);
+    EXPECT_TRUE(read.faults.empty());
+  }
+}
+
+TEST(ScriptReaderTest, MarksWhatAShellMisreads) {
+  const std::string crlf = "if true; then\r\n  quib send lead ci-bot\r\nfi\r\n";
+  const quib_parse::ScriptRead read = quib_parse::read_script(crlf);
+  ASSERT_EQ(read.faults.size(), 3U);
+  for (const auto& fault : read.faults) EXPECT_EQ(fault.kind, quib_parse::FaultKind::CarriageReturn);
+  EXPECT_EQ(quib_parse::LineIndex(crlf).place(read.faults[1].offset).column, 24U);  // the CR itself
+  ASSERT_EQ(read.calls.size(), 1U);
+  EXPECT_EQ(read.calls[0].words.back(), "ci-bot\r");  // as bash would pass it
+
+  const std::string nul = std::string("quib whoami\nquib send a\0\0b\n", 26);
+  const quib_parse::ScriptRead nul_read = quib_parse::read_script(nul);
+  ASSERT_EQ(nul_read.faults.size(), 1U);  // one per line
+  EXPECT_EQ(nul_read.faults[0].kind, quib_parse::FaultKind::NulByte);
+  EXPECT_EQ(quib_parse::LineIndex(nul).place(nul_read.faults[0].offset).line, 2U);
+
+  // A sequence too long to follow is said, not expanded.
+  const quib_parse::ScriptRead huge = quib_parse::read_script("quib send {1..100000000}\n");
+  ASSERT_EQ(huge.faults.size(), 1U);
+  EXPECT_EQ(huge.faults[0].kind, quib_parse::FaultKind::TooManyWords);
+}
+
+TEST(ScriptReaderTest, PlacesEachWord) {
+  const std::string script = "quib new-alarm me 10m \\\n  hi \\\n  --message-file f\nsh -c 'quib a; quib sned x'\n";
+  const quib_parse::ScriptRead read = quib_parse::read_script(script);
+  ASSERT_EQ(read.calls.size(), 3U);
+  const quib_parse::LineIndex lines(script);
+  const auto at = [&](const quib_parse::ScriptCall& call, std::size_t word) {
+    const auto p = lines.place(call.word_offsets.at(word));
+    return std::to_string(p.line) + ":" + std::to_string(p.column);
+  };
+  EXPECT_EQ(at(read.calls[0], 5), "3:3");   // --message-file, two lines down
+  EXPECT_EQ(at(read.calls[1], 0), "4:8");   // inside the string sh runs
+  EXPECT_EQ(at(read.calls[2], 1), "4:21");  // sned
+}
+
 TEST(ScriptReaderTest, PlacesCallsAndMarksExpansions) {
   const std::string script =
       "#!/bin/bash\n"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,8 +146,10 @@ Result<LiveCommands> from_matches<LiveCommands>(Matches& matches) {
 }
 
 Result<Cli> parse_args(std::span<const std::string> arguments, std::string_view version) {
-  cmdline::Command root = root_command();
-  if (!version.empty()) root.version(version);
+  // Held shared, so that a refusal shares the tree instead of copying the command it concerns.
+  auto built = std::make_shared<cmdline::Command>(root_command());
+  if (!version.empty()) built->version(version);
+  const std::shared_ptr<const cmdline::Command> root = std::move(built);
   Result<Matches> matches = cmdline::parse(root, arguments);
   if (!matches) return std::move(matches).error();
   Result<Cli> cli = from_matches<Cli>(*matches);

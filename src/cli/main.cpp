@@ -2,7 +2,9 @@
 // the parse.
 #include <quib/cli/main.h>
 
+#include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <quib/cli/grammar.h>
@@ -12,6 +14,7 @@
 #include <quib/cmdline/terminal.h>
 
 #include "cmdline/native.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cli {
 
@@ -52,28 +55,37 @@ std::string deprecation_warning(const Commands& command, const cmdline::RenderOp
 }
 
 cmdline::ParseError refuse(const CommandFacts& command, std::string message, cmdline::ErrorKind kind) {
-  const cmdline::Command root = root_command();
-  const cmdline::Command* concerned = &root;
-  std::string path(root.name());
-  std::string_view words = command.words;
-  while (!words.empty()) {
-    const std::size_t space = words.find(' ');
-    const std::string_view word = words.substr(0, space);
-    words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
-    // Facts of this grammar's commands always name one; others stop at the last known.
-    const cmdline::Command* sub = concerned->find_subcommand(word);
-    if (sub == nullptr) break;
-    concerned = sub;
+  const std::shared_ptr<const cmdline::Command> root = std::make_shared<const cmdline::Command>(root_command());
+  // Facts of this grammar's commands always name one.
+  const cmdline::Command* named = cmdline::detail::command_named_by(*root, command.words);
+  const cmdline::Command* concerned = named != nullptr ? named : root.get();
+  std::string path(root->name());
+  if (named != nullptr && !command.words.empty()) {
     path += ' ';
-    path += word;
+    path += command.words;
   }
   cmdline::ParseError error(kind, std::move(message));
-  error.complete(*concerned, path);
+  error.complete(std::shared_ptr<const cmdline::Command>(root, concerned), path);
   return error;
 }
 
 cmdline::ParseError refuse(const Commands& command, std::string message, cmdline::ErrorKind kind) {
-  return refuse(facts_of(command), std::move(message), kind);
+  // The tree declares each set's commands in the order of its record's alternatives, so
+  // the record's index is its command's; the refusal shares the tree and copies nothing.
+  const std::shared_ptr<const cmdline::Command> root = std::make_shared<const cmdline::Command>(root_command());
+  const cmdline::Command& top = root->get_subcommands()[command.index()];
+  const cmdline::Command* concerned = &top;
+  std::string path(root->name());
+  path += ' ';
+  path += top.name();
+  if (const auto* live = std::get_if<Live>(&command)) {
+    concerned = &top.get_subcommands()[live->command.index()];
+    path += ' ';
+    path += concerned->name();
+  }
+  cmdline::ParseError error(kind, std::move(message));
+  error.complete(std::shared_ptr<const cmdline::Command>(root, concerned), path);
+  return error;
 }
 
 }  // namespace quib::cli

@@ -6,7 +6,7 @@
 namespace quib::cmdline::detail {
 
 Command help_command_declaration() {
-  Command help("help");
+  Command help(help_word);
   help.about(help_command_about);
   help.arg(Arg("command")
                .value_name("COMMAND")
@@ -24,10 +24,10 @@ bool has_builtin_help_command(const Command& command) noexcept {
 BuiltinNames builtin_names(const Command& command) noexcept {
   BuiltinNames names{true, true, !command.get_version().empty(), !command.get_version().empty()};
   for (const Arg& a : command.get_args()) {
-    if (a.get_long_name() == "help") names.help_long = false;
-    if (a.get_short_name() == 'h') names.help_short = false;
-    if (a.get_long_name() == "version") names.version_long = false;
-    if (a.get_short_name() == 'V') names.version_short = false;
+    if (a.get_long_name() == help_long_name) names.help_long = false;
+    if (a.get_short_name() == help_short_name) names.help_short = false;
+    if (a.get_long_name() == version_long_name) names.version_long = false;
+    if (a.get_short_name() == version_short_name) names.version_short = false;
   }
   return names;
 }

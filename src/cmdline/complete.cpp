@@ -13,10 +13,10 @@
 
 #include "cmdline/builtins.h"
 #include "cmdline/convert.h"
-#include "cmdline/cursor.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/menu_text.h"
 #include "cmdline/native.h"
+#include "cmdline/reader.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -46,7 +46,7 @@ class Offer {
       if (!sub.is_hidden()) add(std::string(sub.name()), sub.get_about(), CandidateKind::Command);
     }
     if (with_help && detail::has_builtin_help_command(command)) {
-      add("help", detail::help_command_about, CandidateKind::Command);
+      add(std::string(detail::help_word), detail::help_command_about, CandidateKind::Command);
     }
   }
 

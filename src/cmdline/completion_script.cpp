@@ -77,7 +77,10 @@ _@F@()
     # bash's own, unless they were changed before.
     breaks=$' \t\n"\'@><=;|&(:'
     [[ ${COMP_WORDBREAKS+set} ]] && breaks=$COMP_WORDBREAKS
-    _@F@_words "${COMP_LINE:0:COMP_POINT}" "$breaks"
+    # A substring's length is arithmetic, which would run what the variable holds: the
+    # cursor is used only as the plain decimal number readline sets.
+    [[ $COMP_POINT =~ ^[0-9]+$ ]] || return 0
+    _@F@_words "${COMP_LINE:0:10#$COMP_POINT}" "$breaks"
     prog=${q_words[0]}
     [[ $prog == '~/'* ]] && prog=$HOME/${prog:2}
     out=$(@V@=bash command -- "$prog" -- "${q_words[@]}" 2>/dev/null) || return 0
@@ -85,6 +88,7 @@ _@F@()
     [[ ${lines[0]} == '@FMT@' && ${lines[-1]} == :* ]] || return 0
     line=${lines[-1]#:}
     bits=${line%%:*}
+    [[ $bits =~ ^[0-9]+$ ]] || return 0
     [[ $line == *:* ]] && files=1 fprefix=${line#*:}
     # Each candidate is quoted here so that it stands as one word, taken literally,
     # whatever it holds; file names are left to the shell, which quotes them itself.

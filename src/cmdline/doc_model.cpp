@@ -132,10 +132,10 @@ std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
 
 }  // namespace
 
-std::string value_name(const Arg& arg) {
-  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
-  std::string out;
-  for (const char c : arg.id()) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+std::string value_name(std::string_view declared, std::string_view id) {
+  if (!declared.empty()) return std::string(declared);
+  std::string out(id);
+  for (char& c : out) c = value_name_char(c);
   return out;
 }
 
@@ -172,10 +172,11 @@ std::vector<ArgRow> builtin_rows(const Command& command) {
     out.push_back(std::move(row));
   };
   if (names.help_short || names.help_long) {
-    add(Builtin::Help, names.help_short ? 'h' : '\0', names.help_long ? "help" : "", "Print help");
+    add(Builtin::Help, names.help_short ? help_short_name : '\0', names.help_long ? help_long_name : "", "Print help");
   }
   if (names.version_short || names.version_long) {
-    add(Builtin::Version, names.version_short ? 'V' : '\0', names.version_long ? "version" : "", "Print version");
+    add(Builtin::Version, names.version_short ? version_short_name : '\0', names.version_long ? version_long_name : "",
+        "Print version");
   }
   return out;
 }
@@ -211,7 +212,7 @@ CommandDoc document(const Command& command) {
   for (const Command& sub : command.get_subcommands()) {
     if (!sub.is_hidden()) doc.commands.push_back({&sub, sub.name(), sub.get_about()});
   }
-  if (has_builtin_help_command(command)) doc.commands.push_back({nullptr, "help", help_command_about});
+  if (has_builtin_help_command(command)) doc.commands.push_back({nullptr, help_word, help_command_about});
   doc.builtins = builtin_rows(command);
   if (command.get_long_about().find_first_not_of(" \t\r\n") != std::string_view::npos) {
     doc.long_about = command.get_long_about();

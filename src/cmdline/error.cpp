@@ -43,64 +43,41 @@ std::string_view kind_name(ErrorKind kind) noexcept {
 ParseError::ParseError(ErrorKind kind, std::string message, ErrorFacts facts)
     : kind_(kind), message_(std::move(message)), facts_(std::move(facts)) {}
 
-ParseError::ParseError(const ParseError& other)
-    : kind_(other.kind_),
-      shape_(other.shape_),
-      message_(other.message_),
-      path_(other.path_),
-      facts_(other.facts_),
-      command_(other.command_ != nullptr ? new Command(*other.command_) : nullptr) {}
-
-ParseError::ParseError(ParseError&& other) noexcept
-    : kind_(other.kind_),
-      shape_(other.shape_),
-      message_(std::move(other.message_)),
-      path_(std::move(other.path_)),
-      facts_(std::move(other.facts_)),
-      command_(std::exchange(other.command_, nullptr)) {}
-
-ParseError& ParseError::operator=(const ParseError& other) {
-  if (this != &other) *this = ParseError(other);
-  return *this;
-}
-
-ParseError& ParseError::operator=(ParseError&& other) noexcept {
-  if (this != &other) {
-    delete command_;
-    kind_ = other.kind_;
-    shape_ = other.shape_;
-    message_ = std::move(other.message_);
-    path_ = std::move(other.path_);
-    facts_ = std::move(other.facts_);
-    command_ = std::exchange(other.command_, nullptr);
-  }
-  return *this;
-}
-
-ParseError::~ParseError() { delete command_; }
-
 ParseError ParseError::report(ErrorKind kind, const Command& command, std::string_view path, bool long_form) {
-  ParseError report(kind, {}, {.command = std::string(detail::command_path(command, path))});
+  if (kind != ErrorKind::DisplayVersion) return report(kind, std::make_shared<const Command>(command), path, long_form);
+  // The name and the version are all a version report shows.
+  ParseError version = report(kind, std::make_shared<const Command>(command.name()), path, long_form);
+  version.message_ = command.get_version();
+  return version;
+}
+
+ParseError ParseError::report(ErrorKind kind, std::shared_ptr<const Command> command, std::string_view path,
+                              bool long_form) {
+  ParseError report(kind, {}, {.command = std::string(detail::command_path(*command, path))});
   report.path_ = report.facts_.command;
   if (kind == ErrorKind::DisplayVersion) {
-    // The name and the version are all it shows; the version is kept as text, since a
-    // program may have set it from a string of its own that lives shorter than this.
+    // The version is kept as text, since a program may have set it from a string of its
+    // own that lives shorter than this.
     report.shape_ = Shape::Version;
-    report.message_ = command.get_version();
-    report.command_ = new Command(command.name());
+    report.message_ = command->get_version();
   } else {
     report.shape_ = long_form ? Shape::LongHelp : Shape::Help;
-    report.command_ = new Command(command);
   }
+  report.command_ = std::move(command);
   return report;
 }
 
 ParseError& ParseError::complete(const Command& command, std::string_view path) {
   if (command_ != nullptr) return *this;
-  path_ = detail::command_path(command, path);
+  return complete(std::make_shared<const Command>(command), path);
+}
+
+ParseError& ParseError::complete(std::shared_ptr<const Command> command, std::string_view path) {
+  if (command_ != nullptr) return *this;
+  path_ = detail::command_path(*command, path);
   if (facts_.command.empty()) facts_.command = path_;
   shape_ = Shape::Error;
-  command_ = new Command(command);
+  command_ = std::move(command);
   return *this;
 }
 

@@ -9,6 +9,7 @@
 
 #include "cmdline/render.h"
 
+#include "cmdline/display_width.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/utf8.h"
 
@@ -23,9 +24,10 @@ constexpr std::size_t next_line_indent = 10;
 // written out as a space. Declared texts are printable, so it never occurs in them.
 constexpr char unbreakable_space = '\x1f';
 
-/// The columns `text` takes on a terminal: its escape sequences take none.
+/// The columns `text` takes on a terminal: its escape sequences take none, and each
+/// unbreakable space the one of the space it is written as.
 std::size_t visible_width(std::string_view text) {
-  std::size_t width = 0;
+  auto width = static_cast<std::size_t>(std::count(text.begin(), text.end(), unbreakable_space));
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t esc = text.find('\x1b', at);

@@ -1,7 +1,6 @@
 #include "release/compat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,6 +12,7 @@
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
+#include "cmdline/doc_model.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::release {
@@ -23,12 +23,7 @@ std::string in_quotes(std::string_view text) { return '"' + std::string(text) + 
 /// How a caller writes the argument: `--all`, `-m`, `<ID>`.
 std::string label(const SnapArg& a) {
   if (a.form == ArgForm::Positional) {
-    std::string name = a.value_name;
-    if (name.empty()) {
-      name = a.id;
-      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    }
-    return '<' + name + '>';
+    return '<' + cmdline::detail::value_name(a.value_name, a.id) + '>';
   }
   if (a.long_name) return "--" + *a.long_name;
   if (a.short_name) return '-' + *a.short_name;

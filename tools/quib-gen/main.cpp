@@ -27,7 +27,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <quib/cli/grammar.h>
+#include <quib/cmdline/agents.h>
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
@@ -131,7 +134,12 @@ template <TextOf text_of>
 int write_text(const Invocation& call, const quib::cmdline::Command& root);
 int write_pages(const Invocation& call, const quib::cmdline::Command& tree);
 
-constexpr std::array<Subcommand, 9> subcommands{{
+/// The tools an agent is offered, one property a line, for a reader and a diff.
+std::string schema_text(const quib::cmdline::Command& root) {
+  return nlohmann::ordered_json::parse(quib::cmdline::tools_json(root)).dump(2) + '\n';
+}
+
+constexpr std::array<Subcommand, 10> subcommands{{
     {"bash", "Write the bash completion script", completion_args, write_script<quib::cmdline::Shell::Bash>},
     {"zsh", "Write the zsh completion function", completion_args, write_script<quib::cmdline::Shell::Zsh>},
     {"fish", "Write the fish completions", completion_args, write_script<quib::cmdline::Shell::Fish>},
@@ -139,6 +147,10 @@ constexpr std::array<Subcommand, 9> subcommands{{
     {"markdown", "Write the command reference in Markdown", release_output_args,
      for_quib<quib::pages::markdown_reference>},
     {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
+    {"schema",
+     "Write the tools an agent is offered, the tools array of a tools/list answer: one per visible command that "
+     "is not a group, its input schema in JSON Schema 2020-12",
+     release_output_args, for_quib<schema_text>},
     {"compat", "Compare two grammar snapshots: each difference, breaking or compatible, and the release step it needs",
      compat_args, [](const Invocation& call) { return quib_gen::run_compat(call.matches); }},
     {"changelog", "Write the release notes of the command-line changes between two snapshots", changelog_args,

@@ -25,7 +25,9 @@ namespace quib_parse {
 namespace {
 
 /// Collects the strings of a one-level JSON array and stops at the first other value,
-/// without building a document: a batch line costs one pass over its bytes.
+/// without building a document: a batch line costs one pass over its bytes. A log line's
+/// answer after its words is read through, not kept: the line must still be one JSON
+/// document and nothing more.
 class WordCollector {
  public:
   using Json = nlohmann::json;
@@ -34,13 +36,16 @@ class WordCollector {
 
   [[nodiscard]] const std::string& problem() const noexcept { return problem_; }
 
-  bool null() { return refuse("null"); }
-  bool boolean(bool /*unused*/) { return refuse("a boolean"); }
-  bool number_integer(Json::number_integer_t /*unused*/) { return refuse("a number"); }
-  bool number_unsigned(Json::number_unsigned_t /*unused*/) { return refuse("a number"); }
-  bool number_float(Json::number_float_t /*unused*/, const Json::string_t& /*unused*/) { return refuse("a number"); }
+  bool null() { return finished_ || refuse("null"); }
+  bool boolean(bool /*unused*/) { return finished_ || refuse("a boolean"); }
+  bool number_integer(Json::number_integer_t /*unused*/) { return finished_ || refuse("a number"); }
+  bool number_unsigned(Json::number_unsigned_t /*unused*/) { return finished_ || refuse("a number"); }
+  bool number_float(Json::number_float_t /*unused*/, const Json::string_t& /*unused*/) {
+    return finished_ || refuse("a number");
+  }
   bool binary(Json::binary_t& /*unused*/) { return refuse("binary data"); }
   bool string(Json::string_t& s) {
+    if (finished_) return true;
     if (depth_ != 1) return refuse("a string");
     words_.push_back(std::move(s));
     ++count_;
@@ -49,29 +54,30 @@ class WordCollector {
   // The one object read is a stand-in's log line, whose first member "call" holds the
   // words; the rest of it is an answer, which reading stops before.
   bool start_object(std::size_t /*unused*/) {
+    if (finished_) return true;
     if (depth_ != 0 || in_log_line_) return refuse("an object");
     in_log_line_ = true;
     return true;
   }
   bool key(Json::string_t& name) {
+    if (finished_) return true;
     if (!in_log_line_ || !awaiting_call_ || name != "call") return refuse("an object");
     awaiting_call_ = false;
     return true;
   }
-  bool end_object() { return refuse("an object"); }
+  bool end_object() { return finished_ || refuse("an object"); }
   bool start_array(std::size_t /*unused*/) {
+    if (finished_) return true;
     if (depth_ != 0 || (in_log_line_ && awaiting_call_)) return refuse("an array");
     ++depth_;
     return true;
   }
   bool end_array() {
+    if (finished_) return true;
     --depth_;
-    if (!in_log_line_) return true;
-    finished_ = true;
-    return false;
+    if (in_log_line_) finished_ = true;
+    return true;
   }
-  /// True when a log line's words were read whole.
-  [[nodiscard]] bool finished() const noexcept { return finished_; }
   bool parse_error(std::size_t /*unused*/, const std::string& /*unused*/, const Json::exception& error) {
     // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and what.
     std::string_view what = error.what();
@@ -239,7 +245,11 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   const std::string prefix = line.script        ? script_place(line.file, line.line, line.column)
                              : line.number == 0 ? std::string()
                                                 : std::to_string(line.number) + ": ";
-  out += prefix;
+  if (line.script && line.answer_line != 0) {
+    out += script_place(line.file, line.answer_line, line.answer_column);
+  } else {
+    out += prefix;
+  }
   if (result.has_value()) {
     write_record_text(out, *result);
   } else {
@@ -329,10 +339,12 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
 bool is_blank(std::string_view line) noexcept { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 std::string read_words(std::string_view line, std::vector<std::string>& words) {
-  WordCollector collector(words);
-  if (nlohmann::json::sax_parse(line.data(), line.data() + line.size(), &collector) || collector.finished()) {
-    return {};
+  // JSON holds no NUL anywhere, and the reader would take one for the end of the line.
+  if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+    return "not JSON: a NUL byte at byte " + std::to_string(nul + 1);
   }
+  WordCollector collector(words);
+  if (nlohmann::json::sax_parse(line.begin(), line.end(), &collector)) return {};
   return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
 }
 

@@ -52,6 +52,10 @@ struct LineContext {
   /// JSON answer.
   std::string_view shell_note{};
   std::string_view more_json{};
+  /// Script calls: where the answer's first line stands when not at the call (a refusal
+  /// at the word it blames); 0 for the call's place.
+  std::size_t answer_line = 0;
+  std::size_t answer_column = 0;
 };
 
 /// The text that begins a script call's answer lines: `FILE:LINE:COLUMN: `.

@@ -10,6 +10,8 @@
 
 namespace quib_parse {
 
+static_assert(max_line == 1048576, "page.h states the longest batch line");
+
 namespace {
 
 /// Counts what an answered parse was.
@@ -31,6 +33,12 @@ void Batch::answer(std::string& out, std::string_view line) {
   } else {
     answer_json_array(out, line);
   }
+}
+
+void Batch::answer_too_long(std::string& out) {
+  ++counts_.lines;
+  ++counts_.answered;
+  answer_unreadable(out, "the line is longer than " + std::to_string(max_line) + " bytes");
 }
 
 void Batch::answer_json_array(std::string& out, std::string_view line) {

@@ -13,6 +13,10 @@ namespace quib_parse {
 
 struct LineContext;
 
+/// The longest batch line read, in bytes: a longer one is answered BadInput, unread, and
+/// the batch goes on. Memory stays bounded however long a line or the input is.
+inline constexpr std::size_t max_line = std::size_t{1} << 20;
+
 /// How a batch reads and answers its lines.
 struct BatchOptions {
   bool json = false;   ///< one JSON object per answer instead of text
@@ -43,6 +47,10 @@ class Batch {
   /// line of a text answer that has one); blank lines, and comment lines of a shell
   /// batch, are counted but get no answer.
   void answer(std::string& out, std::string_view line);
+
+  /// Answers the next input line as one too long to read (longer than max_line bytes):
+  /// BadInput, counted as unreadable.
+  void answer_too_long(std::string& out);
 
   [[nodiscard]] const BatchCounts& counts() const noexcept { return counts_; }
 

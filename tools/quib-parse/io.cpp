@@ -15,6 +15,7 @@
 namespace quib_parse {
 
 std::optional<std::string_view> LineReader::next() {
+  too_long_ = false;
   std::size_t searched = begin_;
   while (true) {
     const auto* first = buffer_.data() + searched;
@@ -22,9 +23,18 @@ std::optional<std::string_view> LineReader::next() {
     if (const auto* feed = std::find(first, last, '\n'); feed != last) {
       const std::string_view line(buffer_.data() + begin_, static_cast<std::size_t>(feed - (buffer_.data() + begin_)));
       begin_ = static_cast<std::size_t>(feed - buffer_.data()) + 1;
-      return line;
+      if (line.size() <= max_line_) return line;
+      too_long_ = true;
+      return std::string_view();
     }
     const std::size_t pending = end_ - begin_;
+    if (pending > max_line_) {
+      // Kept no further: what follows up to the line feed is read and dropped.
+      skip_line();
+      if (error_ != 0) return std::nullopt;
+      too_long_ = true;
+      return std::string_view();
+    }
     if (!fill()) {
       if (error_ != 0 || pending == 0) return std::nullopt;
       const std::string_view line(buffer_.data() + begin_, pending);
@@ -33,6 +43,25 @@ std::optional<std::string_view> LineReader::next() {
     }
     // `fill` moved the pending bytes to the front; only the new bytes are unsearched.
     searched = pending;
+  }
+}
+
+void LineReader::skip_line() {
+  begin_ = end_ = 0;
+  while (true) {
+    std::size_t got = 0;
+    error_ = quib::cmdline::read_some(fd_, std::span(buffer_), got);
+    if (error_ != 0) return;
+    if (got == 0) {
+      at_end_ = true;
+      return;
+    }
+    const auto* feed = std::find(buffer_.data(), buffer_.data() + got, '\n');
+    if (feed != buffer_.data() + got) {
+      begin_ = static_cast<std::size_t>(feed - buffer_.data()) + 1;
+      end_ = got;
+      return;
+    }
   }
 }
 
@@ -55,10 +84,14 @@ bool LineReader::fill() {
   return true;
 }
 
-int read_all(int fd, std::string& text) {
+int read_all(int fd, std::string& text, std::size_t limit) {
   constexpr std::size_t chunk = std::size_t{1} << 16;
   while (true) {
     const std::size_t size = text.size();
+    if (size > limit) {
+      text = std::string();
+      return EFBIG;
+    }
     text.resize(size + chunk);
     std::size_t got = 0;
     const int error = quib::cmdline::read_some(fd, std::span(text).subspan(size), got);
@@ -68,14 +101,25 @@ int read_all(int fd, std::string& text) {
   }
 }
 
-int read_file(const std::string& name, std::string& text) {
+int read_file(const std::string& name, std::string& text, std::size_t limit) {
   const std::filesystem::path path = quib::cmdline::path_from_utf8(name);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return EISDIR;
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return errno != 0 ? errno : ENOENT;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  text.clear();
+  constexpr std::size_t chunk = std::size_t{1} << 16;
+  while (in) {
+    const std::size_t size = text.size();
+    if (size > limit) {
+      text = std::string();
+      return EFBIG;
+    }
+    text.resize(size + chunk);
+    in.read(text.data() + size, static_cast<std::streamsize>(chunk));
+    text.resize(size + static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) return errno != 0 ? errno : EIO;
   return 0;
 }

@@ -29,10 +29,13 @@
 #include <quib/cli/main.h>
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
+#include <quib/cmdline/escape.h>
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
 #include <quib/cmdline/program.h>
 #include <quib/cmdline/terminal.h>
+#include <algorithm>
+#include <optional>
 #include "answer.h"
 #include "batch.h"
 #include "io.h"
@@ -93,11 +96,15 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
 /// Checked, it exits 1 when a line was refused or could not be read, and sums up on
 /// standard error either way.
 int run_batch(quib_parse::BatchOptions options, bool check) {
-  quib_parse::LineReader in(quib::cmdline::standard_input);
+  quib_parse::LineReader in(quib::cmdline::standard_input, quib_parse::max_line);
   quib_parse::Output out(quib::cmdline::standard_output);
   quib_parse::Batch batch(options);
   while (const auto line = in.next()) {
-    batch.answer(out.text(), *line);
+    if (in.too_long()) {
+      batch.answer_too_long(out.text());
+    } else {
+      batch.answer(out.text(), *line);
+    }
     if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
   }
   if (!out.flush()) return report_io_failure("write standard output", out.error());
@@ -114,27 +121,36 @@ int run_batch(quib_parse::BatchOptions options, bool check) {
 /// that could not be read, and a summary goes to standard error.
 int run_script(std::span<const std::string> files, quib_parse::ScriptOptions options, bool check) {
   quib_parse::Output out(quib::cmdline::standard_output);
-  quib_parse::ScriptCheck checker(options);
+  bool write_failed = false;
+  // Each answer is written once the output has grown large: memory holds one piece of
+  // the answers, not all of a script's.
+  quib_parse::ScriptCheck checker(options, out.text(), [&out, &write_failed] {
+    if (!out.flush_if_full()) write_failed = true;
+  });
   std::string text;
   for (const std::string& file : files) {
-    int error = 0;
-    if (file == "-") {
-      text.clear();
-      error = quib_parse::read_all(quib::cmdline::standard_input, text);
+    text.clear();
+    const int error = file == "-"
+                          ? quib_parse::read_all(quib::cmdline::standard_input, text, quib_parse::max_script_size)
+                          : quib_parse::read_file(file, text, quib_parse::max_script_size);
+    if (error == EFBIG) {
+      checker.unreadable_file(file, "it holds more than 16 MiB, the most a script may hold to be checked");
+    } else if (error != 0) {
+      checker.unreadable_file(file, std::strerror(error));  // NOLINT(concurrency-mt-unsafe): one thread
     } else {
-      error = quib_parse::read_file(file, text);
+      checker.check(file, text);
     }
-    if (error != 0) {
-      checker.unreadable_file(out.text(), file, std::strerror(error));  // NOLINT(concurrency-mt-unsafe): one thread
-    } else {
-      checker.check(out.text(), file, text);
-    }
-    if (!out.flush_if_full()) return report_io_failure("write standard output", out.error());
+    if (write_failed) return report_io_failure("write standard output", out.error());
   }
-  const int status = check ? checker.counts().status(options.strict) : quib::cmdline::exit_success;
-  if (options.json) checker.write_json_summary(out.text(), status);
+  text = std::string();
+  int status = check ? checker.counts().status(options.strict) : quib::cmdline::exit_success;
+  // A file that could not be read is never a pass, checked or not.
+  if (checker.counts().unreadable_files > 0) status = quib_parse::check_unreadable;
+  checker.finish(status);
   if (!out.flush()) return report_io_failure("write standard output", out.error());
-  if (check) {
+  // The summary line is for people, beside gcc-style answers; the other formats hold
+  // their summary, or none, on standard output, and standard error stays empty.
+  if (check && options.format == quib_parse::ReportFormat::Gcc) {
     quib_parse::Output err(quib::cmdline::standard_error);
     err.text() = quib_parse::script_summary_line(checker.counts());
     err.flush();
@@ -171,21 +187,46 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   return quib_parse::exit_status(result);
 }
 
-int run(std::span<const std::string> args) {
+int run(std::span<const std::string> all_args) {
   // Split at the first word that is not one of the inspector's own options.
   const quib::cmdline::Command own_tree = quib_parse::own_command();
-  const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(quib_parse::own_options_end(own_tree, args));
+  std::vector<std::string> arranged(all_args.begin(), all_args.end());
+  std::size_t own_end = quib_parse::own_options_end(own_tree, arranged);
+  // A script's check takes its options wherever they stand before `--`, as compilers and
+  // shellcheck do: `quib-parse --script hook.sh --check` checks. The FILEs follow them.
+  if (std::find(arranged.begin() + 1, arranged.begin() + static_cast<std::ptrdiff_t>(own_end), "--script") !=
+      arranged.begin() + static_cast<std::ptrdiff_t>(own_end)) {
+    std::vector<std::string> options(arranged.begin(), arranged.begin() + static_cast<std::ptrdiff_t>(own_end));
+    std::vector<std::string> files;
+    for (std::size_t i = own_end; i < arranged.size(); ++i) {
+      const std::string& word = arranged[i];
+      if (word == "--") {
+        files.insert(files.end(), arranged.begin() + static_cast<std::ptrdiff_t>(i) + 1, arranged.end());
+        break;
+      }
+      if (word.size() > 1 && word[0] == '-') {
+        options.push_back(word);
+        // An option that takes a value and has none in its word takes the next.
+        if ((word == "--format" || word == "--color") && i + 1 < arranged.size()) options.push_back(arranged[++i]);
+      } else {
+        files.push_back(word);
+      }
+    }
+    own_end = options.size();
+    arranged = std::move(options);
+    arranged.emplace_back("--");
+    arranged.insert(arranged.end(), files.begin(), files.end());
+  }
+  const std::span<const std::string> args(arranged);
+  const auto first_word = args.begin() + static_cast<std::ptrdiff_t>(own_end);
   const std::span<const std::string> own(args.begin(), first_word);
   auto words_begin = first_word;
   if (words_begin != args.end() && *words_begin == "--") ++words_begin;
 
-  // A refused line has no matches to read the choice from, so it is read from the words
-  // first; a word that is no choice renders as auto, and is refused below.
-  const auto color_word = quib::cmdline::leading_color_word(own);
-  const quib::cmdline::ColorChoice color =
-      quib::cmdline::color_choice(color_word.value_or("auto")).value_or(quib::cmdline::ColorChoice::Auto);
+  // What goes with what is the declaration's (own_command.cpp); a refusal keeps the
+  // line's --color, which printing it honours.
   auto matches = quib::cmdline::parse(own_tree, own);
-  if (!matches) return quib::cmdline::print_refusal(matches.error(), color);
+  if (!matches) return quib::cmdline::print_refusal(matches.error());
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
   const bool shell = matches->take_one<bool>("shell").value_or(false);
@@ -193,10 +234,9 @@ int run(std::span<const std::string> args) {
   const bool script = matches->take_one<bool>("script").value_or(false);
   const bool strict = matches->take_one<bool>("strict").value_or(false);
   const bool stand_in = matches->take_one<bool>("stand-in").value_or(false);
-  if (const std::string word = *matches->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
-    quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, quib::cmdline::bad_color_message(word));
-    return quib::cmdline::print_refusal(error.complete(own_tree), color);
-  }
+  const std::optional<std::string> format_word = matches->take_one<std::string>("format");
+  const quib::cmdline::ColorChoice color =
+      quib::cmdline::color_choice(*matches->take_one<std::string>("color")).value_or(quib::cmdline::ColorChoice::Auto);
 
   const auto misuse = [](std::string_view message) {
     quib_parse::Output err(quib::cmdline::standard_error);
@@ -206,37 +246,24 @@ int run(std::span<const std::string> args) {
     err.flush();
     return exit_usage;
   };
-  if (int(batch) + int(script) + int(stand_in) > 1)
-    return misuse("--batch, --script and --stand-in are ways of their own; give one");
+  // Only what the declaration cannot say is checked here: the words that follow.
   if (script) {
-    if (shell) return misuse("--shell reads a batch line by line; --script reads whole scripts without it");
     if (words_begin == args.end()) return misuse("--script needs a FILE to read (- for standard input)");
     check = check || strict;
-    return run_script(std::span<const std::string>(words_begin, args.end()), {.json = json, .strict = strict}, check);
+    const quib_parse::ReportFormat format =
+        quib_parse::report_format(format_word.value_or(json ? "json" : "gcc")).value_or(quib_parse::ReportFormat::Gcc);
+    return run_script(std::span<const std::string>(words_begin, args.end()), {.format = format, .strict = strict},
+                      check);
   }
-  if (strict) return misuse("--strict makes a script's warnings fail its check; give --script too");
   if (stand_in) {
-    if (json || shell || check)
-      return misuse("--stand-in answers as quib does; --json, --shell and --check are not for it");
     std::vector<std::string> quib_args{"quib"};
     quib_args.insert(quib_args.end(), words_begin, args.end());
     return run_stand_in(quib_args, color);
   }
   if (batch) {
-    if (words_begin != args.end()) {
-      quib_parse::Output err(quib::cmdline::standard_error);
-      err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
-      err.flush();
-      return exit_usage;
-    }
+    if (words_begin != args.end())
+      return misuse("--batch reads its command lines from standard input; no WORD may follow it");
     return run_batch({.json = json, .shell = shell}, check);
-  }
-  if (shell || check) {
-    quib_parse::Output err(quib::cmdline::standard_error);
-    err.text() +=
-        "quib-parse: --shell and --check are ways of reading a batch; give --batch too (--check: or --script)\n";
-    err.flush();
-    return exit_usage;
   }
   std::vector<std::string> quib_args{"quib"};
   quib_args.insert(quib_args.end(), words_begin, args.end());

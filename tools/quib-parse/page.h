@@ -8,6 +8,7 @@
 
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/terminal.h>
+#include "findings.h"
 
 namespace quib_parse::page {
 
@@ -48,12 +49,13 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 10> examples{{
      "hidden\n"},
 }};
 
-inline constexpr std::array<quib::cmdline::SectionEntry, 16> json_fields{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 19> json_fields{{
     {"ok", "true when a record came of the line; false for a refusal, help and version requests included.", {}},
     {"outcome",
      "record, report (help or version, asked for) or refusal; unreadable for a batch line that is no JSON "
      "array of strings, or a part of a script that could not be read; not_checkable for a script's call whose "
-     "command word comes from the shell.",
+     "command word comes from the shell; unseen for a place where a script runs what the check cannot see; misread "
+     "for a CR LF line end or a NUL byte.",
      {}},
     {"status", "The exit status a single run gives: 0 for a record or a report, 2 for a refusal.", {}},
     {"text", "The record's text form, as the inspector prints it without --json.", {}},
@@ -96,10 +98,22 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 16> json_fields{{
     {"warnings",
      "Only with --script: what the check warns of in the call, such as an option taken as a word of a list.",
      {}},
+    {"word_line, word_column",
+     "Only with --script, after warnings: where the word at fault stands (the word a refusal blames, the word a "
+     "call is not checkable for); the call's own place otherwise. line and column stay the call's.",
+     {}},
+    {"via",
+     "Only with --script: how the check saw quib when the program word is not plainly quib (a variable assigned "
+     "quib, xargs, find -exec or parallel adding words from their input); null otherwise.",
+     {}},
+    {"rule",
+     "Only with --script: the id of the rule the answer is a finding of (see RULES), or null for a call with "
+     "nothing to find.",
+     {}},
     {"summary",
      "Only with --script: the last object, {\"summary\":{...},\"status\":N}, with the counts files, "
-     "unreadable_files, calls, refused, not_checkable, unreadable, warned, deprecated and hidden, and the status "
-     "the run exits with.",
+     "unreadable_files, calls, refused, not_checkable, unreadable, warned, deprecated, hidden, unseen, misread and "
+     "silenced, and the status the run exits with.",
      {}},
 }};
 
@@ -109,7 +123,9 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 3> batch_input{{
      "after its line number (blank lines count): with --json the object above with \"line\":N first; without "
      "it, N: and the record's text form or the refusal's one-line form (Kind: message, line breaks written "
      "\\n), and for a hidden or deprecated command one more line N: note: saying so. A line that is no JSON "
-     "array of strings is answered with kind BadInput (outcome unreadable) and the batch goes on.",
+     "array of strings and nothing more (a NUL byte or any bytes after it included), or is longer than 1048576 "
+     "bytes, is answered with kind BadInput (outcome unreadable) and the batch goes on; a longer line is read "
+     "past, not kept, so the batch needs little memory however long its input.",
      {}},
     {"--shell",
      "Each line is a command line as it stands in a POSIX shell script, read as the shell reads it with "
@@ -128,22 +144,31 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 3> batch_input{{
      {}},
 }};
 
-inline constexpr std::array<quib::cmdline::SectionEntry, 6> script_input{{
+inline constexpr std::array<quib::cmdline::SectionEntry, 9> script_input{{
     {"--script FILE...",
      "Each FILE is read as a bash script, nothing expanded or run, and every call of quib a shell would make is "
      "answered: after ;, &&, ||, |, & and !, inside if, while, until, for, case, { }, ( ), function bodies and "
-     "$( ) or backquoted substitutions, in the strings trap, eval and sh -c (or bash -c) run, after NAME=value "
-     "words and the wrappers exec, command, env, nohup, time, timeout and nice, with a program word quib or a "
-     "path ending in /quib. Redirections (>/dev/null, 2>&1, <<EOF, <<<) are "
+     "$( ) or backquoted substitutions, in the strings trap, eval, sh -c (or bash -c), env -S, flock -c and watch "
+     "run, after NAME=value words and the wrappers exec, command, builtin, env, nohup, time, timeout, nice, sudo, "
+     "setsid, flock, stdbuf, ionice and chrt (written as paths too, /usr/bin/env), with a program word quib, "
+     "quib.exe or a path ending in /quib, or a variable the script assigns one of those (QUIB=${QUIB:-quib}; "
+     "\"$QUIB\" ring lead). The command of xargs, find -exec/-execdir and parallel is checked for the words it "
+     "has; the words they take from input are values from the shell. Braces are expanded as bash expands them "
+     "({lead,waffle}, {1..3}, {01..10..2}, nested, quotes and escapes kept) unless another expansion stands beside "
+     "them, which makes the words the shell's. Redirections (>/dev/null, 2>&1, <<EOF, <<<) are "
      "not words; here-document bodies are no commands; a backslash at the end of a line continues the command; "
-     "[[ ]], arrays, $(( )) and <( ) are read as bash reads them.",
+     "[[ ]], arrays, $(( )) and <( ) are read as bash reads them. A script may hold 16 MiB: a larger or endless "
+     "one is answered FILE: BadInput: cannot read the file, and read no further.",
      {}},
     {"Answers",
-     "One line per call, in the order of the script: FILE:LINE:COLUMN: and the answer a batch line gets (the "
-     "record's text form or Kind: message), then the same place before each note: or warning: line. Lines without "
-     "a call get no answer. A part the reader cannot read (an unclosed quote, a stray ')') is answered BadInput at "
-     "its place, and reading goes on at the next line; a file that cannot be read, FILE: BadInput: cannot read "
-     "the file: and the reason.",
+     "One line per call, in the order of the script and written as it is found: FILE:LINE:COLUMN: and the "
+     "answer a batch line gets (the record's text form or Kind: message), then the call's place before each note: "
+     "line. A refusal, a NotCheckable answer and a warning: line stand at the word at fault (a continued line's "
+     "word, a word inside an sh -c string). Lines without a call get no answer. A part the reader cannot read (an "
+     "unclosed quote, a stray ')') is answered BadInput at its place, and reading goes on at the next line; a "
+     "carriage return that ends a line and a NUL byte are answered BadInput where they stand (a shell misreads "
+     "them); a program word or a string the shell makes, which may be quib, gets a warning: line (a call the check "
+     "cannot see); a file that cannot be read, FILE: BadInput: cannot read the file: and the reason.",
      {}},
     {"Values from the shell",
      "A word the shell makes (\"$PERIOD\", ${T:-500}, $(...)) is never refused for its value: the parser is given it "
@@ -162,14 +187,40 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 6> script_input{{
      "it to mean the words. A hidden or deprecated command keeps its note: line.",
      {}},
     {"--check",
-     "With --script: status 0 when every call parses (warnings, reports and calls not checkable included), 1 when "
-     "a call is refused, 3 when a file or a part of a script could not be read (some calls then went unchecked); "
-     "one line on standard error sums up, such as: quib-parse: 1 file, 22 calls found: 1 refused, 1 not "
-     "checkable, 0 unreadable, 1 warned, 1 deprecated, 2 hidden. Without --check the status is 0 once all is "
-     "answered.",
+     "With --script: status 0 when every call parses (warnings, unseen calls, reports and calls not checkable "
+     "included), 1 when a call is refused or a line is misread (CR LF, NUL), 3 when a file or a part of a script "
+     "could not be read (some calls then went unchecked). With --format gcc one line on standard error sums up, "
+     "such as: quib-parse: 1 file, 22 calls found: 1 refused, 1 not checkable, 0 unreadable, 1 warned, 1 "
+     "deprecated, 2 hidden, then N not seen, N misread by a shell and N silenced when there are any; the other "
+     "formats leave standard error empty. Without --check the status is 0 once all is answered, unless a file "
+     "could not be read (3).",
      {}},
-    {"--strict", "Checks as --check does, and a warning fails the check with status 1 as a refused call does.", {}},
+    {"--strict",
+     "Checks as --check does, and a warning or a call the check cannot see fails the check with status 1 as a "
+     "refused call does.",
+     {}},
+    {"--format FORMAT",
+     "gcc (the default: the answers above), json (as --json), sarif (one SARIF 2.1.0 log on standard output: one "
+     "run, a rule per kind of finding with its id and help, a result per finding with partialFingerprints that "
+     "stay when lines move), checkstyle (XML, a file element per script) or github (workflow commands, ::error "
+     "lines before ::warning and ::notice). The last three hold the findings only, not the records.",
+     {}},
+    {"# quib-parse disable=RULE[,RULE]",
+     "A comment on a call's line, or on the line before it, silences those findings for that call (rule ids or "
+     "names, see RULES); they no longer count towards the status, and the summary counts them as silenced.",
+     {}},
+    {"Options",
+     "With --script the inspector's options may stand anywhere before --, after the FILEs too "
+     "(quib-parse --script hook.sh --check); every word after -- is a FILE.",
+     {}},
 }};
+
+/// The rules, as the page lists them: the id, then its meaning.
+inline constexpr auto rule_entries = [] {
+  std::array<quib::cmdline::SectionEntry, rules.size()> out{};
+  for (std::size_t i = 0; i < rules.size(); ++i) out[i] = {rules[i].id, rules[i].help, {}};
+  return out;
+}();
 
 inline constexpr std::array<quib::cmdline::SectionEntry, 1> stand_in{{
     {"--stand-in",
@@ -194,19 +245,21 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 4> exit_statuses{{
     {"2",
      "A refused quib command line, a bare one included; or a mistake in the inspector's own command line (an "
      "option given twice, WORDs after --batch, --shell or --check without --batch or --script, --script without "
-     "a FILE).",
+     "a FILE, --format without --script or with a word it does not take).",
      {}},
     {"3",
-     "A script checked with --check (or --strict) could not all be read: a missing file, a part no shell reads.",
+     "A script checked with --check (or --strict) could not all be read: a part no shell reads; or, checked or "
+     "not, a file could not be read at all.",
      {}},
 }};
 
 inline constexpr std::array<quib::cmdline::SectionEntry, 1> see_also{{{"quib-gen(1)", {}, {}}}};
 
-inline constexpr std::array<quib::cmdline::Section, 8> sections{{
+inline constexpr std::array<quib::cmdline::Section, 9> sections{{
     {quib::cmdline::SectionKind::Other, "JSON OUTPUT",
-     "With --json, standard output holds one JSON object on one line for each command line, and standard error "
-     "nothing; the exit status is the same as without it; a batch answer has \"line\":N first. A record is answered "
+     "With --json, standard output holds one JSON object on one line for each command line (each call and each "
+     "finding of a script), and standard error nothing; the exit status is the same as without it; a batch answer has "
+     "\"line\":N first. A record is answered "
      "{\"ok\":true,\"text\":...,\"record\":...,\"args\":[...]}, a refusal {\"ok\":false,\"kind\":...,\"message\":...}. "
      "A string that is not UTF-8 (only a path can hold one) shows each bad byte as U+FFFD. The fields:",
      json_fields},
@@ -216,6 +269,10 @@ inline constexpr std::array<quib::cmdline::Section, 8> sections{{
      "With --script, one answer for each quib call of each script, at its file, line and column, as compilers and "
      "shellcheck write them:",
      script_input},
+    {quib::cmdline::SectionKind::Other, "RULES",
+     "Each finding of a script's check is of one rule, whose id never changes (SARIF's ruleId, checkstyle's source, "
+     "the JSON answer's rule, what a disable comment names):",
+     rule_entries},
     {quib::cmdline::SectionKind::Other, "STAND-IN",
      "With --stand-in, the inspector is quib for a hook's tests:", stand_in},
     {quib::cmdline::SectionKind::ExitStatus, {}, {}, exit_statuses},

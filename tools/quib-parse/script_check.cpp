@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -109,21 +110,20 @@ quib::cli::RecordView own_fields(const quib::cli::Commands& command) {
   return view;
 }
 
-/// Whether the field's value is, or holds, `word`.
-bool field_holds(const quib::cli::BasicFieldValue<true>& value, std::string_view word) {
-  return std::visit(
-      [word](const auto* v) {
+/// Calls `take` with each text the field's value is or holds.
+template <class Take>
+void for_each_text(const quib::cli::BasicFieldValue<true>& value, Take&& take) {
+  std::visit(
+      [&take](const auto* v) {
         using T = std::remove_cvref_t<decltype(*v)>;
         if constexpr (std::is_same_v<T, std::string>) {
-          return *v == word;
+          take(*v);
         } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-          return v->has_value() && **v == word;
+          if (v->has_value()) take(**v);
         } else if constexpr (std::is_same_v<T, std::optional<std::filesystem::path>>) {
-          return v->has_value() && quib::cmdline::utf8_of(**v) == word;
+          if (v->has_value()) take(quib::cmdline::utf8_of(**v));
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-          return std::find(v->begin(), v->end(), word) != v->end();
-        } else {
-          return false;
+          for (const std::string& s : *v) take(s);
         }
       },
       value);
@@ -143,6 +143,7 @@ struct Judged {
   std::size_t blamed = 0;        // the word that made it so
   std::vector<FromShell> from_shell;
   std::vector<std::string> warnings;
+  std::vector<std::size_t> warned_words;  // the word each warning is about
 };
 
 class CallJudge {
@@ -178,9 +179,17 @@ class CallJudge {
         append_quoted(why, call_.words[blamed]);
         why += " stands, unless the shell makes nothing of it: known only when the script runs";
       } else if (value_kind && !stood_in(judged, blamed)) {
-        stand_in_for(blamed);
         const auto& arguments = error.facts().arguments;
-        judged.from_shell.push_back({blamed, arguments.empty() ? std::string() : arguments.front(), true});
+        const std::string argument = arguments.empty() ? std::string() : arguments.front();
+        // Every word from the shell given to the same option takes the stand-in at once:
+        // one parse for them all, not one each.
+        for (const std::size_t word : same_option_values(blamed, argument)) {
+          if (word != blamed && stood_in(judged, word)) continue;
+          stand_in_for(word);
+          judged.from_shell.push_back({word, argument, true});
+          stood_.push_back(word);
+        }
+        std::sort(stood_.begin(), stood_.end());
         result = parse_call(tree_, words_);
         continue;
       } else if (value_kind) {
@@ -204,40 +213,77 @@ class CallJudge {
   }
 
  private:
-  static bool stood_in(const Judged& judged, std::size_t word) {
-    return std::any_of(judged.from_shell.begin(), judged.from_shell.end(),
-                       [word](const FromShell& f) { return f.word == word && f.stood_in; });
+  bool stood_in(const Judged& /*judged*/, std::size_t word) const {
+    return std::binary_search(stood_.begin(), stood_.end(), word);
+  }
+
+  /// The words from the shell that are values of the option `blamed` is a value of
+  /// (`--period "$P"` or `--period=$P`, spelled alike), `blamed` first; only `blamed`
+  /// when it is no option's value. `argument` is the option as help names it.
+  std::vector<std::size_t> same_option_values(std::size_t blamed, std::string_view argument) const {
+    std::vector<std::size_t> words{blamed};
+    const std::string& text = call_.words[blamed];
+    std::string spelled;  // `--period ` (the word before) or `--period=` (a prefix)
+    bool joined = false;
+    if (text.starts_with("--") && text.find('=') != std::string::npos) {
+      spelled = text.substr(0, text.find('=') + 1);
+      joined = true;
+    } else if (blamed > 1 && call_.words[blamed - 1].starts_with('-')) {
+      spelled = call_.words[blamed - 1];
+    }
+    const std::string_view name = joined ? std::string_view(spelled).substr(0, spelled.size() - 1) : spelled;
+    if (name.empty() || !argument.starts_with(name) ||
+        (argument.size() > name.size() && argument[name.size()] != ' ' && argument[name.size()] != ',')) {
+      return words;
+    }
+    for (const std::size_t word : call_.expanding) {
+      if (word == blamed) continue;
+      if (joined ? call_.words[word].starts_with(spelled) : word > 1 && call_.words[word - 1] == spelled) {
+        words.push_back(word);
+      }
+    }
+    return words;
   }
 
   /// Puts the stand-in value in place of each expansion in the word.
   void stand_in_for(std::size_t word) {
     std::string& text = words_[word];
-    bool any = false;
-    // From the last part back, so the earlier parts' ranges still hold.
-    for (std::size_t i = call_.parts.size(); i-- > 0;) {
-      const ScriptCall::Part& part = call_.parts[i];
-      if (part.word != word) continue;
-      text.replace(part.begin, part.end - part.begin, stand_in);
-      any = true;
+    // The parts are in word order: those of this word are one run of them.
+    const auto first = std::lower_bound(call_.parts.begin(), call_.parts.end(), word,
+                                        [](const ScriptCall::Part& p, std::size_t w) { return p.word < w; });
+    auto last = first;
+    while (last != call_.parts.end() && last->word == word) ++last;
+    if (first == last) {
+      text = stand_in;  // a glob or an input word: the whole word is the shell's
+      return;
     }
-    if (!any) text = stand_in;  // a glob or braces: the whole word is the shell's
+    // From the last part back, so the earlier parts' ranges still hold.
+    for (auto it = last; it != first;) {
+      --it;
+      text.replace(it->begin, it->end - it->begin, stand_in);
+    }
   }
 
   /// Names the argument each word from the shell went to, as far as the record shows it.
   void name_arguments(Judged& judged, const quib::cli::Commands& command) const {
+    if (call_.expanding.empty()) return;
     const Command* node = find_command(tree_, quib::cli::facts_of(command).words);
     const quib::cli::RecordView fields = own_fields(command);
+    // Each value the record holds, with the first field that holds it: one look-up per
+    // word, however many words the call has.
+    std::unordered_map<std::string, std::string_view> holder;
+    for (const auto& field : fields.fields) {
+      for_each_text(field.value, [&](std::string text) { holder.try_emplace(std::move(text), field.name); });
+    }
     for (const std::size_t word : call_.expanding) {
       if (stood_in(judged, word)) continue;
       std::string_view text = words_[word];
       if (text.starts_with("--") && text.find('=') != std::string_view::npos) text.remove_prefix(text.find('=') + 1);
       FromShell from{word, {}, false};
-      for (const auto& field : fields.fields) {
-        if (!field_holds(field.value, text)) continue;
-        if (const Arg* arg = node != nullptr ? find_arg(*node, field.name) : nullptr) {
+      if (const auto it = holder.find(std::string(text)); it != holder.end()) {
+        if (const Arg* arg = node != nullptr ? find_arg(*node, it->second) : nullptr) {
           from.argument = quib::cmdline::detail::arg_label(*arg);
         }
-        break;
       }
       judged.from_shell.push_back(std::move(from));
     }
@@ -253,6 +299,7 @@ class CallJudge {
     const Command* node = find_command(tree_, quib::cli::facts_of(command).words);
     if (node == nullptr) return;
     const quib::cli::RecordView fields = own_fields(command);
+    std::size_t cursor = 1;  // a list's words stand in the call in order
     for (const auto& field : fields.fields) {
       const auto* const* list = std::get_if<const std::vector<std::string>*>(&field.value);
       const Arg* list_arg = find_arg(*node, field.name);
@@ -273,6 +320,10 @@ class CallJudge {
         warning += list_label;
         warning += " to mean it as a word";
         judged.warnings.push_back(std::move(warning));
+        const auto at = std::find(call_.words.begin() + static_cast<std::ptrdiff_t>(cursor), call_.words.end(), value);
+        const std::size_t index = at == call_.words.end() ? 0 : static_cast<std::size_t>(at - call_.words.begin());
+        judged.warned_words.push_back(index);
+        if (index != 0) cursor = index + 1;
       }
     }
   }
@@ -280,6 +331,7 @@ class CallJudge {
   const Command& tree_;
   const ScriptCall& call_;
   std::vector<std::string> words_;
+  std::vector<std::size_t> stood_;  // the words stood in for, sorted
 };
 
 /// The note on the words from the shell: which argument each went to, and what stands
@@ -351,123 +403,352 @@ void open_place(std::string& out, std::string_view file, std::optional<LineIndex
   }
 }
 
+/// The counts' JSON members after the first.
+void write_rule_member(std::string& out, RuleKind kind) {
+  out += R"(,"rule":)";
+  write_json_string(out, rule_of(kind).id);
+}
+
+/// The rules a `# quib-parse disable=RULE[,RULE]` comment in `line` names.
+std::vector<RuleKind> disabled_in(std::string_view line) {
+  std::vector<RuleKind> out;
+  constexpr std::string_view directive = "quib-parse disable=";
+  for (std::size_t at = line.find(directive); at != std::string_view::npos; at = line.find(directive, at + 1)) {
+    const std::size_t hash = line.find_last_not_of(" \t", at == 0 ? 0 : at - 1);
+    if (at == 0 || hash == std::string_view::npos || line[hash] != '#') continue;
+    std::string_view list = line.substr(at + directive.size());
+    list = list.substr(0, list.find_first_of(" \t\r"));
+    while (!list.empty()) {
+      const std::size_t comma = list.find(',');
+      if (const Rule* rule = rule_named(list.substr(0, comma))) out.push_back(rule->kind);
+      list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int ScriptCounts::status(bool strict) const noexcept {
   if (unreadable_files > 0 || unreadable > 0) return check_unreadable;
-  if (refused > 0 || (strict && warned > 0)) return check_refused;
+  if (refused > 0 || misread > 0 || (strict && (warned > 0 || unseen > 0))) return check_refused;
   return check_passed;
 }
 
-ScriptCheck::ScriptCheck(ScriptOptions options) : options_(options), tree_(quib::cli::root_command()) {}
+/// Judges one script's calls as the reader finds them and writes each answer at once.
+class ScriptCheck::Judge final : public ScriptSink {
+ public:
+  Judge(ScriptCheck& check, std::string_view file, std::string_view text)
+      : check_(check), file_(file), text_(text), lines_(text) {}
 
-void ScriptCheck::check(std::string& out, std::string_view file, std::string_view text) {
-  ++counts_.files;
-  const ScriptRead read = read_script(text);
-  const LineIndex lines(text);
-  auto fault = read.faults.begin();
-  const auto answer_fault = [&](const ScriptFault& f) {
-    ++counts_.unreadable;
-    const LineIndex::Place place = lines.place(f.offset);
-    if (options_.json) {
-      open_place(out, file, place);
-      out += R"(,"ok":false,"kind":)";
-      write_json_string(out, bad_input_kind);
-      out += R"(,"message":)";
-      write_json_string(out, f.what);
-      out += R"(,"outcome":"unreadable"})";
-    } else {
-      out += script_place(file, place.line, place.column);
-      out += bad_input_kind;
-      out += ": ";
-      quib::cmdline::append_one_line(out, f.what);
-    }
-    out += '\n';
-  };
-  for (const ScriptCall& call : read.calls) {
-    for (; fault != read.faults.end() && fault->offset <= call.offset; ++fault) answer_fault(*fault);
-    ++counts_.calls;
-    const Judged judged = CallJudge(tree_, call).judge();
-    const LineIndex::Place place = lines.place(call.offset);
-    if (!judged.result) {
-      ++counts_.not_checkable;
-      if (options_.json) {
-        open_place(out, file, place);
-        out += R"(,"ok":false,"kind":)";
-        write_json_string(out, not_checkable_kind);
-        out += R"(,"message":)";
-        write_json_string(out, judged.not_checkable);
-        out += R"(,"outcome":"not_checkable","word":)";
-        write_json_string(out, call.words[judged.blamed]);
-        out += R"(,"word_index":)" + std::to_string(judged.blamed);
-        write_expansion_array(out, call);
-        out += '}';
-      } else {
-        out += script_place(file, place.line, place.column);
-        out += not_checkable_kind;
-        out += ": ";
-        quib::cmdline::append_one_line(out, judged.not_checkable);
-      }
-      out += '\n';
-      continue;
-    }
-    const Result& result = *judged.result;
-    if (outcome_of(result) == Outcome::Refusal) ++counts_.refused;
-    if (result.has_value() && result->command) {
-      const quib::cli::CommandFacts facts = quib::cli::facts_of(*result->command);
-      if (facts.hidden) ++counts_.hidden;
-      if (facts.deprecated) ++counts_.deprecated;
-    }
-    if (!judged.warnings.empty()) ++counts_.warned;
-    const std::string note = shell_note(call, judged);
-    const std::string json_tail = options_.json ? more_json(call, judged) : std::string();
-    const LineContext context{.shell = true,
-                              .words = call.words,
-                              .expanding = call.expanding,
-                              .script = true,
-                              .file = file,
-                              .line = place.line,
-                              .column = place.column,
-                              .shell_note = note,
-                              .more_json = json_tail};
-    if (options_.json) {
-      write_json_answer(out, result, context);
-    } else {
-      write_text_answer(out, result, context);
-      for (const std::string& warning : judged.warnings) {
-        out += '\n';
-        out += script_place(file, place.line, place.column);
-        out += "warning: ";
-        quib::cmdline::append_one_line(out, warning);
-      }
-    }
-    out += '\n';
+  void call(ScriptCall&& call) override;
+  void fault(ScriptFault&& fault) override;
+
+ private:
+  /// The text of the line that holds `offset`, without its line break.
+  [[nodiscard]] std::string_view line_at(std::size_t offset, LineIndex::Place place) const {
+    const std::size_t start = offset - (place.column - 1);
+    const std::size_t end = std::min(text_.find('\n', start), text_.size());
+    return text_.substr(start, end - start);
   }
-  for (; fault != read.faults.end(); ++fault) answer_fault(*fault);
+
+  /// Whether a comment on the line of `place`, or on the line before it, silences `rule`.
+  bool silenced(RuleKind rule, std::size_t offset, LineIndex::Place place) {
+    if (place.line != cached_line_) {
+      cached_line_ = place.line;
+      cached_.clear();
+      const std::size_t start = offset - (place.column - 1);
+      const std::string_view line = line_at(offset, place);
+      if (line.find("quib-parse") != std::string_view::npos) cached_ = disabled_in(line);
+      if (start > 0) {
+        const std::size_t before = text_.rfind('\n', start - 1 == 0 ? 0 : start - 2);
+        const std::size_t from = before == std::string_view::npos || start < 2 ? 0 : before + 1;
+        const std::string_view previous = text_.substr(from, start - 1 - from);
+        if (previous.find("quib-parse") != std::string_view::npos) {
+          const auto more = disabled_in(previous);
+          cached_.insert(cached_.end(), more.begin(), more.end());
+        }
+      }
+    }
+    if (std::find(cached_.begin(), cached_.end(), rule) == cached_.end()) return false;
+    ++check_.counts_.silenced;
+    return true;
+  }
+
+  /// Gives the writer of a findings format one finding at `offset`.
+  void report(RuleKind rule, std::size_t offset, LineIndex::Place place, std::string message) {
+    if (!check_.writer_) return;
+    Finding f;
+    f.rule = rule;
+    f.file = file_;
+    f.line = place.line;
+    f.column = place.column;
+    const std::string_view line = line_at(offset, place);
+    f.code_point_column = 1;
+    for (std::size_t i = 0; i + 1 < place.column && i < line.size(); ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++f.code_point_column;
+    }
+    f.message = std::move(message);
+    // The rule, the file, the line's text and the message say which finding it is; the
+    // count of findings alike before it tells repeated lines apart.
+    std::string key(rule_of(rule).id);
+    key += '\0';
+    key += file_;
+    key += '\0';
+    const std::size_t first = line.find_first_not_of(" \t");
+    key += first == std::string_view::npos ? std::string_view() : line.substr(first);
+    key += '\0';
+    key += f.message;
+    const std::size_t seen = seen_[fingerprint_of(key)]++;
+    key += '\0';
+    key += std::to_string(seen);
+    f.fingerprint = fingerprint_of(key);
+    check_.writer_->finding(check_.out_, f);
+  }
+
+  [[nodiscard]] bool answers() const noexcept {
+    return check_.options_.format == ReportFormat::Gcc || check_.options_.format == ReportFormat::Json;
+  }
+  [[nodiscard]] bool json() const noexcept { return check_.options_.format == ReportFormat::Json; }
+
+  ScriptCheck& check_;
+  std::string_view file_;
+  std::string_view text_;
+  LineIndex lines_;
+  std::size_t cached_line_ = 0;
+  std::vector<RuleKind> cached_;
+  std::unordered_map<std::string, std::size_t> seen_;
+};
+
+void ScriptCheck::Judge::fault(ScriptFault&& f) {
+  const LineIndex::Place place = lines_.place(f.offset);
+  RuleKind rule = RuleKind::Unreadable;
+  std::string_view kind = bad_input_kind;
+  std::string_view outcome = "unreadable";
+  switch (f.kind) {
+    case FaultKind::Unreadable:
+      break;
+    case FaultKind::TooManyWords:
+      rule = RuleKind::TooManyWords;
+      break;
+    case FaultKind::CarriageReturn:
+      rule = RuleKind::CarriageReturn;
+      outcome = "misread";
+      break;
+    case FaultKind::NulByte:
+      rule = RuleKind::NulByte;
+      outcome = "misread";
+      break;
+    case FaultKind::Unseen:
+      rule = RuleKind::Unseen;
+      kind = "Unseen";
+      outcome = "unseen";
+      break;
+  }
+  if (silenced(rule, f.offset, place)) return;
+  ScriptCounts& counts = check_.counts_;
+  if (rule == RuleKind::Unseen) {
+    ++counts.unseen;
+  } else if (outcome == "misread") {
+    ++counts.misread;
+  } else {
+    ++counts.unreadable;
+  }
+  std::string& out = check_.out_;
+  if (json()) {
+    open_place(out, file_, place);
+    out += R"(,"ok":false,"kind":)";
+    write_json_string(out, kind);
+    out += R"(,"message":)";
+    write_json_string(out, f.what);
+    out += R"(,"outcome":")";
+    out += outcome;
+    out += '"';
+    write_rule_member(out, rule);
+    out += "}\n";
+  } else if (answers()) {
+    out += script_place(file_, place.line, place.column);
+    out += rule == RuleKind::Unseen ? std::string_view("warning") : kind;
+    out += ": ";
+    quib::cmdline::append_escaped(out, f.what, quib::cmdline::Escaping::OneLine);
+    out += '\n';
+  } else {
+    report(rule, f.offset, place, f.what);
+  }
+  check_.spill_();
 }
 
-void ScriptCheck::unreadable_file(std::string& out, std::string_view file, std::string_view problem) {
+void ScriptCheck::Judge::call(ScriptCall&& call) {
+  ScriptCounts& counts = check_.counts_;
+  std::string& out = check_.out_;
+  ++counts.calls;
+  const Judged judged = CallJudge(check_.tree_, call).judge();
+  const LineIndex::Place place = lines_.place(call.offset);
+  const auto word_place = [&](std::size_t word) {
+    const std::size_t offset = word < call.word_offsets.size() ? call.word_offsets[word] : call.offset;
+    return std::pair{offset, lines_.place(offset)};
+  };
+  if (!judged.result) {
+    const auto [offset, at] = word_place(judged.blamed);
+    if (silenced(RuleKind::NotCheckable, call.offset, place)) return;
+    ++counts.not_checkable;
+    if (json()) {
+      open_place(out, file_, place);
+      out += R"(,"ok":false,"kind":)";
+      write_json_string(out, not_checkable_kind);
+      out += R"(,"message":)";
+      write_json_string(out, judged.not_checkable);
+      out += R"(,"outcome":"not_checkable","word":)";
+      write_json_string(out, call.words[judged.blamed]);
+      out += R"(,"word_index":)" + std::to_string(judged.blamed);
+      write_expansion_array(out, call);
+      out += R"(,"word_line":)" + std::to_string(at.line) + R"(,"word_column":)" + std::to_string(at.column);
+      write_rule_member(out, RuleKind::NotCheckable);
+      out += "}\n";
+    } else if (answers()) {
+      out += script_place(file_, at.line, at.column);
+      out += not_checkable_kind;
+      out += ": ";
+      quib::cmdline::append_one_line(out, judged.not_checkable);
+      out += '\n';
+    } else {
+      report(RuleKind::NotCheckable, offset, at, judged.not_checkable);
+    }
+    check_.spill_();
+    return;
+  }
+  const Result& result = *judged.result;
+  const bool refused = outcome_of(result) == Outcome::Refusal;
+  const std::size_t blamed = refused ? result.error().facts().word_index : 0;
+  const auto [blamed_offset, blamed_at] = word_place(blamed < call.words.size() ? blamed : 0);
+  if (refused && silenced(RuleKind::Refused, call.offset, place)) return;
+  if (refused) ++counts.refused;
+  if (result.has_value() && result->command) {
+    const quib::cli::CommandFacts facts = quib::cli::facts_of(*result->command);
+    if (facts.hidden) ++counts.hidden;
+    if (facts.deprecated) ++counts.deprecated;
+  }
+  std::vector<std::size_t> warnings;  // those not silenced
+  for (std::size_t i = 0; i < judged.warnings.size(); ++i) {
+    if (!silenced(RuleKind::SwallowedOption, call.offset, place)) warnings.push_back(i);
+  }
+  if (!warnings.empty()) ++counts.warned;
+  if (!answers()) {
+    if (refused) report(RuleKind::Refused, blamed_offset, blamed_at, result.error().text_form());
+    for (const std::size_t i : warnings) {
+      const auto [offset, at] = word_place(judged.warned_words[i]);
+      report(RuleKind::SwallowedOption, offset, at, judged.warnings[i]);
+    }
+    check_.spill_();
+    return;
+  }
+  std::string note = shell_note(call, judged);
+  if (!call.via.empty()) {
+    std::string via = "seen as a call of quib: ";
+    via += call.via;
+    note = note.empty() ? via : via + "; " + note;
+  }
+  std::string json_tail;
+  if (json()) {
+    json_tail = more_json(call, judged);
+    json_tail += R"(,"word_line":)" + std::to_string(blamed_at.line) + R"(,"word_column":)" +
+                 std::to_string(blamed_at.column) + R"(,"via":)";
+    if (call.via.empty()) {
+      json_tail += "null";
+    } else {
+      write_json_string(json_tail, call.via);
+    }
+    json_tail += R"(,"rule":)";
+    if (refused) {
+      write_json_string(json_tail, rule_of(RuleKind::Refused).id);
+    } else if (!warnings.empty()) {
+      write_json_string(json_tail, rule_of(RuleKind::SwallowedOption).id);
+    } else {
+      json_tail += "null";
+    }
+  }
+  const LineContext context{.shell = true,
+                            .words = call.words,
+                            .expanding = call.expanding,
+                            .script = true,
+                            .file = file_,
+                            .line = place.line,
+                            .column = place.column,
+                            .shell_note = note,
+                            .more_json = json_tail,
+                            .answer_line = blamed_at.line,
+                            .answer_column = blamed_at.column};
+  if (json()) {
+    write_json_answer(out, result, context);
+  } else {
+    write_text_answer(out, result, context);
+    for (const std::size_t i : warnings) {
+      const auto at = word_place(judged.warned_words[i]).second;
+      out += '\n';
+      out += script_place(file_, at.line, at.column);
+      out += "warning: ";
+      quib::cmdline::append_one_line(out, judged.warnings[i]);
+    }
+  }
+  out += '\n';
+  check_.spill_();
+}
+
+ScriptCheck::ScriptCheck(ScriptOptions options, std::string& out, std::function<void()> spill)
+    : options_(options),
+      out_(out),
+      spill_(std::move(spill)),
+      tree_(quib::cli::root_command()),
+      writer_(finding_writer(options.format)) {
+  if (writer_) writer_->begin(out_);
+}
+
+ScriptCheck::~ScriptCheck() = default;
+
+void ScriptCheck::check(std::string_view file, std::string_view text) {
+  ++counts_.files;
+  Judge judge(*this, file, text);
+  read_script(text, judge);
+}
+
+void ScriptCheck::unreadable_file(std::string_view file, std::string_view problem) {
   ++counts_.files;
   ++counts_.unreadable_files;
   const std::string message = "cannot read the file: " + std::string(problem);
-  if (options_.json) {
-    open_place(out, file, std::nullopt);
-    out += R"(,"ok":false,"kind":)";
-    write_json_string(out, bad_input_kind);
-    out += R"(,"message":)";
-    write_json_string(out, message);
-    out += R"(,"outcome":"unreadable"})";
+  if (options_.format == ReportFormat::Json) {
+    open_place(out_, file, std::nullopt);
+    out_ += R"(,"ok":false,"kind":)";
+    write_json_string(out_, bad_input_kind);
+    out_ += R"(,"message":)";
+    write_json_string(out_, message);
+    out_ += R"(,"outcome":"unreadable")";
+    write_rule_member(out_, RuleKind::UnreadableFile);
+    out_ += "}\n";
+  } else if (options_.format == ReportFormat::Gcc) {
+    quib::cmdline::append_escaped(out_, file, quib::cmdline::Escaping::Message);
+    out_ += ": ";
+    out_ += bad_input_kind;
+    out_ += ": ";
+    out_ += message;
+    out_ += '\n';
   } else {
-    quib::cmdline::append_escaped(out, file, quib::cmdline::Escaping::Message);
-    out += ": ";
-    out += bad_input_kind;
-    out += ": ";
-    out += message;
+    Finding f;
+    f.rule = RuleKind::UnreadableFile;
+    f.file = file;
+    f.message = message;
+    f.fingerprint = fingerprint_of(std::string(rule_of(f.rule).id) + '\0' + std::string(file));
+    writer_->finding(out_, f);
   }
-  out += '\n';
+  spill_();
 }
 
-void ScriptCheck::write_json_summary(std::string& out, int status) const {
+void ScriptCheck::finish(int status) {
+  if (options_.format == ReportFormat::Json) write_json_summary(status);
+  if (writer_) writer_->end(out_, status);
+}
+
+void ScriptCheck::write_json_summary(int status) {
+  std::string& out = out_;
   const auto field = [&out](std::string_view key, std::size_t n, bool first = false) {
     if (!first) out += ',';
     out += '"';
@@ -485,6 +766,9 @@ void ScriptCheck::write_json_summary(std::string& out, int status) const {
   field("warned", counts_.warned);
   field("deprecated", counts_.deprecated);
   field("hidden", counts_.hidden);
+  field("unseen", counts_.unseen);
+  field("misread", counts_.misread);
+  field("silenced", counts_.silenced);
   out += R"(},"status":)";
   out += std::to_string(status);
   out += "}\n";
@@ -506,7 +790,13 @@ std::string script_summary_line(const ScriptCounts& counts) {
   add(counts.unreadable, "unreadable, ", "unreadable, ");
   add(counts.warned, "warned, ", "warned, ");
   add(counts.deprecated, "deprecated, ", "deprecated, ");
-  add(counts.hidden, "hidden\n", "hidden\n");
+  add(counts.hidden, "hidden", "hidden");
+  // Counted since the check could say so: written only when there is something to say,
+  // so the line reads as before for a script without them.
+  if (counts.unseen > 0) out += ", " + std::to_string(counts.unseen) + " not seen";
+  if (counts.misread > 0) out += ", " + std::to_string(counts.misread) + " misread by a shell";
+  if (counts.silenced > 0) out += ", " + std::to_string(counts.silenced) + " silenced";
+  out += '\n';
   return out;
 }
 

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/program.h>
+#include "findings.h"
 
 namespace quib_parse {
 
@@ -24,8 +27,8 @@ inline constexpr int check_unreadable = 3;
 
 /// How scripts are answered.
 struct ScriptOptions {
-  bool json = false;    ///< one JSON object per answer, and a summary object last
-  bool strict = false;  ///< a warning fails the check as a refused call does
+  ReportFormat format = ReportFormat::Gcc;  ///< json: one JSON object per answer, and a summary object last
+  bool strict = false;                      ///< a warning (an unseen call too) fails the check as a refused call does
 };
 
 /// What the scripts checked so far came to.
@@ -39,6 +42,9 @@ struct ScriptCounts {
   std::size_t warned = 0;            ///< calls with a warning
   std::size_t deprecated = 0;        ///< calls of commands kept for older callers
   std::size_t hidden = 0;            ///< calls of commands left out of help
+  std::size_t unseen = 0;            ///< places where the shell runs what the check cannot see
+  std::size_t misread = 0;           ///< CR LF line ends and NUL bytes, which a shell misreads
+  std::size_t silenced = 0;          ///< findings a suppression comment silenced
 
   /// The status of a check (`--check`) that has seen this much.
   [[nodiscard]] int status(bool strict) const noexcept;
@@ -48,28 +54,41 @@ struct ScriptCounts {
 /// arguments' names in notes and warnings come from it).
 class ScriptCheck {
  public:
-  explicit ScriptCheck(ScriptOptions options);
+  /// Answers go to `out`; `spill` is called after each, to write `out` once it is large.
+  ScriptCheck(ScriptOptions options, std::string& out, std::function<void()> spill);
+  ScriptCheck(const ScriptCheck&) = delete;
+  ScriptCheck& operator=(const ScriptCheck&) = delete;
+  ~ScriptCheck();
 
-  /// Appends the answers for the script `text`, read from `file` (the name shown).
-  void check(std::string& out, std::string_view file, std::string_view text);
+  /// Answers the script `text`, read from `file` (the name shown), call by call.
+  void check(std::string_view file, std::string_view text);
 
-  /// Appends the answer for a file that could not be read.
-  void unreadable_file(std::string& out, std::string_view file, std::string_view problem);
+  /// Answers a file that could not be read.
+  void unreadable_file(std::string_view file, std::string_view problem);
 
-  /// Appends the JSON summary object that ends a `--json` answer, with its line break.
-  void write_json_summary(std::string& out, int status) const;
+  /// Ends the report: the JSON summary object, or what closes a SARIF or checkstyle
+  /// document. `status` is the one the run exits with.
+  void finish(int status);
 
   [[nodiscard]] const ScriptCounts& counts() const noexcept { return counts_; }
 
  private:
+  class Judge;
+  friend class Judge;
+  void write_json_summary(int status);
+
   ScriptOptions options_;
+  std::string& out_;
+  std::function<void()> spill_;
   ScriptCounts counts_;
   quib::cmdline::Command tree_;
+  std::unique_ptr<FindingWriter> writer_;
 };
 
 /// The one summary line of a checked script, with its line break: "quib-parse: 1 file,
 /// 22 calls found: 1 refused, 1 not checkable, 0 unreadable, 1 warned, 1 deprecated, 2
-/// hidden".
+/// hidden", then the unseen calls, the misread lines and the silenced findings when there
+/// are any.
 [[nodiscard]] std::string script_summary_line(const ScriptCounts& counts);
 
 }  // namespace quib_parse

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,13 +55,150 @@ struct Word {
   bool expands = false;
   bool splits = false;
   std::vector<std::pair<std::size_t, std::size_t>> parts;  // byte ranges of `text` an expansion makes
+  std::vector<std::size_t> brace_marks;                    // where in `text` an unquoted `{`, `,` or `}` stands
+  std::size_t verbatim = npos;  // where `text` stands unchanged in the reader's text, if it does
 
   void clear() {
     text.clear();
     quoted = expands = splits = false;
     parts.clear();
+    brace_marks.clear();
+    verbatim = npos;
   }
 };
+
+/// More words than this from one word's braces are not followed: `{1..1000000000}`
+/// would hold more memory than any script.
+constexpr std::size_t max_brace_words = 4096;
+
+/// Bash's brace expansion of `text`, whose unquoted `{`, `,` and `}` are marked in
+/// `active`: the first brace pair that holds a top-level comma or a sequence
+/// (`{1..3}`, `{a..e}`, `{01..10..3}`) expands, the text after it expanded in turn; any
+/// other brace is text. Appends the words to `out`; false when they would be more than
+/// `budget`.
+bool brace_expand(std::string_view text, std::span<const char> active, std::vector<std::string>& out,
+                  std::size_t budget);
+
+/// A sequence's endpoints and step, as bash reads `{A..B}` and `{A..B..C}`.
+struct Sequence {
+  long long from = 0;
+  long long to = 0;
+  long long step = 1;
+  bool letters = false;
+  std::size_t width = 0;  // zero-padded to this many characters
+};
+
+bool read_integer(std::string_view t, long long& value) {
+  std::size_t i = t.starts_with('-') || t.starts_with('+') ? 1 : 0;
+  if (i == t.size() || t.size() - i > 18) return false;
+  long long v = 0;
+  for (std::size_t k = i; k < t.size(); ++k) {
+    if (!is_digit(t[k])) return false;
+    v = v * 10 + (t[k] - '0');
+  }
+  value = t[0] == '-' ? -v : v;
+  return true;
+}
+
+bool read_sequence(std::string_view body, Sequence& seq) {
+  const std::size_t dots = body.find("..");
+  if (dots == npos) return false;
+  const std::string_view a = body.substr(0, dots);
+  std::string_view b = body.substr(dots + 2);
+  std::string_view c;
+  if (const std::size_t more = b.find(".."); more != npos) {
+    c = b.substr(more + 2);
+    b = b.substr(0, more);
+    if (!read_integer(c, seq.step)) return false;
+  }
+  seq.step = seq.step < 0 ? -seq.step : seq.step;
+  if (seq.step == 0) seq.step = 1;
+  const auto letter = [](std::string_view t) {
+    return t.size() == 1 && ((t[0] >= 'a' && t[0] <= 'z') || (t[0] >= 'A' && t[0] <= 'Z'));
+  };
+  if (letter(a) && letter(b)) {
+    seq.letters = true;
+    seq.from = a[0];
+    seq.to = b[0];
+    return true;
+  }
+  if (!read_integer(a, seq.from) || !read_integer(b, seq.to)) return false;
+  const auto padded = [](std::string_view t) {
+    if (t.starts_with('-') || t.starts_with('+')) t.remove_prefix(1);
+    return t.size() > 1 && t[0] == '0';
+  };
+  if (padded(a) || padded(b)) seq.width = std::max(a.size(), b.size());
+  return true;
+}
+
+std::string sequence_word(const Sequence& seq, long long v) {
+  if (seq.letters) return std::string(1, static_cast<char>(v));
+  std::string digits = std::to_string(v < 0 ? -v : v);
+  const std::size_t sign = v < 0 ? 1 : 0;
+  if (digits.size() + sign < seq.width) digits.insert(0, seq.width - sign - digits.size(), '0');
+  return v < 0 ? "-" + digits : digits;
+}
+
+bool brace_expand(std::string_view text, std::span<const char> active, std::vector<std::string>& out,
+                  std::size_t budget) {
+  for (std::size_t open = 0; open < text.size(); ++open) {
+    if (!active[open] || text[open] != '{') continue;
+    // Its matching brace, and the top-level commas between.
+    std::size_t depth = 0;
+    std::size_t close = npos;
+    std::vector<std::size_t> commas;
+    for (std::size_t k = open + 1; k < text.size(); ++k) {
+      if (!active[k]) continue;
+      if (text[k] == '{') {
+        ++depth;
+      } else if (text[k] == '}') {
+        if (depth == 0) {
+          close = k;
+          break;
+        }
+        --depth;
+      } else if (text[k] == ',' && depth == 0) {
+        commas.push_back(k);
+      }
+    }
+    if (close == npos) continue;  // unclosed: text, and a later brace may still expand
+    Sequence seq;
+    const bool is_sequence = commas.empty() && read_sequence(text.substr(open + 1, close - open - 1), seq);
+    if (commas.empty() && !is_sequence) continue;  // `{a}`, `{}`: text, and a later brace may expand
+    const std::string_view before = text.substr(0, open);
+    std::vector<std::string> after;
+    if (!brace_expand(text.substr(close + 1), active.subspan(close + 1), after, budget)) return false;
+    std::vector<std::string> middle;
+    if (is_sequence) {
+      const long long span = seq.to >= seq.from ? seq.to - seq.from : seq.from - seq.to;
+      if (static_cast<unsigned long long>(span / seq.step) + 1 > budget) return false;
+      const long long dir = seq.to >= seq.from ? seq.step : -seq.step;
+      for (long long v = seq.from; dir > 0 ? v <= seq.to : v >= seq.to; v += dir)
+        middle.push_back(sequence_word(seq, v));
+    } else {
+      commas.push_back(close);
+      std::size_t from = open + 1;
+      for (const std::size_t comma : commas) {
+        if (!brace_expand(text.substr(from, comma - from), active.subspan(from, comma - from), middle, budget)) {
+          return false;
+        }
+        from = comma + 1;
+      }
+    }
+    if (middle.size() * after.size() + out.size() > budget) return false;
+    for (const std::string& m : middle) {
+      for (const std::string& a : after) {
+        std::string word(before);
+        word += m;
+        word += a;
+        out.push_back(std::move(word));
+      }
+    }
+    return true;
+  }
+  out.emplace_back(text);
+  return true;
+}
 
 /// True when `word` assigns a variable (`NAME=`, `NAME+=`, `NAME[i]=`) rather than
 /// naming a command or an argument.
@@ -84,28 +222,118 @@ enum class Stop : std::uint8_t {
   CaseItem,  // `;;`, `;&`, `;;&` or `esac`
 };
 
+/// True when `program` names quib: `quib`, a path ending in `/quib`, or either with `.exe`.
+bool is_quib_program(std::string_view program) {
+  if (program.size() >= 4) {
+    std::string tail(program.substr(program.size() - 4));
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    if (tail == ".exe") program.remove_suffix(4);
+  }
+  return program == "quib" || program.ends_with("/quib") || program.ends_with("\\quib");
+}
+
+/// The last part of a program word written as a path: `/usr/bin/env` is `env`.
+std::string_view program_name(std::string_view program) {
+  const std::size_t slash = program.rfind('/');
+  return slash == npos ? program : program.substr(slash + 1);
+}
+
+/// The variable a word names when it is nothing but `$NAME` or `${NAME}`; and, for
+/// `${NAME:-VALUE}` (`-`, `:=`, `=` too), the VALUE it stands for when NAME is unset.
+struct Reference {
+  std::string_view name;
+  std::string_view fallback;
+  bool has_fallback = false;
+};
+
+bool read_reference(std::string_view t, Reference& ref) {
+  if (t.size() < 2 || t[0] != '$') return false;
+  if (t[1] != '{') {
+    ref.name = t.substr(1);
+    return is_name_start(ref.name[0]) && std::all_of(ref.name.begin(), ref.name.end(), is_name_char);
+  }
+  if (!t.ends_with('}')) return false;
+  const std::string_view body = t.substr(2, t.size() - 3);
+  std::size_t i = 0;
+  while (i < body.size() && is_name_char(body[i])) ++i;
+  if (i == 0 || !is_name_start(body[0])) return false;
+  ref.name = body.substr(0, i);
+  if (i == body.size()) return true;
+  std::string_view rest = body.substr(i);
+  if (rest.starts_with(':')) rest.remove_prefix(1);
+  if (!rest.starts_with('-') && !rest.starts_with('=')) return false;
+  ref.fallback = rest.substr(1);
+  ref.has_fallback = true;
+  return ref.fallback.find_first_of("$`\\\"'") == npos;
+}
+
+/// What all the readers of one script share: the sink, the findings not yet given to
+/// it, and the variables assigned a value that is quib.
+struct Shared {
+  explicit Shared(ScriptSink& s) : sink(s) {}
+  ScriptSink& sink;
+  std::vector<ScriptCall> calls;    // found since the last flush
+  std::vector<ScriptFault> faults;  // the same
+  std::size_t open_words = 0;       // words being read: a call found now may precede its own command's
+  struct Variable {
+    std::string name;
+    std::string assignment;  // as written, for the note
+  };
+  std::vector<Variable> quib_variables;
+
+  /// Gives the sink what was found, in the order of the script.
+  void flush() {
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const ScriptCall& a, const ScriptCall& b) { return a.offset < b.offset; });
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const ScriptFault& a, const ScriptFault& b) { return a.offset < b.offset; });
+    auto fault = faults.begin();
+    for (ScriptCall& call : calls) {
+      for (; fault != faults.end() && fault->offset <= call.offset; ++fault) sink.fault(std::move(*fault));
+      sink.call(std::move(call));
+    }
+    for (; fault != faults.end(); ++fault) sink.fault(std::move(*fault));
+    calls.clear();
+    faults.clear();
+  }
+
+  [[nodiscard]] const Variable* quib_variable(std::string_view name) const {
+    const auto it = std::find_if(quib_variables.begin(), quib_variables.end(),
+                                 [name](const Variable& v) { return v.name == name; });
+    return it == quib_variables.end() ? nullptr : &*it;
+  }
+};
+
 class Reader {
  public:
   /// `map`, when given, holds the script offset of each byte of `text` (the body of a
   /// backquoted substitution, read without its backslashes).
-  Reader(std::string_view text, const std::vector<std::size_t>* map, std::size_t depth, ScriptRead& out)
+  Reader(std::string_view text, const std::vector<std::size_t>* map, std::size_t depth, Shared& out)
       : s_(text), map_(map), depth_(depth), out_(out) {}
 
-  /// Reads the whole text, going on at the next line after a part it cannot read.
+  /// Reads the whole text, going on at the next line after a part it cannot read; what it
+  /// finds goes to the sink at each command's end.
   void script() {
+    top_ = true;
     while (true) {
       try {
         list(Stop::End, 0);
+        out_.flush();
         return;
       } catch (ReadFault& fault) {
         out_.faults.push_back({fault.offset, std::move(fault.what)});
         pending_.clear();
         depth_ = 0;
+        out_.open_words = 0;
         const std::size_t line_end = s_.find('\n', fault.offset);
         i_ = line_end == npos ? s_.size() : line_end + 1;
-        // Calls found past the resumption point are found again from there.
+        // Calls found past the resumption point are found again from there. Only what
+        // was found since the last flush can be, so this stays linear.
         std::erase_if(out_.calls, [this](const ScriptCall& call) { return call.offset >= i_; });
-        if (!more()) return;
+        if (!more()) {
+          out_.flush();
+          return;
+        }
       }
     }
   }
@@ -251,6 +479,10 @@ class Reader {
       } else {
         command();
       }
+      // Between commands, with no word of an enclosing command open and no
+      // here-document body still to read, all that was found so far precedes what is to
+      // come.
+      if (top_ && out_.open_words == 0 && pending_.empty()) out_.flush();
     }
   }
 
@@ -373,8 +605,9 @@ class Reader {
 
   void simple_command() {
     std::vector<Word> words;
-    bool assignments = true;   // still in the leading NAME=value words
-    std::size_t word_end = 0;  // where the last word kept ended
+    std::vector<Word> assigned;  // the leading NAME=value words
+    bool assignments = true;     // still in the leading NAME=value words
+    std::size_t word_end = 0;    // where the last word kept ended
     while (true) {
       skip_space();
       if (!more()) break;
@@ -402,14 +635,84 @@ class Reader {
       read_word(word);
       if (i_ == before) fail(i_, "a character a shell cannot read here");
       if (assignments && is_assignment(word)) {
-        if (at() == '(') array_value();
+        if (at() == '(') {
+          array_value();
+        } else {
+          assigned.push_back(std::move(word));
+        }
         continue;
       }
       assignments = false;
-      words.push_back(std::move(word));
+      push_expanded(words, std::move(word));
       word_end = i_;
     }
-    record(words);
+    if (words.empty()) {
+      for (const Word& a : assigned) note_assignment(a);
+      return;
+    }
+    if (words[0].text == "export" || words[0].text == "local" || words[0].text == "declare" ||
+        words[0].text == "readonly" || words[0].text == "typeset") {
+      for (std::size_t k = 1; k < words.size(); ++k) {
+        if (is_assignment(words[k])) note_assignment(words[k]);
+      }
+    }
+    run(words, 0, words.size(), {});
+  }
+
+  /// Keeps what an assignment says of quib: a variable assigned quib (or a path to it),
+  /// or a default that is (`${QUIB:-quib}`), names quib where it is a program word; any
+  /// other value makes it name something else again.
+  void note_assignment(const Word& a) {
+    const std::size_t eq = a.text.find('=');
+    std::string name = a.text.substr(0, eq);
+    if (name.ends_with('+')) return;  // appended to: whatever it held, it is no longer quib alone
+    const std::string_view value = std::string_view(a.text).substr(eq + 1);
+    Reference ref;
+    const bool quib = a.expands ? read_reference(value, ref) && ref.has_fallback && is_quib_program(ref.fallback)
+                                : is_quib_program(value);
+    std::erase_if(out_.quib_variables, [&name](const Shared::Variable& v) { return v.name == name; });
+    if (quib) out_.quib_variables.push_back({std::move(name), a.text});
+  }
+
+  /// Adds `word` to a command's words as bash's brace expansion makes it: one word per
+  /// alternative, when no other expansion stands in it.
+  void push_expanded(std::vector<Word>& words, Word&& word) {
+    if (word.brace_marks.empty()) {
+      words.push_back(std::move(word));
+      return;
+    }
+    std::vector<char> active(word.text.size(), 0);
+    for (const std::size_t k : word.brace_marks) active[k] = 1;
+    std::vector<std::string> made;
+    const bool fits = brace_expand(word.text, active, made, max_brace_words);
+    if (fits && made.size() == 1 && made[0] == word.text) {
+      words.push_back(std::move(word));  // no brace of it expands
+      return;
+    }
+    if (!fits) {
+      out_.faults.push_back({script_offset(word.start),
+                             "these braces make more than " + std::to_string(max_brace_words) +
+                                 " words: the call's words are not followed",
+                             FaultKind::TooManyWords});
+      word.expands = true;
+      words.push_back(std::move(word));
+      return;
+    }
+    if (!word.parts.empty()) {
+      // Braces beside `$X` or a substitution: which words bash makes depends on the values.
+      word.expands = true;
+      words.push_back(std::move(word));
+      return;
+    }
+    for (std::string& text : made) {
+      Word one;
+      one.text = std::move(text);
+      one.start = word.start;
+      one.quoted = word.quoted;
+      one.expands = word.expands;
+      one.splits = word.splits;
+      words.push_back(std::move(one));
+    }
   }
 
   /// The words of `NAME=(...)`.
@@ -551,10 +854,25 @@ class Reader {
 
   /// Reads one word from here (not a blank, not an operator but a process substitution).
   void read_word(Word& w) {
+    ++out_.open_words;
+    read_word_text(w);
+    --out_.open_words;
+    // A word that is one quoted span, or plain text, stands unchanged in the text: a
+    // string a shell runs is then placed word by word.
+    const std::size_t length = i_ - w.start;
+    if (w.parts.empty() || w.quoted) {
+      if (!w.quoted && w.text.size() == length) {
+        w.verbatim = w.start;
+      } else if (length >= 2 && w.text.size() == length - 2 && (s_[w.start] == '\'' || s_[w.start] == '"') &&
+                 s_[i_ - 1] == s_[w.start]) {
+        w.verbatim = w.start + 1;
+      }
+    }
+  }
+
+  void read_word_text(Word& w) {
     w.start = i_;
     const std::size_t begin = i_;
-    int braces = 0;  // unquoted `{` not yet closed
-    bool brace_list = false;
     if (at() == '~') {
       // A leading tilde names a home directory, up to the first slash.
       const std::size_t end = std::min(s_.find_first_of("/ \t\n|&;<>()", i_), s_.size());
@@ -610,12 +928,7 @@ class Reader {
           break;
         default:
           if (c == '*' || c == '?' || c == '[') w.expands = true;
-          if (c == '{') ++braces;
-          if (c == ',' && braces > 0) brace_list = true;
-          if (c == '}' && braces > 0) {
-            --braces;
-            if (brace_list) w.expands = true;
-          }
+          if (c == '{' || c == ',' || c == '}') w.brace_marks.push_back(w.text.size());
           w.text += c;
           ++i_;
           break;
@@ -852,67 +1165,169 @@ class Reader {
     w.parts.emplace_back(from, w.text.size());
   }
 
+  /// Where a command's words come from beyond its own: a program that runs it with words
+  /// of its input (`xargs`, `find -exec`, `parallel`).
+  struct Input {
+    std::string_view program;  // empty: none
+    std::string placeholder;   // the text input words replace (`{}`); empty: they are appended
+    bool many = false;         // the placeholder stands for several words
+    bool parallel = false;     // parallel's own placeholders: {}, {.}, {/}, {//}, {/.}, {#}, {%}, {N}
+  };
+
+  /// True when `t` holds one of parallel's placeholders.
+  static bool has_parallel_placeholder(std::string_view t) {
+    for (std::size_t open = t.find('{'); open != npos; open = t.find('{', open + 1)) {
+      const std::size_t close = t.find('}', open);
+      if (close == npos) return false;
+      const std::string_view inner = t.substr(open + 1, close - open - 1);
+      if (inner.empty() || inner == "." || inner == "/" || inner == "//" || inner == "/." || inner == "#" ||
+          inner == "%" || std::all_of(inner.begin(), inner.end(), is_digit)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /// Steps over a wrapper's options in `words[k, end)`: `-x`, `-xVALUE`, `-x VALUE`,
+  /// grouped letters, `--name`, `--name=VALUE`, `--name VALUE`, up to `--` (stepped over)
+  /// or the first word that is none. `values` holds the letters that take a value,
+  /// `long_values` the long names that do, each between spaces. `seen(name, value)` is
+  /// told of each option. Returns where the options end.
+  template <class Seen>
+  static std::size_t options(const std::vector<Word>& words, std::size_t k, std::size_t end, std::string_view values,
+                             std::string_view long_values, Seen&& seen) {
+    while (k < end && !words[k].expands) {
+      const std::string& t = words[k].text;
+      if (t == "--") return k + 1;
+      if (t.size() < 2 || t[0] != '-') return k;
+      ++k;
+      if (t[1] == '-') {
+        const std::size_t eq = t.find('=');
+        const std::string_view name = std::string_view(t).substr(2, eq == npos ? npos : eq - 2);
+        const bool takes = long_values.find(" " + std::string(name) + " ") != npos;
+        if (eq != npos) {
+          seen(name, std::string_view(t).substr(eq + 1));
+        } else if (takes && k < end) {
+          seen(name, std::string_view(words[k].text));
+          ++k;
+        } else {
+          seen(name, std::string_view());
+        }
+        continue;
+      }
+      for (std::size_t j = 1; j < t.size(); ++j) {
+        const std::string_view letter = std::string_view(t).substr(j, 1);
+        if (values.find(t[j]) == npos) {
+          seen(letter, std::string_view());
+          continue;
+        }
+        if (j + 1 < t.size()) {
+          seen(letter, std::string_view(t).substr(j + 1));
+        } else if (k < end) {
+          seen(letter, std::string_view(words[k].text));
+          ++k;
+        }
+        break;
+      }
+    }
+    return k;
+  }
+
+  /// Records a place where a shell runs what the check cannot see.
+  void unseen(std::size_t local, std::string what) {
+    out_.faults.push_back({script_offset(local), std::move(what), FaultKind::Unseen});
+  }
+
+  /// Reads `text`, which `holder` gives to a shell to run, as a script of its own; its
+  /// calls are placed at their words when `holder` stands unchanged in the script, at
+  /// `holder` otherwise.
+  void read_string(const Word& holder, const std::string& text) {
+    if (holder.expands) {
+      unseen(holder.start, "the shell runs '" + holder.text +
+                               "', which comes from the shell: if it calls quib, the check cannot see that call");
+      return;
+    }
+    if (depth_ + 1 > max_depth) fail(holder.start, "the script nests substitutions and strings too deeply to read");
+    std::vector<std::size_t> map(text.size(), script_offset(holder.start));
+    if (holder.verbatim != npos && holder.text == text) {
+      for (std::size_t k = 0; k < map.size(); ++k) map[k] = script_offset(holder.verbatim + k);
+    }
+    Reader inner(text, &map, depth_ + 1, out_);
+    inner.body();
+  }
+
   /// Reads the string a command hands to a shell as a script of its own: the action of
-  /// `trap`, the words of `eval`, the script of `sh -c`. Its calls are placed at the word
-  /// that holds them. True when the command is one of those.
-  bool runs_a_string(const std::vector<Word>& words, std::size_t k) {
+  /// `trap`, the words of `eval`, the script of `sh -c`. True when the command is one of
+  /// those.
+  bool runs_a_string(const std::vector<Word>& words, std::size_t k, std::size_t end) {
     const std::string& program = words[k].text;
     const auto is_shell = [](std::string_view p) {
-      return p == "sh" || p == "bash" || p == "dash" || p.ends_with("/sh") || p.ends_with("/bash") ||
-             p.ends_with("/dash");
+      p = program_name(p);
+      return p == "sh" || p == "bash" || p == "dash";
     };
     // `-c`, and the flags hooks give with it: `-ec`, `-euc`, `-xc`.
     const auto is_c_option = [](std::string_view o) {
       return o.size() >= 2 && o[0] == '-' && o.find('c') != std::string_view::npos &&
              o.find_first_not_of("ceuxv", 1) == std::string_view::npos;
     };
-    std::size_t at = words.size();
-    std::string text;
     if (program == "trap") {
-      at = k + 1 < words.size() && words[k + 1].text == "--" ? k + 2 : k + 1;
-      if (at < words.size() && words[at].text.starts_with('-')) at = words.size();  // -l, -p, or a reset
-    } else if (program == "eval") {
-      for (std::size_t i = k + 1; i < words.size(); ++i) {
-        if (words[i].expands) return true;  // what runs is known only when it runs
+      const std::size_t at = k + 1 < end && words[k + 1].text == "--" ? k + 2 : k + 1;
+      if (at < end && !words[at].text.starts_with('-')) read_string(words[at], words[at].text);  // not -l, -p, a reset
+      return true;
+    }
+    if (program == "eval") {
+      std::string text;
+      for (std::size_t i = k + 1; i < end; ++i) {
+        if (words[i].expands) {
+          read_string(words[i], text);  // what runs is known only when it runs
+          return true;
+        }
         if (i > k + 1) text += ' ';
         text += words[i].text;
       }
-      if (k + 1 < words.size()) at = k + 1;
-    } else if (is_shell(program) && k + 2 < words.size() && is_c_option(words[k + 1].text)) {
-      at = k + 2;
-    } else {
-      return false;
+      if (k + 1 < end) read_string(words[k + 1], text);
+      return true;
     }
-    if (at >= words.size() || (program != "eval" && words[at].expands)) return true;
-    if (program != "eval") text = words[at].text;
-    if (depth_ + 1 > max_depth) fail(words[at].start, "the script nests substitutions and strings too deeply to read");
-    const std::vector<std::size_t> map(text.size(), script_offset(words[at].start));
-    Reader inner(text, &map, depth_ + 1, out_);
-    inner.body();
-    return true;
+    if (is_shell(program) && k + 2 < end && is_c_option(words[k + 1].text)) {
+      read_string(words[k + 2], words[k + 2].text);
+      return true;
+    }
+    return false;
   }
 
-  /// Keeps the words of a simple command when it runs quib, its wrappers looked through.
-  void record(std::vector<Word>& words) {
-    std::size_t k = 0;
+  /// Keeps the words of a simple command, `words[k, end)`, when it runs quib: its
+  /// wrappers looked through, the commands of the programs that run one followed.
+  void run(std::vector<Word>& words, std::size_t k, std::size_t end, const Input& input) {
     const auto text = [&words](std::size_t i) -> const std::string& { return words[i].text; };
-    while (k < words.size() && !words[k].expands) {
-      const std::string& t = text(k);
-      if (t == "exec") {
+    const auto none = [](std::string_view, std::string_view) {};
+    while (k < end && !words[k].expands) {
+      const std::string_view name = program_name(text(k));
+      if (name == "exec") {
+        k = options(words, k + 1, end, "a", "", none);
+      } else if (name == "command") {
         ++k;
-        while (k < words.size() && text(k).starts_with('-')) k += text(k) == "-a" ? 2 : 1;
-      } else if (t == "command") {
-        ++k;
-        while (k < words.size() && text(k).starts_with('-')) {
+        while (k < end && text(k).starts_with('-')) {
           if (text(k) != "-p" && text(k) != "--") return;  // -v and -V only say what the word would run
           ++k;
         }
-      } else if (t == "env") {
+      } else if (name == "builtin") {
         ++k;
-        while (k < words.size()) {
+      } else if (name == "env") {
+        ++k;
+        while (k < end && !words[k].expands) {
           const std::string& option = text(k);
           if (option == "-u" || option == "--unset" || option == "-C" || option == "--chdir") {
             k += 2;
+          } else if (option == "-S" || option == "--split-string") {
+            if (k + 1 < end) read_string(words[k + 1], text(k + 1));
+            return;
+          } else if (option.starts_with("-S") || option.starts_with("--split-string=")) {
+            // The string holds the command; it is read as a shell reads it.
+            Word string = words[k];
+            string.text = option.substr(option[1] == 'S' ? 2 : 15);
+            string.verbatim = npos;
+            read_string(string, string.text);
+            return;
           } else if ((option.starts_with('-') && option != "--") || is_assignment(words[k])) {
             ++k;
           } else {
@@ -920,76 +1335,285 @@ class Reader {
             break;
           }
         }
-      } else if (t == "nohup") {
-        ++k;
-        if (k < words.size() && text(k) == "--") ++k;
-      } else if (t == "time") {
-        ++k;
-        if (k < words.size() && text(k) == "-p") ++k;
-      } else if (t == "timeout") {
-        ++k;
-        while (k < words.size() && text(k).starts_with('-')) {
-          const std::string& option = text(k);
-          k += option == "-s" || option == "-k" || option == "--signal" || option == "--kill-after" ? 2 : 1;
+      } else if (name == "nohup" || name == "setsid") {
+        k = options(words, k + 1, end, "", "", none);
+      } else if (name == "time") {
+        k = options(words, k + 1, end, "fo", " format output ", none);
+      } else if (name == "timeout") {
+        k = options(words, k + 1, end, "sk", " signal kill-after ", none) + 1;  // and the duration
+      } else if (name == "nice") {
+        k = options(words, k + 1, end, "n", " adjustment ", none);
+      } else if (name == "sudo") {
+        k = options(words, k + 1, end, "ugCDprtTUR",
+                    " user group close-from chdir prompt role type command-timeout other-user chroot host ", none);
+      } else if (name == "stdbuf") {
+        k = options(words, k + 1, end, "ioe", " input output error ", none);
+      } else if (name == "ionice" || name == "chrt") {
+        // With a process id (ionice -p, chrt -p) they change a running process; chrt -m
+        // only lists.
+        bool no_command = false;
+        const bool chrt = name == "chrt";
+        k = options(words, k + 1, end, chrt ? "TPD" : "cnpPu",
+                    chrt ? " sched-runtime sched-period sched-deadline " : " class classdata pid pgid uid ",
+                    [&](std::string_view n, std::string_view) {
+                      if (n == "p" || n == "pid" || (chrt && (n == "m" || n == "max")) ||
+                          (!chrt && (n == "P" || n == "u" || n == "pgid" || n == "uid"))) {
+                        no_command = true;
+                      }
+                    });
+        if (no_command) return;
+        if (chrt) ++k;  // the priority
+      } else if (name == "flock") {
+        k = options(words, k + 1, end, "wE", " timeout wait conflict-exit-code ", none) + 1;  // and the lock's file
+        if (k + 1 < end && (text(k) == "-c" || text(k) == "--command")) {
+          read_string(words[k + 1], text(k + 1));
+          return;
         }
-        ++k;  // the duration
-      } else if (t == "nice") {
-        ++k;
-        while (k < words.size() && text(k).starts_with('-')) k += text(k) == "-n" ? 2 : 1;
       } else {
         break;
       }
     }
-    if (k >= words.size()) return;
-    const std::string& program = text(k);
-    if (runs_a_string(words, k)) return;
-    if (program != "quib" && !program.ends_with("/quib")) return;
-    ScriptCall call;
-    call.offset = script_offset(words[k].start);
-    call.words.reserve(words.size() - k);
-    call.words.emplace_back("quib");
-    for (std::size_t i = k + 1; i < words.size(); ++i) {
-      const std::size_t index = call.words.size();
-      if (words[i].expands) call.expanding.push_back(index);
-      if (words[i].splits) call.splitting.push_back(index);
-      for (const auto& [begin, end] : words[i].parts) call.parts.push_back({index, begin, end});
-      call.words.push_back(std::move(words[i].text));
+    if (k >= end) return;
+    const std::string_view name = words[k].expands ? std::string_view() : program_name(text(k));
+    if (name == "xargs") {
+      Input in{"xargs", {}, false, false};
+      k = options(words, k + 1, end, "adEILnPs",
+                  " arg-file delimiter max-lines max-args max-procs max-chars process-slot-var ",
+                  [&in](std::string_view n, std::string_view v) {
+                    if (n == "I") in.placeholder = v;
+                    if (n == "i" || n == "replace") in.placeholder = v.empty() ? "{}" : std::string(v);
+                  });
+      if (k < end) run(words, k, end, in);  // without a command, xargs runs echo
+      return;
     }
+    if (name == "find") {
+      for (std::size_t i = k + 1; i < end; ++i) {
+        if (text(i) != "-exec" && text(i) != "-execdir" && text(i) != "-ok" && text(i) != "-okdir") continue;
+        std::size_t j = i + 1;
+        while (j < end && text(j) != ";" && !(text(j) == "+" && j > i + 1 && text(j - 1) == "{}")) ++j;
+        if (j > i + 1) run(words, i + 1, j, Input{"find", "{}", j < end && text(j) == "+", false});
+        i = j;
+      }
+      return;
+    }
+    if (name == "parallel") {
+      Input in{"parallel", {}, false, true};
+      k = options(words, k + 1, end, "jNnSaIdCE",
+                  " jobs max-args sshlogin arg-file delimiter colsep delay timeout joblog results tmpdir workdir wd "
+                  "sshloginfile load memfree retries halt tagstring ",
+                  [&in](std::string_view n, std::string_view v) {
+                    if (n == "I") {
+                      in.placeholder = v;
+                      in.parallel = false;
+                    }
+                  });
+      std::size_t stop = k;
+      while (stop < end && !text(stop).starts_with(":::")) ++stop;
+      if (k < stop) run(words, k, stop, in);
+      return;
+    }
+    if (name == "watch") {
+      bool exec = false;
+      k = options(words, k + 1, end, "nq", " interval equexit ", [&exec](std::string_view n, std::string_view) {
+        if (n == "x" || n == "exec") exec = true;
+      });
+      if (k >= end) return;
+      if (exec) {
+        run(words, k, end, {});
+        return;
+      }
+      // watch hands its words, joined by spaces, to `sh -c`.
+      std::string joined;
+      bool expands = false;
+      for (std::size_t i = k; i < end; ++i) {
+        if (i > k) joined += ' ';
+        joined += text(i);
+        expands = expands || words[i].expands;
+      }
+      Word holder = words[k];
+      holder.expands = false;
+      holder.verbatim = npos;
+      if (expands) holder.text = joined;
+      read_string(holder, joined);
+      return;
+    }
+    if (runs_a_string(words, k, end)) return;
+    const Word& program = words[k];
+    std::string via;
+    if (program.expands) {
+      Reference ref;
+      if (program.parts.size() == 1 && program.parts[0].first == 0 && program.parts[0].second == program.text.size() &&
+          read_reference(program.text, ref)) {
+        if (const Shared::Variable* variable = out_.quib_variable(ref.name)) {
+          via = "'" + program.text + "' is taken as quib: the script assigns " + variable->assignment;
+        } else if (ref.has_fallback && is_quib_program(ref.fallback)) {
+          via = "'" + program.text + "' is taken as quib, the value it has when " + std::string(ref.name) + " is unset";
+        }
+      }
+      if (via.empty()) {
+        unseen(program.start, "the program '" + program.text +
+                                  "' comes from the shell: if it is quib, the check cannot see this call");
+        return;
+      }
+    } else if (!is_quib_program(program.text)) {
+      return;
+    }
+    ScriptCall call;
+    call.offset = script_offset(program.start);
+    call.words.reserve(end - k + 1);
+    call.word_offsets.reserve(end - k + 1);
+    call.words.emplace_back("quib");
+    call.word_offsets.push_back(call.offset);
+    bool placed = false;  // an input word stands in the words
+    for (std::size_t i = k + 1; i < end; ++i) {
+      const std::size_t index = call.words.size();
+      Word& w = words[i];
+      bool expands = w.expands;
+      bool splits = w.splits;
+      if (!input.program.empty() && !w.expands) {
+        if (input.parallel ? has_parallel_placeholder(w.text)
+                           : !input.placeholder.empty() && w.text.find(input.placeholder) != npos) {
+          expands = true;
+          splits = input.many;
+          placed = true;
+          if (!input.parallel) {
+            for (std::size_t at = w.text.find(input.placeholder); at != npos;
+                 at = w.text.find(input.placeholder, at + input.placeholder.size())) {
+              call.parts.push_back({index, at, at + input.placeholder.size()});
+            }
+          }
+        }
+      }
+      if (expands) call.expanding.push_back(index);
+      if (splits) call.splitting.push_back(index);
+      for (const auto& [begin, end_of_part] : w.parts) call.parts.push_back({index, begin, end_of_part});
+      call.words.push_back(std::move(w.text));
+      call.word_offsets.push_back(script_offset(w.start));
+    }
+    if (!input.program.empty()) {
+      if (!via.empty()) via += "; ";
+      via += std::string(input.program) + " runs it with words from its input, which the check cannot know";
+      if (!placed && input.placeholder.empty()) {
+        const std::size_t index = call.words.size();
+        call.words.push_back("<words from " + std::string(input.program) + "'s input>");
+        call.word_offsets.push_back(call.offset);
+        call.expanding.push_back(index);
+        call.splitting.push_back(index);
+      }
+    }
+    call.via = std::move(via);
     out_.calls.push_back(std::move(call));
   }
 
   std::string_view s_;
   const std::vector<std::size_t>* map_;
   std::size_t depth_;
-  ScriptRead& out_;
+  Shared& out_;
+  bool top_ = false;  // the reader of the whole script, which flushes
   std::size_t i_ = 0;
   std::vector<Heredoc> pending_;
 };
 
+/// Gives the sink each CR LF line end and each line's first NUL byte, in order with the
+/// rest: a scan that only moves forward, so the marks cost no memory.
+class ByteMarks final : public ScriptSink {
+ public:
+  ByteMarks(std::string_view text, ScriptSink& sink) : text_(text), sink_(sink) {}
+
+  void call(ScriptCall&& call) override {
+    up_to(call.offset);
+    sink_.call(std::move(call));
+  }
+  void fault(ScriptFault&& fault) override {
+    up_to(fault.offset);
+    sink_.fault(std::move(fault));
+  }
+  /// The marks up to `end`.
+  void up_to(std::size_t end) {
+    end = std::min(end, text_.size());
+    while (scanned_ < end) {
+      const std::size_t hit = text_.find_first_of(std::string_view("\r\0", 2), scanned_);
+      if (hit == npos || hit >= end) {
+        scanned_ = end;
+        return;
+      }
+      scanned_ = hit + 1;
+      if (text_[hit] == '\r') {
+        if (hit + 1 < text_.size() && text_[hit + 1] != '\n') continue;
+        sink_.fault({hit,
+                     "a carriage return ends this line (CR LF line ends): a shell reads it as part of the line's "
+                     "last word, so 'then' or a value is not what it seems",
+                     FaultKind::CarriageReturn});
+      } else if (hit >= nul_line_end_) {
+        const std::size_t line_end = text_.find('\n', hit);
+        nul_line_end_ = line_end == npos ? text_.size() : line_end;
+        sink_.fault({hit, "a NUL byte: bash refuses a script that holds one, or drops it", FaultKind::NulByte});
+      }
+    }
+  }
+
+ private:
+  std::string_view text_;
+  ScriptSink& sink_;
+  std::size_t scanned_ = 0;
+  std::size_t nul_line_end_ = 0;  // NULs before this are on a line already marked
+};
+
+/// Keeps what it is given in lists.
+class Collect final : public ScriptSink {
+ public:
+  explicit Collect(ScriptRead& read) : read_(read) {}
+  void call(ScriptCall&& call) override { read_.calls.push_back(std::move(call)); }
+  void fault(ScriptFault&& fault) override {
+    (fault.kind == FaultKind::Unseen ? read_.unseen : read_.faults).push_back(std::move(fault));
+  }
+
+ private:
+  ScriptRead& read_;
+};
+
 }  // namespace
+
+void read_script(std::string_view text, ScriptSink& sink) {
+  ByteMarks marks(text, sink);
+  Shared shared(marks);
+  Reader(text, nullptr, 0, shared).script();
+  marks.up_to(text.size());
+}
 
 ScriptRead read_script(std::string_view text) {
   ScriptRead read;
-  Reader(text, nullptr, 0, read).script();
-  // Calls inside a substitution are found before the call whose word holds it.
-  std::stable_sort(read.calls.begin(), read.calls.end(),
-                   [](const ScriptCall& a, const ScriptCall& b) { return a.offset < b.offset; });
-  std::stable_sort(read.faults.begin(), read.faults.end(),
-                   [](const ScriptFault& a, const ScriptFault& b) { return a.offset < b.offset; });
+  Collect collect(read);
+  read_script(text, collect);
   return read;
 }
 
-LineIndex::LineIndex(std::string_view text) {
-  starts_.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') starts_.push_back(i + 1);
+LineIndex::LineIndex(std::string_view text) : text_(text) {
+  marks_.reserve(text.size() / step + 1);
+  Mark mark;
+  for (std::size_t k = 0; k < text.size(); k += step) {
+    marks_.push_back(mark);
+    const std::string_view piece = text.substr(k, step);
+    for (std::size_t at = piece.find('\n'); at != npos; at = piece.find('\n', at + 1)) {
+      ++mark.line;
+      mark.line_start = k + at + 1;
+    }
   }
+  if (marks_.empty()) marks_.push_back(mark);
 }
 
 LineIndex::Place LineIndex::place(std::size_t offset) const {
-  const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  const auto line = static_cast<std::size_t>(after - starts_.begin());
-  return {line, offset - starts_[line - 1] + 1};
+  offset = std::min(offset, text_.size());
+  const std::size_t k = std::min(offset / step, marks_.size() - 1);
+  Place place{marks_[k].line, 0};
+  std::size_t line_start = marks_[k].line_start;
+  const std::string_view piece = text_.substr(k * step, offset - k * step);
+  for (std::size_t at = piece.find('\n'); at != npos; at = piece.find('\n', at + 1)) {
+    ++place.line;
+    line_start = k * step + at + 1;
+  }
+  place.column = offset - line_start + 1;
+  return place;
 }
 
 }  // namespace quib_parse

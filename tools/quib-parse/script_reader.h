@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,11 @@ struct ScriptCall {
   };
 
   std::size_t offset = 0;  ///< byte offset, in the script, of the program word (`quib`, `/usr/bin/quib`)
-  /// The words the call would receive, "quib" first: quotes removed, expansions as written.
+  /// The words the call would receive, "quib" first: quotes removed, braces expanded as
+  /// bash expands them, other expansions as written.
   std::vector<std::string> words;
+  /// The script offset of each word's first byte (the word a brace expansion came from).
+  std::vector<std::size_t> word_offsets;
   /// Indices of words a shell would expand ($, backquotes, globs, braces, a leading ~).
   std::vector<std::size_t> expanding;
   /// Indices of words with an expansion outside double quotes, which the shell may split
@@ -29,30 +33,60 @@ struct ScriptCall {
   std::vector<std::size_t> splitting;
   /// The expansions inside words that a parameter, a substitution or a tilde makes.
   std::vector<Part> parts;
+  /// How the check came to see quib here when the program word is not plainly quib (a
+  /// variable that holds it, a program that adds words from its input); empty otherwise.
+  std::string via;
 };
 
-/// A part of a script that could not be read, and where it begins.
+/// What a place of a script that is no call the reader could follow is.
+enum class FaultKind : std::uint8_t {
+  Unreadable,      ///< a part no shell reads: reading goes on at the next line
+  CarriageReturn,  ///< a line ending in CR LF: the CR becomes part of the line's last word
+  NulByte,         ///< a NUL byte, which bash refuses or drops
+  Unseen,          ///< a program word the shell makes: a call the check cannot see
+  TooManyWords,    ///< a brace expansion that makes more words than the check follows
+};
+
+/// A place of a script the reader could not follow, and where it begins.
 struct ScriptFault {
   std::size_t offset = 0;
   std::string what;
+  FaultKind kind = FaultKind::Unreadable;
+};
+
+/// Takes what the reader finds, in the order of the script, as soon as it is sure of it.
+class ScriptSink {
+ public:
+  virtual ~ScriptSink() = default;
+  virtual void call(ScriptCall&& call) = 0;
+  virtual void fault(ScriptFault&& fault) = 0;
 };
 
 /// What reading a script found, each list in the order of the script.
 struct ScriptRead {
   std::vector<ScriptCall> calls;
-  std::vector<ScriptFault> faults;
+  std::vector<ScriptFault> faults;  ///< every kind but Unseen
+  std::vector<ScriptFault> unseen;  ///< calls the check cannot see
 };
 
-/// Reads `text` as a bash script and finds every quib call a shell would make: after
-/// `;`, `&&`, `||`, `|`, `&`, `!`, in compound commands, function bodies, command and
-/// process substitutions, the strings `trap`, `eval` and `sh -c` run, after assignments
-/// and the wrappers `exec`, `command`, `env`, `nohup`, `time`, `timeout` and `nice`.
-/// Redirections are left out of the words and here-document bodies are skipped (their
-/// substitutions read when the delimiter is unquoted). After a part it cannot read,
-/// reading goes on at the next line.
+/// Reads `text` as a bash script and gives `sink` every quib call a shell would make:
+/// after `;`, `&&`, `||`, `|`, `&`, `!`, in compound commands, function bodies, command
+/// and process substitutions, the strings `trap`, `eval`, `sh -c`, `env -S`, `flock -c`
+/// and `watch` run, after assignments and the wrappers (`exec`, `command`, `builtin`,
+/// `env`, `nohup`, `time`, `timeout`, `nice`, `sudo`, `setsid`, `flock`, `stdbuf`,
+/// `ionice`, `chrt`, written as paths too), the commands of `xargs`, `find -exec` and
+/// `parallel`, through a variable assigned quib. Redirections are left out of the words
+/// and here-document bodies are skipped (their substitutions read when the delimiter is
+/// unquoted). After a part it cannot read, reading goes on at the next line. Memory
+/// holds one command's findings at a time, not the script's.
+void read_script(std::string_view text, ScriptSink& sink);
+
+/// The same, kept in lists.
 [[nodiscard]] ScriptRead read_script(std::string_view text);
 
 /// Turns byte offsets of one text into lines and columns, both from 1 (columns in bytes).
+/// It keeps one entry per 4 KiB of text, not one per line, so a script of empty lines
+/// costs it little; a place is found from the nearest entry.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text);
@@ -64,7 +98,13 @@ class LineIndex {
   [[nodiscard]] Place place(std::size_t offset) const;
 
  private:
-  std::vector<std::size_t> starts_;  // offset of each line's first byte
+  static constexpr std::size_t step = 4096;
+  struct Mark {
+    std::size_t line = 1;        // the line that holds the byte at k * step
+    std::size_t line_start = 0;  // where that line begins
+  };
+  std::string_view text_;
+  std::vector<Mark> marks_;  // one per `step` bytes
 };
 
 }  // namespace quib_parse

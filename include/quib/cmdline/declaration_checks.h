@@ -33,7 +33,10 @@ struct DeclarationFault {
 /// name, or allowing other words than auto, always and never; a word that an earlier
 /// command of the same parent (hidden or not), or the built-in `help`, already takes (the
 /// parser takes the first command that answers to a word); a command word that reads as an
-/// option; a command required where none is declared. Empty when the tree is sound.
+/// option; a command required where none is declared; a tool name (`tool_name`, in
+/// <quib/cmdline/agents.h>) that the Model Context Protocol does not allow or that two
+/// tools would share, or a tool property that a command above declares too. Empty when the
+/// tree is sound.
 [[nodiscard]] std::vector<DeclarationFault> declaration_faults(const Command& root);
 
 }  // namespace quib::cmdline

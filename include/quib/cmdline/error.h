@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,24 +56,29 @@ struct ErrorFacts {
 /// A refused parse: its kind, and what its text is made of (the message, the command it
 /// concerns, the tip), rendered only when it is printed or asked for as text, for the
 /// stream it goes to. Help and version requests are refusals too, of the display kinds.
-/// A refusal keeps its own copy of what it renders, so it outlives the command tree it
-/// was made against.
+/// A refusal holds the command it renders by a shared reference that nothing changes: a
+/// share of the tree when the tree was held shared (`parse` over a shared_ptr), else one
+/// copy of the command made when it was completed; so it outlives the tree it was made
+/// against, and copying it copies no command.
 class ParseError {
  public:
   /// A plain refusal: a kind and a bare message, not completed against a command; its text
   /// is the message as it stands.
   ParseError(ErrorKind kind, std::string message, ErrorFacts facts = {});
-  ParseError(const ParseError& other);
-  ParseError(ParseError&& other) noexcept;
-  ParseError& operator=(const ParseError& other);
-  ParseError& operator=(ParseError&& other) noexcept;
-  ~ParseError();
+  ParseError(const ParseError& other) = default;
+  ParseError(ParseError&& other) noexcept = default;
+  ParseError& operator=(const ParseError& other) = default;
+  ParseError& operator=(ParseError&& other) noexcept = default;
+  ~ParseError() = default;
 
   /// A report of `command`: its help (DisplayHelp, or DisplayHelpOnMissingArgumentOrSubcommand
   /// for a bare command; `long_form` for the long help) or its version (DisplayVersion).
   /// `path` is the words leading to the command ("quib live"); empty means its own name.
   [[nodiscard]] static ParseError report(ErrorKind kind, const Command& command, std::string_view path = {},
                                          bool long_form = false);
+  /// The same for a command held by shared ownership, which the report shares.
+  [[nodiscard]] static ParseError report(ErrorKind kind, std::shared_ptr<const Command> command,
+                                         std::string_view path = {}, bool long_form = false);
 
   [[nodiscard]] ErrorKind kind() const noexcept { return kind_; }
   /// The text rendered plain, 100 columns wide: what a pipe or a file is shown.
@@ -89,6 +95,8 @@ class ParseError {
   /// is the words leading to the command ("quib live"); empty means the command's own
   /// name. Does nothing when already completed.
   ParseError& complete(const Command& command, std::string_view path = {});
+  /// The same for a command held by shared ownership, which the refusal shares.
+  ParseError& complete(std::shared_ptr<const Command> command, std::string_view path = {});
 
   /// Records the colour the refused line chose (`ErrorFacts::color`), as the parser does.
   ParseError& set_color(ColorChoice choice) noexcept {
@@ -108,7 +116,9 @@ class ParseError {
   std::string message_;  ///< the bare message; the version for a version report
   std::string path_;     ///< the words the text names the command by
   ErrorFacts facts_;
-  const Command* command_ = nullptr;  ///< owned: the copy of the command the text is made from
+  /// The command the text is made from, shared and never changed: copying a refusal
+  /// copies no command.
+  std::shared_ptr<const Command> command_;
 };
 
 /// Either a value or the ParseError that refused it.

@@ -1,6 +1,7 @@
 // The parse entry of the engine: an argument vector against a command tree.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -16,5 +17,11 @@ namespace quib::cmdline {
 /// refusal's text is rendered when it is printed or asked for, for the stream it goes to.
 /// Never prints, never exits, never throws for anything a user can type.
 [[nodiscard]] Result<Matches> parse(const Command& command, std::span<const std::string> arguments);
+
+/// The same over a tree held by shared ownership: a refusal then shares the tree and
+/// copies no command of it (one built for this parse alone, as a grammar's entry builds
+/// its tree, costs its refusals nothing).
+[[nodiscard]] Result<Matches> parse(const std::shared_ptr<const Command>& command,
+                                    std::span<const std::string> arguments);
 
 }  // namespace quib::cmdline

@@ -54,7 +54,7 @@ void write_optional_string(std::string& out, std::string_view key, std::string_v
 
 /// The JSON type a property takes, as a call's refusal names it.
 std::string_view json_type_of(const Arg& arg) {
-  if (detail::is_list(arg)) return "array";
+  if (detail::takes_array(arg)) return "array";
   switch (arg.get_value_type()) {
     case ValueType::Flag:
       return "boolean";
@@ -73,7 +73,7 @@ void write_expected(std::string& out, const Arg& arg, const std::vector<std::str
   write_json_key(out, "expected");
   out += R"({"type":)";
   write_json_string(out, json_type_of(arg));
-  if (detail::is_list(arg)) {
+  if (detail::takes_array(arg)) {
     write_json_key(out, "items");
     write_json_string(
         out, arg.get_value_type() == ValueType::U64 || arg.get_value_type() == ValueType::U32 ? "integer" : "string");
@@ -334,7 +334,7 @@ Prepared prepare(const Command& root, const std::vector<detail::Tool>& tools, st
     if (arg.is_flag()) {
       fits = value.is_boolean();
       if (fits) flags[i] = value.get<bool>();
-    } else if (detail::is_list(arg)) {
+    } else if (detail::takes_array(arg)) {
       fits = value.is_array();
       for (std::size_t k = 0; fits && k < value.size(); ++k) {
         std::optional<std::string> word = value_word(arg, value[k]);
@@ -352,7 +352,7 @@ Prepared prepare(const Command& root, const std::vector<detail::Tool>& tools, st
       facts.message = "the property '" + std::string(arg.id()) + "' of '" + tool.name + "' takes " +
                       (json_type_of(arg) == "string" ? "a string" : "an " + std::string(json_type_of(arg))) + ", not " +
                       std::string(kind_of(value));
-      if (detail::is_list(arg) && value.is_array()) facts.message += " among its items";
+      if (detail::takes_array(arg) && value.is_array()) facts.message += " among its items";
       call.refusal = call_refusal(root, facts);
       return call;
     }
@@ -374,7 +374,7 @@ Prepared prepare(const Command& root, const std::vector<detail::Tool>& tools, st
     for (std::size_t i = first; i < end; ++i) {
       const Arg& arg = *properties[i].arg;
       if (!arg.is_positional() || given[i] == nullptr || values[i].empty()) continue;
-      wanted[i - first] = !(arg.has_default() && !detail::is_list(arg) && values[i].front() == arg.get_default());
+      wanted[i - first] = !(arg.has_default() && !detail::takes_array(arg) && values[i].front() == arg.get_default());
     }
     detail::CanonicalLevel words(call.words, &call.origins);
     bool positionals_end = false;  // a required positional is missing: the parser says so
@@ -386,7 +386,9 @@ Prepared prepare(const Command& root, const std::vector<detail::Tool>& tools, st
         continue;
       }
       if (!arg.is_positional()) {
-        if (given[i] != nullptr && !(arg.has_default() && values[i].front() == arg.get_default())) {
+        if (detail::takes_array(arg)) {
+          for (std::string& value : values[i]) words.option(arg, std::move(value));
+        } else if (given[i] != nullptr && !(arg.has_default() && values[i].front() == arg.get_default())) {
           words.option(arg, values[i].front());
         }
         continue;
@@ -394,7 +396,7 @@ Prepared prepare(const Command& root, const std::vector<detail::Tool>& tools, st
       const bool later = std::any_of(wanted.begin() + static_cast<std::ptrdiff_t>(i - first + 1), wanted.end(),
                                      [](bool w) { return w; });
       if (positionals_end || (!wanted[i - first] && !later)) continue;
-      if (detail::is_list(arg)) {
+      if (detail::takes_array(arg)) {
         words.list(values[i]);
       } else if (given[i] != nullptr) {
         words.positional(values[i].front());
@@ -436,7 +438,19 @@ std::string parser_refusal(const Command& root, const Prepared& call, const Pars
   out.erase(1, 1);  // the comma before the first member
   std::vector<std::string_view> involved;
   for (const std::string& label : facts.arguments) {
-    if (const Arg* arg = property_labelled(properties, label); arg != nullptr) involved.push_back(arg->id());
+    if (const Arg* arg = property_labelled(properties, label); arg != nullptr) {
+      involved.push_back(arg->id());
+    } else if (label.size() > 2 && label.front() == '<' && label.back() == '>') {
+      // A required group, "<--json|--csv>": each of its members.
+      std::string_view rest = std::string_view(label).substr(1, label.size() - 2);
+      while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        if (const Arg* member = property_labelled(properties, rest.substr(0, bar)); member != nullptr) {
+          involved.push_back(member->id());
+        }
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+      }
+    }
   }
   const Arg* property = nullptr;
   if (facts.word_index > 0 && facts.word_index < call.origins.size() && !call.origins[facts.word_index].empty()) {
@@ -577,7 +591,7 @@ ToolCall call_of(const Command& root, std::span<const std::string> words) {
     const std::string id(arg.id());
     // Each value as the JSON its property's schema takes; a path as its UTF-8 spelling.
     const auto put = [&]<class T>(const auto& as_json) {
-      if (detail::is_list(arg)) {
+      if (detail::takes_array(arg)) {
         if (auto v = level.take_all<T>(id); v && !v->empty()) {
           Json items = Json::array();
           for (const T& item : *v) items.push_back(as_json(item));

@@ -346,7 +346,7 @@ std::string property_description(const Arg& arg, const Rules& rules) {
 void write_property(std::string& out, const Arg& arg, const Rules& rules) {
   write_json_string(out, arg.id());
   out += ":{";
-  if (detail::is_list(arg)) {
+  if (detail::takes_array(arg)) {
     out += R"("type":"array","items":{)";
     write_value_schema(out, arg);
     out += '}';

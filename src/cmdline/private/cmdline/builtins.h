@@ -4,11 +4,22 @@
 // ask here which a command has.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <quib/cmdline/command.h>
 
 namespace quib::cmdline::detail {
+
+/// Which built-in option a word or a row is, if any.
+enum class Builtin : std::uint8_t { None, Help, Version };
+
+/// The built-in flags' names: `--help`/`-h`, and `--version`/`-V` where a version is
+/// declared.
+inline constexpr std::string_view help_long_name = "help";
+inline constexpr char help_short_name = 'h';
+inline constexpr std::string_view version_long_name = "version";
+inline constexpr char version_short_name = 'V';
 
 /// About text of the built-in `help` command.
 inline constexpr std::string_view help_command_about = "Print this message or the help of the given subcommand(s)";

@@ -17,6 +17,8 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/style.h>
 
+#include "cmdline/builtins.h"
+
 namespace quib::cmdline::detail {
 
 /// The word after which the parser reads no more options at its level.
@@ -30,6 +32,30 @@ inline constexpr std::string_view help_word = "help";
 /// option that takes one ("--timeout --once" is a forgotten value); a lone "-" is a plain
 /// word.
 constexpr bool is_hyphen_word(std::string_view word) noexcept { return word.size() > 1 && word.front() == '-'; }
+
+/// The first option a hyphen word names at a command, read as the parser reads it.
+struct OptionWord {
+  std::size_t arg = 0;              ///< the declared argument it names (index); the number of arguments when none
+  Builtin builtin = Builtin::None;  ///< the built-in flag it names, when it names no declared argument
+  std::string_view name;            ///< the long name as written (without "--"), or the one letter
+  /// The value written in the same word: after "=" of a long option ("--name=value"); for
+  /// a short option that takes one, the rest of the word ("-mhi", "-m=hi"); for a short
+  /// flag, what follows "=" ("-f=x"), which a flag refuses.
+  std::optional<std::string_view> attached;
+};
+
+/// The option "--NAME[=VALUE]" is at `command`.
+[[nodiscard]] OptionWord read_long_option(const Command& command, std::string_view word) noexcept;
+
+/// The option the letter at `k` (1 for the first) of the short word `word` ("-vq",
+/// "-mhi") is at `command`. Its name is the letter's first byte.
+[[nodiscard]] OptionWord read_short_option(const Command& command, std::string_view word, std::size_t k) noexcept;
+
+/// The first option of hyphen word `word` at `command` (not `--`): the long option, or
+/// the first letter of a cluster (the parser reads the rest letter by letter).
+[[nodiscard]] inline OptionWord read_option_word(const Command& command, std::string_view word) noexcept {
+  return word[1] == '-' ? read_long_option(command, word) : read_short_option(command, word, 1);
+}
 
 /// What a plain word selects among the commands of one command.
 struct Selection {
@@ -77,6 +103,11 @@ class WordIndex {
   std::unordered_map<std::string_view, std::size_t> first_;
   std::size_t count_ = 0;
 };
+
+/// The command `words` ("live start": command words separated by one space, as a
+/// command's facts give them) select under `root`, each word as the parser selects it;
+/// null when one selects none.
+[[nodiscard]] const Command* command_named_by(const Command& root, std::string_view words) noexcept;
 
 /// The `words_of` of select_command for the engine's own declarations.
 inline constexpr auto words_of_command = [](const Command& c, const auto& each) {

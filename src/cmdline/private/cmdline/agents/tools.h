@@ -40,6 +40,12 @@ struct Property {
 /// Whether an argument is a property of its tool: every argument help shows.
 [[nodiscard]] constexpr bool is_property(const Arg& arg) noexcept { return !arg.is_hidden(); }
 
+/// Whether a property takes an array: a list, or an option that may be given again and
+/// again (each value its own occurrence).
+[[nodiscard]] constexpr bool takes_array(const Arg& arg) noexcept {
+  return arg.takes_multiple_values() || arg.is_trailing() || (arg.get_action() == Action::Append && !arg.is_flag());
+}
+
 /// Whether `name` is one the protocol allows for a tool: 1 to 128 of A-Z, a-z, 0-9, `_`, `-`, `.`.
 [[nodiscard]] bool is_allowed_tool_name(std::string_view name) noexcept;
 

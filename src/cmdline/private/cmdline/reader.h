@@ -1,16 +1,21 @@
-// What the parser's own reading says of the word at a completion cursor: the command
-// level it belongs to, what that level has read so far, and whether the word is an
-// option's value. The completion engine offers from this, so it never decides on its own
-// what a word is.
+// The parser's reader: the words of a command line into matches, one command level at a
+// time, each level's checks asked of the validator and each refusal made by the one
+// maker of refusals. Completion reads with it too, up to the word at the cursor: the
+// command level that word belongs to, what that level has read so far, and whether the
+// word is an option's value. The completion engine offers from this, so it never decides
+// on its own what a word is.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/error.h>
+#include <quib/cmdline/matches.h>
 
 namespace quib::cmdline::detail {
 
@@ -35,6 +40,12 @@ struct Cursor {
   std::size_t value_of = 0;      ///< Value: index of the option in `command`'s arguments
   std::size_t value_offset = 0;  ///< Value: where the value begins in the word
 };
+
+/// Reads `words` against `root` (the program name first, never read): the matches, or the
+/// refusal. `owner`, when given, is the shared tree `root` belongs to: a refusal then
+/// holds the command it concerns by a share of it, and copies nothing.
+[[nodiscard]] Result<Matches> read_words(const Command& root, std::span<const std::string> words,
+                                         const std::shared_ptr<const Command>* owner);
 
 /// Reads `words` against `root` as `parse` does (the program name first, never read),
 /// stopping at the last word, the one at the cursor, which may be partly typed.
