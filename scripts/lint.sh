@@ -19,7 +19,7 @@
 # before they land and main only moves forward, so that commit is main as it stood before
 # the landing or older, and the range holds every commit the landing brought (it may hold
 # more). Without either (a shallow clone, a history without merges), every file. A change
-# to .clang-tidy, .clang-format or this script is checked over every file too.
+# to a .clang-tidy, .clang-format or this script is checked over every file too.
 #
 # clang-tidy reads the compile commands of the `lint` preset (build/lint), whose sources
 # are each compiled on their own and without GCC's precompiled headers, which clang
@@ -72,7 +72,7 @@ if [[ -n $base ]]; then
   } | sort -u)
   # A change to the rules themselves is checked over the whole tree.
   for f in "${files[@]}"; do
-    if [[ $f == .clang-tidy || $f == .clang-format || $f == scripts/lint.sh ]]; then
+    if [[ $f == .clang-tidy || $f == */.clang-tidy || $f == .clang-format || $f == scripts/lint.sh ]]; then
       echo "lint.sh: $f changed: checking every file"
       whole=1
       break

@@ -9,13 +9,10 @@
 // each real shell with one Tab (tab_driver.zsh): what then stands on the line, for values
 // holding bash's word-break characters and for programs of odd names.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +30,7 @@
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
 #include "completion/odd_tree.h"
+#include "process.h"
 #include "value_sources.h"
 
 namespace {
@@ -348,35 +346,13 @@ struct Finished {
   std::string output;
 };
 
-/// `text` as one single-quoted word of the shell that runs the command.
-std::string single_quoted(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
+/// Runs `argv` in `cwd` with exactly `env` (its first word found on that PATH), as
+/// `env -i` would; standard error is this test's own. A shell that hangs is killed after
+/// the module's time, so a broken script fails the test instead of stopping the whole run.
 Finished run(const fs::path& cwd, const std::vector<std::string>& env, const std::vector<std::string>& argv) {
-  // `timeout` ends a shell that hangs, so a broken script fails the test instead of
-  // stopping the whole run.
-  std::string command = "cd " + single_quoted(cwd.string()) + " && exec env -i";
-  for (const std::string& e : env) command.append(" ").append(single_quoted(e));
-  command += " timeout 300";
-  for (const std::string& a : argv) command.append(" ").append(single_quoted(a));
-  Finished result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  const test_process::Finished finished =
+      test_process::run({.argv = argv, .env = env, .cwd = cwd, .err = test_process::Out::Inherit});
+  return {finished.status, finished.out};
 }
 
 void write_file(const fs::path& path, std::string_view text) {
@@ -832,21 +808,17 @@ TEST(Example, BashScriptTakesTheCursorOnlyAsANumber) {
     std::string_view reply;
   };
   const Row rows[] = {
-      {"12", "start\nstop\n"},
-      {"9", "live\n"},
-      {"x[$(touch injected)]", ""},
-      {"$(touch injected)", ""},
-      {"-1", ""},
-      {"", ""},
+      {"12", "start\nstop\n"},   {"9", "live\n"}, {"x[$(touch injected)]", ""},
+      {"$(touch injected)", ""}, {"-1", ""},      {"", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.point);
-    const Finished bash = run(bin, env,
-                              {"bash", "--norc", "--noprofile", "-c",
-                               "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" +
-                                   std::string(row.point) +
-                                   "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
-                                   "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
+    const Finished bash =
+        run(bin, env,
+            {"bash", "--norc", "--noprofile", "-c",
+             "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" + std::string(row.point) +
+                 "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
+                 "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
     EXPECT_EQ(bash.output, row.reply);
     EXPECT_FALSE(fs::exists(bin / "injected"));
   }
