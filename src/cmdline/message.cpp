@@ -10,68 +10,13 @@
 #include "cmdline/builtins.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/render.h"
+#include "cmdline/styled_text.h"
+#include "cmdline/suggest.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline::detail {
 namespace {
-
-constexpr std::size_t none = static_cast<std::size_t>(-1);
-
-char fold(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) noexcept {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
-}
-
-/// Edit distance that counts a swap of two neighbours as one edit, ignoring case.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> before(b.size() + 1);
-  std::vector<std::size_t> prev(b.size() + 1);
-  std::vector<std::size_t> cur(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1;
-      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
-      if (i > 1 && j > 1 && fold(a[i - 1]) == fold(b[j - 2]) && fold(a[i - 2]) == fold(b[j - 1])) {
-        cur[j] = std::min(cur[j], before[j - 2] + 1);
-      }
-    }
-    std::swap(before, prev);
-    std::swap(prev, cur);
-  }
-  return prev[b.size()];
-}
-
-/// How close `candidate` is to what was typed (lower is closer), or none when it is
-/// too far to be worth suggesting. Short words need closer matches, so that "x" does
-/// not suggest "ls".
-std::size_t closeness(std::string_view typed, std::string_view candidate) {
-  if (typed.empty() || candidate.empty()) return none;
-  if (equal_ignoring_case(typed, candidate)) return 0;
-  if (candidate.starts_with(typed)) return 1;
-  const std::size_t gap =
-      typed.size() > candidate.size() ? typed.size() - candidate.size() : candidate.size() - typed.size();
-  if (gap > 2) return none;  // the distance is at least the gap; skips long words cheaply
-  const std::size_t d = edit_distance(typed, candidate);
-  return d <= 2 && 2 * d < candidate.size() ? d : none;
-}
-
-/// Keeps the closest candidate; earlier candidates win ties.
-struct Suggestion {
-  std::string_view word;
-  std::size_t score = none;
-  void offer(std::string_view typed, std::string_view candidate) {
-    const std::size_t s = closeness(typed, candidate);
-    if (s < score) {
-      score = s;
-      word = candidate;
-    }
-  }
-};
 
 /// "a similar subcommand exists: 'x'" for the closest visible command word, or none.
 Tip subcommand_tip(const Command& command, std::string_view typed) {
@@ -81,7 +26,7 @@ Tip subcommand_tip(const Command& command, std::string_view typed) {
     if (!c.is_hidden()) best.offer(typed, c.name());
   }
   best.offer(typed, help_word);
-  if (best.score == none) return {};
+  if (best.score == no_suggestion) return {};
   return {"a similar subcommand exists: ", std::string(best.word)};
 }
 
@@ -96,7 +41,7 @@ Tip argument_tip(const Command& command, std::string_view typed) {
   const BuiltinNames names = builtin_names(command);
   if (names.help_long) best.offer(typed, help_long_name);
   if (names.version_long) best.offer(typed, version_long_name);
-  if (best.score == none) return {};
+  if (best.score == no_suggestion) return {};
   return {"a similar argument exists: ", "--" + std::string(best.word)};
 }
 
@@ -230,23 +175,16 @@ ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> c
 std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
                          const RenderOptions& options) {
   std::string out;
-  append_styled(out, "error:", Style::Error, options.styled);
-  out += ' ';
-  out += message;
-  out += "\n\n";
+  StyledText text(out, options);
+  text.styled("error:", Style::Error) << ' ' << message << "\n\n";
   if (!tip.suggestion.empty()) {
-    out += "  ";
-    append_styled(out, "tip:", Style::Tip, options.styled);
-    out += ' ';
-    out += tip.lead;
-    out += '\'';
-    append_styled(out, tip.suggestion, Style::Suggestion, options.styled);
-    out += "'\n\n";
+    text << "  ";
+    text.styled("tip:", Style::Tip) << ' ' << tip.lead << '\'';
+    text.styled(tip.suggestion, Style::Suggestion) << "'\n\n";
   }
   append_usage(out, usage_document(command), path, options);
-  out += "\n\nFor more information, try '";
-  append_styled(out, "--help", Style::Literal, options.styled);
-  out += "'.\n";
+  text << "\n\nFor more information, try '";
+  text.styled("--help", Style::Literal) << "'.\n";
   make_valid_utf8(out);
   return out;
 }

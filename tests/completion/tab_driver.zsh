@@ -10,6 +10,8 @@
 #       zsh with FPATH_DIR... first on fpath, then compinit;
 #   zsh -f tab_driver.zsh fish CASES WORKDIR
 #       fish, finding the completions through XDG_DATA_DIRS, which the caller sets.
+#   zsh -f tab_driver.zsh nu|elvish|xonsh CASES WORKDIR FILE...
+#       nushell (the program NU names), elvish or xonsh with each FILE loaded at start.
 #
 # WORKDIR, empty, becomes the shell's HOME (and zsh's ZDOTDIR), so no rc file of the
 # user is read; the shell starts in the current folder. After Tab a key bound by the
@@ -84,6 +86,95 @@ echo '<started>'
 EOF
   start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 fish -i -C ${(q)${:-source $workdir/init.fish}}"
   ;;
+nu)
+  {
+    for file in "$@"; do print -r -- "source ${(qqq)file}"; done
+    <<'EOF'
+$env.config.show_banner = false
+$env.PROMPT_COMMAND = {|| '$ ' }
+$env.PROMPT_COMMAND_RIGHT = {|| '' }
+$env.PROMPT_INDICATOR = ''
+$env.drv_count = 0
+def --env drv-report [] {
+  $env.drv_count += 1
+  commandline | save -f ($env.HOME | path join $"line.($env.drv_count)")
+  commandline edit -r ''
+  print -n $"<done ($env.drv_count)>"
+}
+$env.config.keybindings ++= [{name: drv_report, modifier: control, keycode: char_x, mode: [emacs],
+  event: {send: executehostcommand, cmd: 'drv-report'}}]
+print -n '<started>'
+EOF
+  } >$workdir/config.nu
+  : >$workdir/env.nu
+  start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config TERM=xterm COLUMNS=200 LINES=100 ${(q)NU} --no-std-lib --config ${(q)workdir}/config.nu --env-config ${(q)workdir}/env.nu"
+  key=$'\C-x'
+  ;;
+elvish)
+  {
+    q="'"
+    for file in "$@"; do print -r -- "eval (slurp < '${file//$q/$q$q}')"; done
+    <<'EOF'
+set edit:prompt = { put '$ ' }
+set edit:rprompt = { put '' }
+var drv-count = 0
+fn drv-report {
+  set drv-count = (+ $drv-count 1)
+  print $edit:current-command > ~/line.$drv-count
+  set edit:current-command = ''
+  edit:notify '<done '$drv-count'>'
+}
+# A lone candidate that must be quoted is shown in the completion menu, not yet
+# inserted: the user accepts it, as Enter would.
+set edit:insert:binding[Ctrl-X] = { drv-report }
+set edit:completion:binding[Ctrl-X] = { edit:completion:accept; drv-report }
+echo '<started>'
+EOF
+  } >$workdir/rc.elv
+  start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 elvish -rc ${(q)workdir}/rc.elv -sock ${(q)workdir}/sock -db ${(q)workdir}/db"
+  key=$'\C-x'
+  ;;
+xonsh)
+  {
+    for file in "$@"; do print -r -- "source ${(qqq)file}"; done
+    <<'EOF'
+$PROMPT = '$ '
+$RIGHT_PROMPT = ''
+$XONSH_HISTORY_BACKEND = 'dummy'
+$UPDATE_COMPLETIONS_ON_KEYPRESS = False
+$COMPLETIONS_DISPLAY = 'single'
+drv_count = [0]
+
+@events.on_ptk_create
+def drv_bindings(bindings, **kw):
+    import asyncio
+    from prompt_toolkit.application import get_app, run_in_terminal
+
+    # Tab starts completion in the background, after the keys already typed are handled:
+    # the report looks again until the completion has shown (a lone candidate is put on
+    # the line at once, several open a menu).
+    def report(typed, tries):
+        buffer = get_app().current_buffer
+        if buffer.text == typed and buffer.complete_state is None and tries < 3000:
+            asyncio.get_event_loop().call_later(0.01, report, typed, tries + 1)
+            return
+        drv_count[0] += 1
+        with open(f"{$HOME}/line.{drv_count[0]}", "w") as out:
+            out.write(buffer.text + "\n")
+        buffer.reset()
+        run_in_terminal(lambda: print(f"<done {drv_count[0]}>"))
+
+    @bindings.add("f12")
+    def drv_report(event):
+        report(event.current_buffer.text, 0)
+
+print('<started>')
+EOF
+  } >$workdir/rc.xsh
+  start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 xonsh --rc ${(q)workdir}/rc.xsh -i"
+  # F12: xonsh takes Ctrl-X as the start of keys of its own.
+  key=$'\e[24~'
+  ;;
 *)
   print -u2 "unknown shell: $kind"
   exit 2
@@ -91,13 +182,25 @@ EOF
 esac
 
 zpty drv "$start" || exit 1
-zpty -r drv screen '*<started>*' || exit 1
+: ${key:=$'\C-xz'}
+# Reads until the shell prints the marker $1. nushell and elvish ask the terminal where
+# its cursor is (ESC [ 6 n) and wait for the answer: the driver answers as a terminal
+# would, the cursor at the top left.
+drv_wait() {
+  local chunk
+  while zpty -r drv chunk "*(${(b)1}|"$'\e'"\[6n)*"; do
+    [[ $chunk == *$1* ]] && return 0
+    zpty -w -n drv $'\e[1;1R'
+  done
+  return 1
+}
+drv_wait '<started>' || exit 1
 
 integer n=0
 while IFS= read -r line; do
   (( n++ ))
-  zpty -w -n drv "$line"$'\t\C-xz'
-  zpty -r drv screen "*<done $n>*" || exit 1
+  zpty -w -n drv "$line"$'\t'"$key"
+  drv_wait "<done $n>" || exit 1
   # Only the line break the shell wrote after the line is dropped: a trailing space stays.
   line=$(<$workdir/line.$n)
   print -r -- "$line"

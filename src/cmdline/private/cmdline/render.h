@@ -8,15 +8,17 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/style.h>
 
+#include "cmdline/styled_text.h"
+
 namespace quib::cmdline::detail {
 
 struct ArgRow;
 struct CommandDoc;
 
 /// How usage lines and messages name an argument: `<ID>`, `[MODE]`, `[WORDS]...`,
-/// `--timeout <TIMEOUT>`, `--once`, `-m <MESSAGE>`. When `styled`, an option's name is
-/// styled as a literal; `gap` stands between the name and the value.
-void append_label(std::string& out, const ArgRow& row, bool styled = false, char gap = ' ');
+/// `--timeout <TIMEOUT>`, `--once`, `-m <MESSAGE>`, an option's name styled as a literal
+/// where `out` shows styles; `gap` stands between the name and the value.
+void append_label(StyledText out, const ArgRow& row, char gap = ' ');
 
 /// How usage and messages name an argument, plain (append_label of its row).
 [[nodiscard]] std::string arg_label(const Arg& arg);
