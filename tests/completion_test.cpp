@@ -471,7 +471,8 @@ class Completion : public ::testing::Test {
                  quib::cmdline::completion_script(Shell::Fish, name));
       write_file(s.odd_share / "nushell" / "vendor" / "autoload" / (name + ".nu"),
                  quib::cmdline::completion_script(Shell::Nu, name));
-      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"), quib::cmdline::completion_script(Shell::Elvish, name));
+      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"),
+                 quib::cmdline::completion_script(Shell::Elvish, name));
       write_file(s.odd_share / "xonsh" / (name + ".xsh"), quib::cmdline::completion_script(Shell::Xonsh, name));
     }
     // Stand-ins of the same names that print the words a shell hands them, one a line,
@@ -597,7 +598,8 @@ class Completion : public ::testing::Test {
     }
     // One offer per line of the table, in its order; a line left out offers nothing here.
     std::vector<Offer> aligned(cases().size());
-    for (std::size_t i = 0; i < rows.size(); ++i) aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
     return aligned;
   }
 
@@ -786,17 +788,18 @@ TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
     const fs::path config = box().root / "nu-config.nu";
     std::string sources;
     for (const fs::path& file :
-         {box().prefix / "share/nushell/vendor/autoload/quib.nu", box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
-          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu", box().odd_share / "nushell/vendor/autoload/odd.nu",
-          box().odd_share / "nushell/vendor/autoload/gone.nu", box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
+         {box().prefix / "share/nushell/vendor/autoload/quib.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu",
+          box().odd_share / "nushell/vendor/autoload/odd.nu", box().odd_share / "nushell/vendor/autoload/gone.nu",
+          box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
       sources += "source '" + file.string() + "'\n";
     }
     write_file(config, sources);
-    const std::vector<Offer> offers =
-        complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
-                     {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"),
-                      box().cases_file.string()},
-                     false, false);
+    const std::vector<Offer> offers = complete_all(
+        with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
+        {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"), box().cases_file.string()},
+        false, false);
     // nushell shows the candidates in the order given: a source's, kept.
     EXPECT_EQ(offer_for(offers, "odd pick -- ").words, odd::awkward_values());
   }
@@ -890,8 +893,8 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
   }
   std::string screen;
   for (const std::string& row : kept.screen) screen += row + "\n";
-  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size())
-      << "screen after Tab:\n" << screen;
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size()) << "screen after Tab:\n"
+                                                                                            << screen;
 }
 
 }  // namespace
@@ -992,8 +995,8 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
     // which only defines its completer (elvish's into a stand-in of its editor's
     // namespace, which only an interactive elvish has).
     const std::string nu_source = "source '" + (dir / "script").string() + "'";
-    const std::string elvish_load = "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" +
-                                    (dir / "script").string() + "')";
+    const std::string elvish_load =
+        "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" + (dir / "script").string() + "')";
     for (const auto& [word, shell, check] :
          {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
           {"zsh", Shell::Zsh, {"zsh", "-n"}},

@@ -50,8 +50,8 @@ struct Refusal {
 
 /// The refusal of `words` that `refusal` describes, against `command` (the command it
 /// concerns, shared with the tree it was made against), named by `path`.
-[[nodiscard]] ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> command, std::string path,
-                                      std::span<const std::string> words);
+[[nodiscard]] ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> command,
+                                      const std::string& path, std::span<const std::string> words);
 
 /// A tip under an error: `lead` and then the suggested words in single quotes
 /// ("a similar argument exists: '--here'"). No suggestion, no tip.
