@@ -25,6 +25,11 @@ add_test(NAME package_locations
 # Installing the build rewrites its install manifest, as the other installing tests do.
 set_tests_properties(install_components pkgconfig_forms package_locations PROPERTIES RUN_SERIAL TRUE)
 
+# Below C++20 each installed header stops a consumer with one error naming the flag.
+add_test(NAME cxx_standard_check
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cxx_standard_check.sh ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR}/include
+                 ${CMAKE_CURRENT_BINARY_DIR}/cxx_standard_check_work)
+
 # Each installed header compiles on its own, with nothing but the installed include
 # folder on the path: a file that includes only it gets all it needs. One generated file
 # per header, compiled with the build's warnings, linked into nothing; not again under
