@@ -2,7 +2,7 @@
 add_test(NAME install_components
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DGEN=$<TARGET_FILE:quib-gen>
                  -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DZSH_DIR=${QUIB_ZSH_COMPLETIONS_DIR} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_components_work
-                 -DLIBRARY_DOC=${PROJECT_SOURCE_DIR}/docs/library.md
+                 -DLIBRARY_DOC=${PROJECT_SOURCE_DIR}/docs/library.md -DBUILD_TYPE=${CMAKE_BUILD_TYPE}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/install_components.cmake)
 # The library-only build (the library preset): configured without the test frameworks,
 # it builds the two libraries alone and installs component dev alone.
