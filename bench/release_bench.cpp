@@ -56,12 +56,24 @@ void compat_siblings_same(benchmark::State& state) {
   const std::string text = siblings(state.range(0), "c");
   compare_texts(state, text, text);
 }
-BENCHMARK(compat_siblings_same)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(compat_siblings_same)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Arg(64000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void compat_siblings_renamed(benchmark::State& state) {
   compare_texts(state, siblings(state.range(0), "c"), siblings(state.range(0), "d"));
 }
-BENCHMARK(compat_siblings_renamed)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(compat_siblings_renamed)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Arg(64000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // Nesting up to the deepest a snapshot may hold (two levels per command).
 void compat_nesting(benchmark::State& state) {

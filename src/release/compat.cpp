@@ -154,8 +154,7 @@ class Comparer {
 
   /// Compares command `b` with `a`, reached by `where`; `parent` is the command `b` was
   /// a command of, or nullptr for the root.
-  void command(const SnapCommand& b, const SnapCommand& a, const std::string& where,
-               const Level* parent = nullptr) {
+  void command(const SnapCommand& b, const SnapCommand& a, const std::string& where, const Level* parent = nullptr) {
     texts(where, "about text", b.about, a.about);
     texts(where, "long about text", b.long_about, a.long_about);
     if (b.version != a.version) {

@@ -73,8 +73,8 @@ class StrictBuilder {
  private:
   struct Frame {
     Json* value;
-    std::string key;                      // the object's key being read
-    std::size_t items = 0;                // the array's elements so far
+    std::string key;                         // the object's key being read
+    std::size_t items = 0;                   // the array's elements so far
     std::unordered_set<std::string> keys{};  // the object's keys so far
   };
 
@@ -156,7 +156,8 @@ Json parse_snapshot_json(std::string_view text) {
   // The parser takes a NUL for the end of its input: none may stand anywhere in JSON.
   if (const void* nul = std::memchr(text.data(), '\0', text.size()); nul != nullptr) {
     const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-    throw NotJson(at == 0 ? "a NUL byte at byte 1" : "bytes after the document, a NUL at byte " + std::to_string(at + 1));
+    throw NotJson(at == 0 ? "a NUL byte at byte 1"
+                          : "bytes after the document, a NUL at byte " + std::to_string(at + 1));
   }
   StrictBuilder builder;
   if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
@@ -427,7 +428,8 @@ void read_fields(const Reader& r, const Json& json, T& object) {
   });
   refuse_unknown_keys(r, json, found, [&object](const std::string& key) {
     bool known = false;
-    fields(object, [&](std::string_view name, const auto& /*unused*/, Presence /*unused*/) { known = known || name == key; });
+    fields(object,
+           [&](std::string_view name, const auto& /*unused*/, Presence /*unused*/) { known = known || name == key; });
     return known;
   });
 }
