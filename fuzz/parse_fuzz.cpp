@@ -12,6 +12,7 @@
 #include <quib/cli/grammar.h>
 #include <quib/cli/text_form.h>
 #include <quib/cli/to_args.h>
+#include "cmdline/display_width.h"
 #include "cmdline/utf8.h"
 #include "fuzz_check.h"
 

@@ -424,6 +424,11 @@ class Completion : public ::testing::Test {
     const Finished install = run(s.root, {"PATH=/usr/bin:/bin"},
                                  {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--prefix", s.prefix.string()});
     ASSERT_EQ(install.status, 0) << install.output;
+    // quib's own completions are installed only when their component is named.
+    const Finished docs = run(
+        s.root, {"PATH=/usr/bin:/bin"},
+        {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--component", "quib-docs", "--prefix", s.prefix.string()});
+    ASSERT_EQ(docs.status, 0) << docs.output;
 
     using quib::cmdline::Shell;
     std::vector<std::string> names{"odd", "gone", "junk"};

@@ -160,6 +160,8 @@ TEST(Program, ReportsAndErrorsAreDecidedOnce) {
     SCOPED_TRACE(quib::cmdline::kind_name(row.kind));
     EXPECT_EQ(quib::cmdline::is_report(row.kind), row.report);
     EXPECT_EQ(quib::cmdline::exit_status(row.kind), row.report ? 0 : 2);
+    EXPECT_EQ(quib::cmdline::stream_for(row.kind),
+              row.report ? quib::cmdline::standard_output : quib::cmdline::standard_error);
   }
 }
 

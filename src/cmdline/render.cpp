@@ -5,10 +5,12 @@
 #include <array>
 
 #include <cctype>
+#include <functional>
 #include <vector>
 
 #include "cmdline/render.h"
 
+#include "cmdline/display_width.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/utf8.h"
 
@@ -23,9 +25,10 @@ constexpr std::size_t next_line_indent = 10;
 // written out as a space. Declared texts are printable, so it never occurs in them.
 constexpr char unbreakable_space = '\x1f';
 
-/// The columns `text` takes on a terminal: its escape sequences take none.
+/// The columns `text` takes on a terminal: its escape sequences take none, and each
+/// unbreakable space the one of the space it is written as.
 std::size_t visible_width(std::string_view text) {
-  std::size_t width = 0;
+  auto width = static_cast<std::size_t>(std::count(text.begin(), text.end(), unbreakable_space));
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t esc = text.find('\x1b', at);
@@ -93,6 +96,23 @@ struct Row {
 /// The rendering width in force: the caller's, never more than the plain text's.
 std::size_t width_of(const RenderOptions& options) noexcept { return std::min(options.width, max_render_width); }
 
+/// The widest entry of `rows` that sets the column of their texts. An entry that pushes the
+/// column past the middle of the line, far past where the entries narrower than it would
+/// put it (by more than a fifth of the line), squeezes every text for its own sake: it and
+/// those as wide are left out, and their texts go below them. Every entry counts
+/// otherwise; 0 for no entry.
+std::size_t column_setter(const std::vector<Row>& rows, std::size_t width) {
+  std::vector<std::size_t> widths;
+  widths.reserve(rows.size());
+  for (const Row& r : rows) widths.push_back(visible_width(r.entry));
+  std::sort(widths.begin(), widths.end(), std::greater<>());
+  for (std::size_t k = 0; k + 1 < widths.size(); ++k) {
+    if (2 * (2 + widths[k] + 2) <= width) break;  // the column is not past the middle
+    if (widths[k] - widths[k + 1] > width / 5) return widths[k + 1];
+  }
+  return widths.empty() ? 0 : widths.front();
+}
+
 /// A titled section of rows; `intro`, when given, is running text between the title and
 /// the rows (an extra section's text), and a section of no rows shows it alone.
 void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
@@ -107,10 +127,14 @@ void append_section(std::string& out, std::string_view title, const std::vector<
     append_wrapped(out, intro, 2, 2, width);
     out += rows.empty() ? "\n" : "\n\n";
   }
+  // The texts stand in a column after the widest entry, unless that leaves them too few
+  // columns: then each goes below its entry, indented.
   std::size_t widest = 0;
   for (const Row& r : rows) widest = std::max(widest, visible_width(r.entry));
-  const std::size_t help_col = 2 + widest + 2;
-  const bool next_line = help_col + min_help_width > width;
+  const std::size_t longest_short = column_setter(rows, width);
+  const bool next_line = 2 + widest + 2 + min_help_width > width;
+  const std::size_t help_col = 2 + longest_short + 2;
+  const auto is_long = [&](const Row& r) { return visible_width(r.entry) > longest_short; };
   bool first = true;
   for (const Row& r : rows) {
     if (next_line && !first) out += '\n';
@@ -122,6 +146,10 @@ void append_section(std::string& out, std::string_view title, const std::vector<
         out += '\n';
         out.append(next_line_indent, ' ');
         append_wrapped(out, r.help, next_line_indent, next_line_indent, width);
+      } else if (is_long(r)) {
+        out += '\n';
+        out.append(help_col, ' ');
+        append_wrapped(out, r.help, help_col, help_col, width);
       } else {
         out.append(help_col - 2 - visible_width(r.entry), ' ');
         append_wrapped(out, r.help, help_col, help_col, width);

@@ -8,15 +8,6 @@
 #include <quib/cmdline/terminal.h>
 
 namespace quib::cmdline::detail {
-namespace {
-
-std::size_t index_of(std::span<const Arg> args, std::string_view id) noexcept {
-  const auto it = std::find_if(args.begin(), args.end(), [id](const Arg& a) { return a.id() == id; });
-  return static_cast<std::size_t>(it - args.begin());
-}
-
-}  // namespace
-
 OptionWord read_long_option(const Command& command, std::string_view word) noexcept {
   const std::string_view body = word.substr(2);
   const std::size_t eq = body.find('=');
@@ -76,27 +67,10 @@ const Command* command_named_by(const Command& root, std::string_view words) noe
 }
 
 std::vector<std::size_t> kept_apart(const Command& command, std::size_t i) {
-  const std::span<const Arg> args = command.get_args();
-  const Arg& arg = args[i];
   std::vector<std::size_t> out;
-  const auto add = [&](std::size_t j) {
-    if (j < args.size() && j != i && std::find(out.begin(), out.end(), j) == out.end()) out.push_back(j);
-  };
-  for (const std::string_view id : arg.get_conflicts()) add(index_of(args, id));
-  for (std::size_t j = 0; j < args.size(); ++j) {
-    const auto theirs = args[j].get_conflicts();
-    if (std::find(theirs.begin(), theirs.end(), arg.id()) != theirs.end()) add(j);
-  }
-  if (const ArgGroup* group = command.get_group(); group != nullptr && !group->is_multiple()) {
-    const auto members = group->get_members();
-    if (std::find(members.begin(), members.end(), arg.id()) != members.end()) {
-      for (const std::string_view id : members) add(index_of(args, id));
-    }
-  }
-  // An argument that stands alone is kept apart from every other, and each from it.
-  for (std::size_t j = 0; j < args.size(); ++j) {
-    if (arg.is_exclusive() || args[j].is_exclusive()) add(j);
-  }
+  each_kept_apart(command, i, [&out](std::size_t j, Apart /*why*/) {
+    if (std::find(out.begin(), out.end(), j) == out.end()) out.push_back(j);
+  });
   return out;
 }
 

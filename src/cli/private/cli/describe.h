@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "cmdline/doc_model.h"
+
 namespace quib::cli {
 
 namespace detail {
@@ -38,10 +40,7 @@ class FixedName {
   /// `snake_case` → `SNAKE_CASE` (value names).
   static constexpr FixedName upper(std::string_view id) {
     FixedName n = checked(id);
-    for (std::size_t i = 0; i < id.size(); ++i) {
-      const char c = id[i];
-      n.chars_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (std::size_t i = 0; i < id.size(); ++i) n.chars_[i] = cmdline::detail::value_name_char(id[i]);
     return n;
   }
   /// `first second`: two words joined by a space (a command's words below a group).

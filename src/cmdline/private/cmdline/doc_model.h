@@ -87,8 +87,18 @@ struct CommandDoc {
   }
 };
 
+/// How an argument's id is written where it names the value and no value name is
+/// declared: in upper case, one byte at a time (ASCII letters change, nothing else does).
+/// Constexpr, so that a grammar declaring its value names at compile time asks it too.
+[[nodiscard]] constexpr char value_name_char(char c) noexcept {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// The name shown for a value: `declared`, or `id` in upper case where none is declared.
+[[nodiscard]] std::string value_name(std::string_view declared, std::string_view id);
+
 /// The name shown for an argument's value: its declared value name, or its id in upper case.
-[[nodiscard]] std::string value_name(const Arg& arg);
+[[nodiscard]] inline std::string value_name(const Arg& arg) { return value_name(arg.get_value_name(), arg.id()); }
 
 /// Whether an argument takes several values (a list, or a trailing list).
 [[nodiscard]] constexpr bool is_list(const Arg& arg) noexcept {
