@@ -1186,6 +1186,51 @@ TEST(InspectorScriptTest, EndlessInputEndsWithOneAnswer) {
   EXPECT_EQ(ordered_json::parse(objects[1]).at("status"), 3);
 }
 
+TEST(InspectorScriptTest, StandInTakesStandardInputAsQuibWould) {
+  // A hook's own test, as its author writes it: bash runs the hook with the stand-in first
+  // on PATH, under `set -euo pipefail`.
+  const ScratchFolder folder("quib-parse-stand-in-input");
+  const std::string bin = folder.path("bin");
+  std::filesystem::create_directories(bin);
+  const std::string quib =
+      folder.write("bin/quib", "#!/bin/sh\nexec '" + std::string(QUIB_PARSE_PATH) + "' --stand-in -- \"$@\"\n");
+  std::filesystem::permissions(quib, std::filesystem::perms::owner_all);
+  const std::string log = folder.path("calls.log");
+  const std::string hook =
+      "set -euo pipefail\n"
+      "{ sleep 0.3; echo body; } | quib live commune w\n"  // a slow writer: read to its end
+      "seq 1 200000 | quib live commune w\n"               // more than a pipe holds
+      "seq 1 200000 | quib hook-check\n"                   // a hook's payload
+      "seq 1 200000 | quib new-alarm me 10m\n"             // an alarm's message from input
+      "n=0; while read -r line; do quib send lead \"$line\"; n=$((n + 1)); done < <(seq 1 50); echo \"$n\"\n"
+      "seq 1 200000 | quib send lead x || echo \"send: $?\"\n"  // quib reads nothing for it
+      "quib new-alarm me 10m check --message-file f\n"
+      "echo done\n";
+  const std::string script = folder.write("hook.sh", hook);
+  const Outcome run =
+      run_program("/usr/bin/env", {"PATH=" + bin + ":/usr/bin:/bin", "QUIB_PARSE_LOG=" + log, "/bin/bash", script});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // Every line of the loop reached a call; seq, whose reader never read, got SIGPIPE.
+  EXPECT_EQ(run.out, "50\nsend: 141\ndone\n") << run.err;
+
+  // The log read back says what --script says of the same calls: the swallowed option.
+  std::ifstream in(log, std::ios::binary);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Outcome batch = run_inspector({"--batch", "--check"}, logged);
+  EXPECT_EQ(batch.status, 0) << batch.out;
+  const auto answers = lines_of(batch.out);
+  ASSERT_FALSE(answers.empty());
+  EXPECT_TRUE(answers.back().starts_with("56: warning: '--message-file' is taken as a word of [MESSAGE]..."))
+      << batch.out;
+  const Outcome script_check = run_inspector({"--script", script});
+  EXPECT_NE(script_check.out.find(":8:29: warning: '--message-file' is taken as a word of [MESSAGE]..."),
+            std::string::npos)
+      << script_check.out;
+  const Outcome json = run_inspector({"--batch", "--json"}, logged);
+  const auto last = ordered_json::parse(lines_of(json.out).back());
+  EXPECT_EQ(last.at("warnings").size(), 1U);
+}
+
 TEST(InspectorScriptTest, MisusedOptionsAreTheInspectorsToRefuse) {
   struct Row {
     std::vector<std::string> args;

@@ -65,7 +65,8 @@ foreach(program IN ITEMS quib quib-parse quib-gen)
   list(TRANSFORM written APPEND .gz)
   list(SORT written)
   set(completions share/bash-completion/completions/${program} ${ZSH_DIR}/_${program}
-                  share/fish/vendor_completions.d/${program}.fish)
+                  share/fish/vendor_completions.d/${program}.fish
+                  share/nushell/vendor/autoload/${program}.nu share/elvish/lib/${program}.elv)
   set(outputs_${program} ${written} ${completions})
 endforeach()
 list(LENGTH outputs_quib count)
@@ -84,7 +85,7 @@ function(matching component regex out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-set(docs_or_completions "^share/(man/|bash-completion/|zsh/|fish/)")
+set(docs_or_completions "^share/(man/|bash-completion/|zsh/|fish/|nushell/|elvish/)")
 set(component_quib quib-docs)
 set(component_quib-parse inspector)
 set(component_quib-gen quib-gen)
@@ -106,7 +107,7 @@ endforeach()
 
 # What the packages must never claim, by name, whatever quib-gen says: quib's own page,
 # its commands' pages, its completions.
-set(quib_owned "^share/(man/man1/quib\\.1|man/man1/quib-live-|bash-completion/completions/quib$|zsh/.*/_quib$|fish/.*/quib\\.fish$)")
+set(quib_owned "^share/(man/man1/quib\\.1|man/man1/quib-live-|bash-completion/completions/quib$|zsh/.*/_quib$|fish/.*/quib\\.fish$|nushell/.*/quib\\.nu$|elvish/lib/quib\\.elv$)")
 foreach(component IN ITEMS all dev quib-gen inspector)
   matching(${component} "${quib_owned}" claimed)
   if(claimed)

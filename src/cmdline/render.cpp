@@ -1,4 +1,4 @@
-// Help, usage and version text, rendered from the declarations only on demand.
+// Help, usage, version and error text, rendered from the declarations only on demand.
 #include <quib/cmdline/render.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include "cmdline/display_width.h"
 #include "cmdline/doc_model.h"
+#include "cmdline/styled_text.h"
 #include "cmdline/utf8.h"
 
 namespace quib::cmdline {
@@ -120,8 +121,7 @@ void append_section(std::string& out, std::string_view title, const std::vector<
   if (rows.empty() && intro.empty()) return;
   const std::size_t width = width_of(options);
   out += '\n';
-  append_styled(out, std::string(title) + ':', Style::Heading, options.styled);
-  out += '\n';
+  StyledText(out, options).styled(std::string(title) + ':', Style::Heading) << '\n';
   if (!intro.empty()) {
     out += "  ";
     append_wrapped(out, intro, 2, 2, width);
@@ -165,7 +165,7 @@ void append_extra_section(std::string& out, const Section& section, const Render
   rows.reserve(section.entries.size());
   for (const SectionEntry& entry : section.entries) {
     std::string term;
-    append_styled(term, entry.term, Style::Literal, options.styled);
+    StyledText(term, options).styled(entry.term, Style::Literal);
     rows.push_back({std::move(term), std::string(entry.text)});
   }
   append_section(out, section_title(section, false), rows, options, section.text);
@@ -200,56 +200,45 @@ std::string row_help(const ArgRow& row, bool long_form) {
 }
 
 /// "-s, --long" with whichever of the two names there are, the names styled as literals.
-std::string names_entry(char short_name, std::string_view long_name, bool styled) {
-  std::string out;
+void append_names(StyledText out, char short_name, std::string_view long_name) {
   if (short_name != 0) {
     const std::array<char, 2> flag{'-', short_name};
-    append_styled(out, std::string_view(flag.data(), flag.size()), Style::Literal, styled);
-    if (!long_name.empty()) out += ", ";
+    out.styled(std::string_view(flag.data(), flag.size()), Style::Literal);
+    if (!long_name.empty()) out << ", ";
   } else {
-    out += "    ";
+    out << "    ";
   }
-  if (!long_name.empty()) append_styled(out, "--" + std::string(long_name), Style::Literal, styled);
-  return out;
+  if (!long_name.empty()) out.styled("--" + std::string(long_name), Style::Literal);
 }
 
 /// An option's or built-in's entry: its names, then its value's name.
-std::string option_entry(const ArgRow& row, bool styled) {
-  std::string out = names_entry(row.short_name, row.long_name, styled);
-  if (row.takes_value) {
-    out += " <";
-    out += row.value_name;
-    out += '>';
-  }
+std::string option_entry(const ArgRow& row, const RenderOptions& options) {
+  std::string out;
+  StyledText text(out, options);
+  append_names(text, row.short_name, row.long_name);
+  if (row.takes_value) text << " <" << row.value_name << '>';
   return out;
 }
 
 }  // namespace
 
-void append_label(std::string& out, const ArgRow& row, bool styled, char gap) {
+void append_label(StyledText out, const ArgRow& row, char gap) {
   if (row.positional) {
-    out += row.required ? '<' : '[';
-    out += row.value_name;
-    out += row.required ? '>' : ']';
-    if (row.list) out += "...";
+    out << (row.required ? '<' : '[') << row.value_name << (row.required ? '>' : ']');
+    if (row.list) out << "...";
     return;
   }
-  append_styled(out, row.long_name.empty() ? std::string{'-', row.short_name} : "--" + std::string(row.long_name),
-                Style::Literal, styled);
-  if (row.takes_value) {
-    out += gap;
-    out += '<';
-    out += row.value_name;
-    out += '>';
-  }
+  out.styled(row.long_name.empty() ? std::string{'-', row.short_name} : "--" + std::string(row.long_name),
+             Style::Literal);
+  if (row.takes_value) out << gap << '<' << row.value_name << '>';
 }
 
 void append_usage(std::string& out, const CommandDoc& doc, std::string_view path, const RenderOptions& options) {
   constexpr std::size_t continued_indent = 7;  // the width of "Usage: "
   std::string line;
-  append_styled(line, "Usage:", Style::Heading, options.styled);
-  line += ' ';
-  append_styled(line, command_path(*doc.command, path), Style::Literal, options.styled);
+  const StyledText text(line, options);
+  StyledText(text).styled("Usage:", Style::Heading) << ' ';
+  StyledText(text).styled(command_path(*doc.command, path), Style::Literal);
   // Options that may be left out stand together as [OPTIONS]; the others, and the
   // positionals, are named, an option kept on one line with its value's name. The members
   // of a required group stand together as one choice, before the positionals.
@@ -267,13 +256,13 @@ void append_usage(std::string& out, const CommandDoc& doc, std::string_view path
         if (k != 0) line += '|';
         ArgRow member = doc.args[doc.required_choice[k]];
         member.required = true;  // one of them is: no brackets of its own
-        append_label(line, member, options.styled, unbreakable_space);
+        append_label(text, member, unbreakable_space);
       }
       line += '>';
     }
     if (in_required_choice(doc, i) || (!row.positional && !row.required)) continue;
     line += ' ';
-    append_label(line, row, options.styled, unbreakable_space);
+    append_label(text, row, unbreakable_space);
   }
   if (doc.command_slot != CommandSlot::None)
     line += doc.command_slot == CommandSlot::Required ? " <COMMAND>" : " [COMMAND]";
@@ -285,12 +274,29 @@ void append_usage(std::string& out, const CommandDoc& doc, std::string_view path
 
 std::string arg_label(const Arg& arg) {
   std::string out;
-  append_label(out, arg_row(arg));
+  append_label({out, false}, arg_row(arg));
   return out;
 }
 
 std::string_view command_path(const Command& command, std::string_view path) noexcept {
   return path.empty() ? command.name() : path;
+}
+
+std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
+                         const RenderOptions& options) {
+  std::string out;
+  StyledText text(out, options);
+  text.styled("error:", Style::Error) << ' ' << message << "\n\n";
+  if (!tip.suggestion.empty()) {
+    text << "  ";
+    text.styled("tip:", Style::Tip) << ' ' << tip.lead << '\'';
+    text.styled(tip.suggestion, Style::Suggestion) << "'\n\n";
+  }
+  append_usage(out, usage_document(command), path, options);
+  text << "\n\nFor more information, try '";
+  text.styled("--help", Style::Literal) << "'.\n";
+  make_valid_utf8(out);
+  return out;
 }
 
 }  // namespace detail
@@ -317,7 +323,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
   rows.reserve(std::max(doc.commands.size(), doc.args.size() + doc.builtins.size()));
   for (const detail::CommandRow& c : doc.commands) {
     std::string entry;
-    append_styled(entry, c.word, Style::Literal, options.styled);
+    detail::StyledText(entry, options).styled(c.word, Style::Literal);
     rows.push_back({std::move(entry), std::string(c.about)});
   }
   detail::append_section(out, "Commands", rows, options);
@@ -326,21 +332,19 @@ std::string render_help(const Command& command, std::string_view path, bool long
   for (const detail::ArgRow& row : doc.args) {
     if (!row.positional) continue;
     std::string entry;
-    detail::append_label(entry, row);
+    detail::append_label({entry, false}, row);
     rows.push_back({std::move(entry), detail::row_help(row, long_form)});
   }
   detail::append_section(out, "Arguments", rows, options);
 
   rows.clear();
   for (const detail::ArgRow& row : doc.args) {
-    if (!row.positional) rows.push_back({detail::option_entry(row, options.styled), detail::row_help(row, long_form)});
+    if (!row.positional) rows.push_back({detail::option_entry(row, options), detail::row_help(row, long_form)});
   }
   for (const detail::ArgRow& row : doc.builtins) {
     std::string help(row.help);
-    if (row.builtin == detail::Builtin::Help && doc.long_texts) {
-      help += long_form ? " (see a summary with '-h')" : " (see more with '--help')";
-    }
-    rows.push_back({detail::option_entry(row, options.styled), std::move(help)});
+    if (row.builtin == detail::Builtin::Help) help += doc.other_form_hint(long_form);
+    rows.push_back({detail::option_entry(row, options), std::move(help)});
   }
   detail::append_section(out, "Options", rows, options);
   // The long help shows what the manual page adds after the arguments (exit statuses, the
@@ -357,10 +361,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
 
 std::string render_version(const Command& command, const RenderOptions& options) {
   std::string out;
-  append_styled(out, command.name(), Style::Literal, options.styled);
-  out += ' ';
-  out += command.get_version();
-  out += '\n';
+  detail::StyledText(out, options).styled(command.name(), Style::Literal) << ' ' << command.get_version() << '\n';
   detail::make_valid_utf8(out);
   return out;
 }

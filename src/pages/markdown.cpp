@@ -42,14 +42,14 @@ std::string option_names(char short_name, std::string_view long_name) {
 std::string arg_entry(const ArgRow& row) {
   std::string label;
   if (row.positional) {
-    cmdline::detail::append_label(label, row);
+    cmdline::detail::append_label({label, false}, row);
     return code(label);
   }
   std::string out;
   if (row.short_name != 0) out += code(std::string{'-', row.short_name});
   if (row.short_name != 0 && !row.long_name.empty()) out += ", ";
   if (!row.long_name.empty()) {
-    cmdline::detail::append_label(label, row);  // `--name <VALUE>`
+    cmdline::detail::append_label({label, false}, row);  // `--name <VALUE>`
     out += code(label);
   } else if (row.takes_value) {
     out += ' ' + code('<' + row.value_name + '>');
@@ -195,6 +195,7 @@ void append_section(std::string& out, const Section& section, const std::vector<
   std::string usage;
   cmdline::detail::append_usage(usage, doc, section.path, {});
   out += code_block(usage) + '\n';
+  if (command.reads_input()) out += "Reads standard input.\n\n";
   if (!command.get_version().empty()) out += "Version: " + code(command.get_version()) + "\n\n";
   const auto found = std::find_if(records.begin(), records.end(),
                                   [&](const CommandRecord& record) { return record.words == section.words; });

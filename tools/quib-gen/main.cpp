@@ -150,10 +150,13 @@ std::string schema_text(const quib::cmdline::Command& root) {
   return nlohmann::ordered_json::parse(quib::cmdline::tools_json(root)).dump(2) + '\n';
 }
 
-constexpr std::array<Subcommand, 10> subcommands{{
+constexpr std::array<Subcommand, 13> subcommands{{
     {"bash", "Write the bash completion script", completion_args, write_script<quib::cmdline::Shell::Bash>},
     {"zsh", "Write the zsh completion function", completion_args, write_script<quib::cmdline::Shell::Zsh>},
     {"fish", "Write the fish completions", completion_args, write_script<quib::cmdline::Shell::Fish>},
+    {"nu", "Write the nushell completions", completion_args, write_script<quib::cmdline::Shell::Nu>},
+    {"elvish", "Write the elvish completions", completion_args, write_script<quib::cmdline::Shell::Elvish>},
+    {"xonsh", "Write the xonsh completer", completion_args, write_script<quib::cmdline::Shell::Xonsh>},
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
     {"markdown", "Write the command reference in Markdown", release_output_args, for_quib<reference_text>},
     {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
@@ -228,7 +231,7 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   return 0;
 }
 
-/// bash, zsh, fish: the script for the program `--program` names, whatever the name; the
+/// bash, zsh, fish, nu, elvish, xonsh: the script for the program `--program` names, whatever the name; the
 /// same bytes the program prints itself with its completion variable set and no words.
 template <quib::cmdline::Shell shell>
 int write_script(const Invocation& call) {

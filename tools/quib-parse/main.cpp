@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include <quib/cli/facts.h>
 #include <quib/cli/grammar.h>
 #include <quib/cli/main.h>
 #include <quib/cmdline/command.h>
@@ -176,11 +177,21 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
-  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else could set it
-  if (const char* log = std::getenv("QUIB_PARSE_LOG"); log != nullptr && *log != '\0') {
+  // quib reads a commune's body, an alarm's message and a hook's payload from standard
+  // input, and no other command touches it: a writer feeding the call is read to its end
+  // (no broken pipe under `set -o pipefail`), and a `while read` loop around any other
+  // call keeps its lines.
+  if (result.has_value() && result->command && quib::cli::reads_standard_input(*result->command)) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::size_t got = 0;
+    while (quib::cmdline::read_some(quib::cmdline::standard_input, buffer, got) == 0 && got > 0) {
+    }
+  }
+  // In UTF-8 on every system: a log under `C:\Users\Zoë` is found on Windows too.
+  if (const auto log = quib::cmdline::environment_value("QUIB_PARSE_LOG"); log && !log->empty()) {
     std::string line;
     quib_parse::write_stand_in_log_line(line, quib_args, result);
-    if (const int error = quib_parse::append_to_file(log, line); error != 0) {
+    if (const int error = quib_parse::append_to_file(*log, line); error != 0) {
       return report_io_failure("write the log QUIB_PARSE_LOG names", error);
     }
   }

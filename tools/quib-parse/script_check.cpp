@@ -146,6 +146,49 @@ struct Judged {
   std::vector<std::size_t> warned_words;  // the word each warning is about
 };
 
+}  // namespace
+
+std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<const std::string> words,
+                                             const quib::cli::Commands& command) {
+  std::vector<OptionWarning> out;
+  // A list that takes every word after its first can swallow the command's own options
+  // written after it: `new-alarm ID 10m "text" --message-file F` makes the option and its
+  // path words of the message. Writing `--` says it was meant.
+  if (words.size() < 2 || std::find(words.begin() + 1, words.end(), "--") != words.end()) return out;
+  const Command* node = find_command(tree, quib::cli::facts_of(command).words);
+  if (node == nullptr) return out;
+  const quib::cli::RecordView fields = own_fields(command);
+  std::size_t cursor = 1;  // a list's words stand in the call in order
+  for (const auto& field : fields.fields) {
+    const auto* const* list = std::get_if<const std::vector<std::string>*>(&field.value);
+    const Arg* list_arg = find_arg(*node, field.name);
+    if (list == nullptr || list_arg == nullptr || !list_arg->is_positional()) continue;
+    for (const std::string& value : **list) {
+      const Arg* option = option_spelled(*node, value);
+      if (option == nullptr) continue;
+      const std::string list_label = quib::cmdline::detail::arg_label(*list_arg);
+      std::string warning;
+      append_quoted(warning, value);
+      warning += " is taken as a word of ";
+      warning += list_label;
+      warning += ", not as the option '";
+      warning += quib::cmdline::detail::arg_label(*option);
+      warning += "': put the options before ";
+      warning += list_label;
+      warning += ", or write -- before ";
+      warning += list_label;
+      warning += " to mean it as a word";
+      const auto at = std::find(words.begin() + static_cast<std::ptrdiff_t>(cursor), words.end(), value);
+      const std::size_t index = at == words.end() ? 0 : static_cast<std::size_t>(at - words.begin());
+      if (index != 0) cursor = index + 1;
+      out.push_back({std::move(warning), index});
+    }
+  }
+  return out;
+}
+
+namespace {
+
 class CallJudge {
  public:
   CallJudge(const Command& tree, const ScriptCall& call) : tree_(tree), call_(call), words_(call.words) {}
@@ -291,40 +334,10 @@ class CallJudge {
               [](const FromShell& a, const FromShell& b) { return a.word < b.word; });
   }
 
-  /// A list that takes every word after its first can swallow the command's own options
-  /// written after it: `new-alarm ID 10m "text" --message-file F` makes the option and
-  /// its path words of the message. Writing `--` says it was meant.
   void flag_swallowed_options(Judged& judged, const quib::cli::Commands& command) const {
-    if (std::find(call_.words.begin() + 1, call_.words.end(), "--") != call_.words.end()) return;
-    const Command* node = find_command(tree_, quib::cli::facts_of(command).words);
-    if (node == nullptr) return;
-    const quib::cli::RecordView fields = own_fields(command);
-    std::size_t cursor = 1;  // a list's words stand in the call in order
-    for (const auto& field : fields.fields) {
-      const auto* const* list = std::get_if<const std::vector<std::string>*>(&field.value);
-      const Arg* list_arg = find_arg(*node, field.name);
-      if (list == nullptr || list_arg == nullptr || !list_arg->is_positional()) continue;
-      for (const std::string& value : **list) {
-        const Arg* option = option_spelled(*node, value);
-        if (option == nullptr) continue;
-        const std::string list_label = quib::cmdline::detail::arg_label(*list_arg);
-        std::string warning;
-        append_quoted(warning, value);
-        warning += " is taken as a word of ";
-        warning += list_label;
-        warning += ", not as the option '";
-        warning += quib::cmdline::detail::arg_label(*option);
-        warning += "': put the options before ";
-        warning += list_label;
-        warning += ", or write -- before ";
-        warning += list_label;
-        warning += " to mean it as a word";
-        judged.warnings.push_back(std::move(warning));
-        const auto at = std::find(call_.words.begin() + static_cast<std::ptrdiff_t>(cursor), call_.words.end(), value);
-        const std::size_t index = at == call_.words.end() ? 0 : static_cast<std::size_t>(at - call_.words.begin());
-        judged.warned_words.push_back(index);
-        if (index != 0) cursor = index + 1;
-      }
+    for (OptionWarning& w : swallowed_options(tree_, call_.words, command)) {
+      judged.warnings.push_back(std::move(w.text));
+      judged.warned_words.push_back(w.word);
     }
   }
 

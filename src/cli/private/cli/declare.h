@@ -229,6 +229,7 @@ void declare_command(cmdline::Command& command) {
   command.about(about_of<T>());
   if constexpr (is_hidden<T>()) command.hidden();
   if constexpr (is_deprecated<T>()) command.deprecated(replacement_of<T>());
+  if constexpr (reads_input<T>()) command.reads_input();
   if constexpr (!aliases_of<T>().empty()) command.aliases(aliases_of<T>());
 }
 

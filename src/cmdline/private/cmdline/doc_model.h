@@ -81,6 +81,12 @@ struct CommandDoc {
   std::string_view long_about;  ///< the long about text; empty where none is declared, or only white space
   bool long_texts = false;      ///< `--help` shows more than `-h`
 
+  /// What the built-in help flag's row adds to "Print help" in help's short or long form:
+  /// where the two forms differ, a pointer to the other; nothing where they do not.
+  [[nodiscard]] std::string_view other_form_hint(bool long_form) const noexcept {
+    if (!long_texts) return {};
+    return long_form ? " (see a summary with '-h')" : " (see more with '--help')";
+  }
   /// The about text of the short or the long form.
   [[nodiscard]] std::string_view about(bool long_form) const noexcept {
     return long_form && !long_about.empty() ? long_about : command->get_about();
