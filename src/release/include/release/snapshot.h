@@ -131,6 +131,12 @@ class DeclaredTree {
 /// The declaration faults of the tree `snapshot` stands for.
 [[nodiscard]] std::vector<cmdline::DeclarationFault> declaration_faults(const Snapshot& snapshot);
 
+/// What the tree `root` declares that a snapshot does not record, so that the
+/// compatibility check could not judge a change to it: allowed values, needs, an argument
+/// that stands alone, a value rule, a colour choice; one entry each, in tree order
+/// ("quib live: 'mode' has allowed values"). Empty for a tree a snapshot holds whole.
+[[nodiscard]] std::vector<cmdline::DeclarationFault> unrecorded(const cmdline::Command& root);
+
 /// The snapshot as JSON, its keys in a fixed order.
 [[nodiscard]] nlohmann::ordered_json to_json(const Snapshot& snapshot);
 
