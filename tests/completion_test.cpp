@@ -1156,21 +1156,17 @@ TEST(Example, BashScriptTakesTheCursorOnlyAsANumber) {
     std::string_view reply;
   };
   const Row rows[] = {
-      {"12", "start\nstop\n"},
-      {"9", "live\n"},
-      {"x[$(touch injected)]", ""},
-      {"$(touch injected)", ""},
-      {"-1", ""},
-      {"", ""},
+      {"12", "start\nstop\n"},   {"9", "live\n"}, {"x[$(touch injected)]", ""},
+      {"$(touch injected)", ""}, {"-1", ""},      {"", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.point);
-    const Finished bash = run(bin, env,
-                              {"bash", "--norc", "--noprofile", "-c",
-                               "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" +
-                                   std::string(row.point) +
-                                   "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
-                                   "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
+    const Finished bash =
+        run(bin, env,
+            {"bash", "--norc", "--noprofile", "-c",
+             "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" + std::string(row.point) +
+                 "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
+                 "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
     EXPECT_EQ(bash.output, row.reply);
     EXPECT_FALSE(fs::exists(bin / "injected"));
   }
