@@ -1,8 +1,9 @@
-// Every refusal's text, made from its reason and facts; and the text of an error.
+// Every refusal's text, made from its reason and facts.
 #include "cmdline/message.h"
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <utility>
 
 #include <quib/cmdline/escape.h>
@@ -10,7 +11,6 @@
 #include "cmdline/builtins.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/render.h"
-#include "cmdline/styled_text.h"
 #include "cmdline/suggest.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
@@ -68,84 +68,67 @@ Tip tip_of(const Refusal& r, const Command& command, std::string_view word) {
 
 /// The message of a refusal, whose command `command` is named by `path`.
 std::string message_of(const Refusal& r, const Command& command, std::string_view path) {
-  const std::string_view first = r.arguments.empty() ? std::string_view{} : std::string_view(r.arguments.front());
+  const auto label = [&r](std::size_t k) {
+    return k < r.arguments.size() ? std::string_view(r.arguments[k]) : std::string_view{};
+  };
   std::string out;
+  const auto say = [&out](std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) out += part;
+  };
   switch (r.reason) {
     case Reason::InvalidUtf8:
-      out = "invalid UTF-8 was detected in one or more arguments";
+      say({"invalid UTF-8 was detected in one or more arguments"});
       break;
     case Reason::EmptyValue:
     case Reason::MissingValue:
-      out = "a value is required for '";
-      out += first;
-      out += "' but none was supplied";
+      say({"a value is required for '", label(0), "' but none was supplied"});
       break;
     case Reason::BadValue:
-    case Reason::NotAllowed:
-      out = "invalid value ";
+      say({"invalid value "});
       append_quoted(out, r.written);
-      out += " for '";
-      out += first;
-      out += "': ";
-      if (r.reason == Reason::BadValue) {
-        out += r.why;
-      } else {
-        out += "expected ";
-        append_alternatives(out, r.choices);
-      }
+      say({" for '", label(0), "': ", r.why});
+      break;
+    case Reason::NotAllowed:
+      say({"invalid value "});
+      append_quoted(out, r.written);
+      say({" for '", label(0), "': expected "});
+      append_alternatives(out, r.choices);
       break;
     case Reason::Repeated:
-      out = "the argument '";
-      out += first;
-      out += "' cannot be used multiple times";
+      say({"the argument '", label(0), "' cannot be used multiple times"});
       break;
     case Reason::UnexpectedValue:
-      out = "unexpected value ";
+      say({"unexpected value "});
       append_quoted(out, r.written);
-      out += " for '";
-      out += first;
-      out += "' found; no more were expected";
+      say({" for '", label(0), "' found; no more were expected"});
       break;
     case Reason::UnknownArgument:
-      out = "unexpected argument ";
+      say({"unexpected argument "});
       append_quoted(out, r.written);
-      out += " found";
+      say({" found"});
       break;
     case Reason::UnknownSubcommand:
-      out = "unrecognized subcommand ";
+      say({"unrecognized subcommand "});
       append_quoted(out, r.written);
       break;
     case Reason::MissingSubcommand: {
-      out = "'";
-      out += path;
-      out += "' requires a subcommand but one was not provided\n  [subcommands: ";
+      say({"'", path, "' requires a subcommand but one was not provided\n  [subcommands: "});
       std::string_view separator;
       for (const Command& c : command.get_subcommands()) {
         if (c.is_hidden()) continue;
-        out += separator;
-        out += c.name();
+        say({separator, c.name()});
         separator = ", ";
       }
-      if (has_builtin_help_command(command)) {
-        out += separator;
-        out += help_word;
-      }
-      out += ']';
+      if (has_builtin_help_command(command)) say({separator, help_word});
+      say({"]"});
       break;
     }
     case Reason::Conflict:
-      out = "the argument '";
-      out += first;
-      out += "' cannot be used with '";
-      if (r.arguments.size() > 1) out += r.arguments[1];
-      out += '\'';
+      say({"the argument '", label(0), "' cannot be used with '", label(1), "'"});
       break;
     case Reason::MissingRequired:
-      out = "the following required arguments were not provided:";
-      for (const std::string& label : r.arguments) {
-        out += "\n  ";
-        out += label;
-      }
+      say({"the following required arguments were not provided:"});
+      for (const std::string& each : r.arguments) say({"\n  ", each});
       break;
   }
   return out;
@@ -170,23 +153,6 @@ ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> c
   ParseError error(refusal.kind, std::move(message), std::move(facts));
   error.complete(std::move(command), path);
   return error;
-}
-
-std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
-                         const RenderOptions& options) {
-  std::string out;
-  StyledText text(out, options);
-  text.styled("error:", Style::Error) << ' ' << message << "\n\n";
-  if (!tip.suggestion.empty()) {
-    text << "  ";
-    text.styled("tip:", Style::Tip) << ' ' << tip.lead << '\'';
-    text.styled(tip.suggestion, Style::Suggestion) << "'\n\n";
-  }
-  append_usage(out, usage_document(command), path, options);
-  text << "\n\nFor more information, try '";
-  text.styled("--help", Style::Literal) << "'.\n";
-  make_valid_utf8(out);
-  return out;
 }
 
 void append_alternatives(std::string& out, std::span<const std::string_view> words) {

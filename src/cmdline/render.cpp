@@ -1,4 +1,4 @@
-// Help, usage and version text, rendered from the declarations only on demand.
+// Help, usage, version and error text, rendered from the declarations only on demand.
 #include <quib/cmdline/render.h>
 
 #include <algorithm>
@@ -280,6 +280,23 @@ std::string arg_label(const Arg& arg) {
 
 std::string_view command_path(const Command& command, std::string_view path) noexcept {
   return path.empty() ? command.name() : path;
+}
+
+std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
+                         const RenderOptions& options) {
+  std::string out;
+  StyledText text(out, options);
+  text.styled("error:", Style::Error) << ' ' << message << "\n\n";
+  if (!tip.suggestion.empty()) {
+    text << "  ";
+    text.styled("tip:", Style::Tip) << ' ' << tip.lead << '\'';
+    text.styled(tip.suggestion, Style::Suggestion) << "'\n\n";
+  }
+  append_usage(out, usage_document(command), path, options);
+  text << "\n\nFor more information, try '";
+  text.styled("--help", Style::Literal) << "'.\n";
+  make_valid_utf8(out);
+  return out;
 }
 
 }  // namespace detail

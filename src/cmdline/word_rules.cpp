@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include <quib/cmdline/terminal.h>
-
 namespace quib::cmdline::detail {
 OptionWord read_long_option(const Command& command, std::string_view word) noexcept {
   const std::string_view body = word.substr(2);
@@ -56,6 +54,11 @@ OptionWord read_short_option(const Command& command, std::string_view word, std:
   return out;
 }
 
+bool has_builtin_help_command(const Command& command) noexcept {
+  // A command of the tree's own called `help` takes the built-in one's place.
+  return select_command(command.get_subcommands(), help_word, words_of_command).help;
+}
+
 const Command* command_named_by(const Command& root, std::string_view words) noexcept {
   const Command* node = &root;
   while (node != nullptr && !words.empty()) {
@@ -94,14 +97,6 @@ std::optional<std::string_view> leading_value(std::string_view long_name, std::s
     if (rest.front() == '=') return rest.substr(1);
   }
   return std::nullopt;
-}
-
-ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept {
-  const auto all = root.get_args();
-  const auto option = std::find_if(all.begin(), all.end(), [](const Arg& a) { return a.is_color_choice(); });
-  if (option == all.end() || option->get_long_name().empty()) return ColorChoice::Auto;
-  const std::optional<std::string_view> word = leading_value(option->get_long_name(), args);
-  return word ? color_choice(*word).value_or(ColorChoice::Auto) : ColorChoice::Auto;
 }
 
 bool may_still_give(const Command& command, std::size_t i, const std::vector<bool>& given) {

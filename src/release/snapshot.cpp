@@ -559,6 +559,32 @@ void DeclaredTree::declare(const SnapCommand& model, cmdline::Command& command) 
   for (const SnapCommand& sub : model.subcommands) declare(sub, command.add_subcommand(sub.word));
 }
 
+namespace {
+
+void add_unrecorded(const cmdline::Command& command, const std::string& path,
+                    std::vector<cmdline::DeclarationFault>& out) {
+  for (const cmdline::Arg& arg : command.get_args()) {
+    const std::string id = '\'' + std::string(arg.id()) + '\'';
+    const auto say = [&](std::string_view what) { out.push_back({path, id + ' ' + std::string(what)}); };
+    if (!arg.get_allowed_values().empty()) say("has allowed values");
+    if (!arg.get_needs().empty()) say("needs other arguments");
+    if (arg.is_exclusive()) say("stands alone");
+    if (arg.get_value_rule() != nullptr) say("has a value rule");
+    if (arg.is_color_choice()) say("is a colour choice");
+  }
+  for (const cmdline::Command& sub : command.get_subcommands()) {
+    add_unrecorded(sub, path + ' ' + std::string(sub.name()), out);
+  }
+}
+
+}  // namespace
+
+std::vector<cmdline::DeclarationFault> unrecorded(const cmdline::Command& root) {
+  std::vector<cmdline::DeclarationFault> out;
+  add_unrecorded(root, std::string(root.name()), out);
+  return out;
+}
+
 std::vector<cmdline::DeclarationFault> declaration_faults(const Snapshot& snapshot) {
   return declaration_faults(DeclaredTree(snapshot).root());
 }

@@ -1,4 +1,4 @@
-// What help, usage and error text share of the renderer beyond its public calls: a usage
+// What the renderer offers the engine beyond its public calls: an error's text, a usage
 // line, and how usage lines and messages name an argument.
 #pragma once
 
@@ -25,6 +25,18 @@ void append_label(StyledText out, const ArgRow& row, char gap = ' ');
 
 /// The path of a command for usage lines: `path`, or the command's name when empty.
 [[nodiscard]] std::string_view command_path(const Command& command, std::string_view path) noexcept;
+
+/// A tip under an error: `lead` and then the suggested words in single quotes
+/// ("a similar argument exists: '--here'"). No suggestion, no tip.
+struct Tip {
+  std::string lead;
+  std::string suggestion;
+};
+
+/// A complete error text: "error: ", the message, an optional tip, the usage line of
+/// `command` and the hint.
+[[nodiscard]] std::string render_error(std::string_view message, const Tip& tip, const Command& command,
+                                       std::string_view path, const RenderOptions& options);
 
 /// "Usage: ", the path and the synopsis of `doc`, without a line break: the plain text
 /// keeps it whole, a narrower terminal breaks it between words.

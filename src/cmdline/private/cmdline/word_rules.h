@@ -25,9 +25,6 @@ namespace quib::cmdline::detail {
 /// The word after which the parser reads no more options at its level.
 inline constexpr std::string_view options_end = "--";
 
-/// The word of the built-in help command.
-inline constexpr std::string_view help_word = "help";
-
 /// Whether the parser reads `word` as an option, or as `--`: two bytes or more, the first
 /// a hyphen. Such a word is never a value on its own, not even as the word after an
 /// option that takes one ("--timeout --once" is a forgotten value); a lone "-" is a plain
@@ -109,6 +106,10 @@ class WordIndex {
 /// command's facts give them) select under `root`, each word as the parser selects it;
 /// null when one selects none.
 [[nodiscard]] const Command* command_named_by(const Command& root, std::string_view words) noexcept;
+
+/// Whether the parser runs the built-in `help` command for the word "help" at `command`:
+/// it has commands, none of which is selected by that word.
+[[nodiscard]] bool has_builtin_help_command(const Command& command) noexcept;
 
 /// The `words_of` of select_command for the engine's own declarations.
 inline constexpr auto words_of_command = [](const Command& c, const auto& each) {
@@ -216,10 +217,6 @@ void each_kept_apart(const C& command, std::size_t i, const Each& each) {
 /// is no value ("--color --json" gives none).
 [[nodiscard]] std::optional<std::string_view> leading_value(std::string_view long_name,
                                                             std::span<const std::string> args) noexcept;
-
-/// The colour choice the leading options of `args` make with the colour option of `root`
-/// (`Arg::chooses_color`); Auto when there is none, or its value is no choice.
-[[nodiscard]] ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept;
 
 /// Whether argument `i` of `command` may still be given after the arguments `given`
 /// already (by index) without the parser refusing it: not a second time unless it may
