@@ -167,9 +167,10 @@ class NotJson : public std::invalid_argument {
 
 /// The snapshot `json` holds. `which` names it in a refusal ("older": "the older
 /// snapshot …"). Throws std::invalid_argument, naming the place, when `json` is not a
-/// snapshot as to_json writes one (a key it does not know included), and RefusedSnapshot, naming the faults, when the
-/// tree it stands for has declaration faults: what such a tree accepts is not what a reader of its declarations would
-/// think, so no comparison with it can be trusted.
+/// snapshot as to_json writes one (a key it does not know included), and RefusedSnapshot,
+/// naming the faults, when the tree it stands for has declaration faults: what such a
+/// tree accepts is not what a reader of its declarations would think, so no comparison
+/// with it can be trusted.
 [[nodiscard]] Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which = "");
 
 /// The snapshot the JSON text `text` holds, read strictly, in time and memory linear in
