@@ -148,7 +148,7 @@ class LevelReader {
 
   /// A refusal at this level, of the word being read unless `refusal` names another.
   [[nodiscard]] ParseError fail(detail::Refusal refusal) const {
-    return detail::make_refusal(refusal, share(owner_, command_), path_of(level_), words_);
+    return detail::make_refusal(std::move(refusal), share(owner_, command_), path_of(level_), words_);
   }
 
   /// A refusal of the current word concerning argument `arg`.
