@@ -31,7 +31,8 @@ target_compile_definitions(completion_test PRIVATE
   QUIB_CMAKE_COMMAND="${CMAKE_COMMAND}"
   QUIB_BASH_COMPLETION="${QUIB_BASH_COMPLETION}"
   QUIB_COMPLETION_DRIVERS="${CMAKE_CURRENT_LIST_DIR}/completion"
-  QUIB_NU_PROGRAM="${QUIB_NU_PROGRAM}")
+  QUIB_NU_PROGRAM="${QUIB_NU_PROGRAM}"
+  QUIB_COMPLETION_DOC="${PROJECT_SOURCE_DIR}/docs/completion.md")
 if(QUIB_SANITIZE)
   target_compile_definitions(completion_test PRIVATE QUIB_SANITIZE_BUILD)
 endif()

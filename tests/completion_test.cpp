@@ -841,6 +841,82 @@ TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
   }
 }
 
+/// A block of the completion page's set-up lines: the shell, and what is done with its
+/// text ("once": run by that shell; otherwise the file, under HOME, it is added to).
+struct SetUpBlock {
+  std::string shell;
+  std::string where;
+  std::string text;
+};
+
+/// The fenced blocks of `page` whose info string is a shell's name and a place.
+std::vector<SetUpBlock> set_up_blocks(const std::string& page) {
+  std::vector<SetUpBlock> blocks;
+  std::size_t at = 0;
+  while ((at = page.find("\n```", at)) != std::string::npos) {
+    const std::size_t info_end = page.find('\n', at + 4);
+    const std::string info = page.substr(at + 4, info_end - at - 4);
+    const std::size_t close = page.find("\n```\n", info_end);
+    if (info_end == std::string::npos || close == std::string::npos) break;
+    const std::size_t space = info.find(' ');
+    if (space != std::string::npos) {
+      blocks.push_back({info.substr(0, space), info.substr(space + 1), page.substr(info_end + 1, close - info_end)});
+    }
+    at = close + 4;
+  }
+  return blocks;
+}
+
+// The completion page's set-up lines, run as written in each shell with HOME an empty
+// folder (a new account), then a real Tab in that shell started as its user would.
+TEST_F(Completion, TheSetUpLinesWorkInANewAccount) {
+  std::ifstream page(QUIB_COMPLETION_DOC, std::ios::binary);
+  const std::vector<SetUpBlock> blocks =
+      set_up_blocks({std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()});
+  const std::map<std::string, Words> run_by{{"bash", {"bash", "-c"}},
+                                            {"zsh", {"zsh", "-c"}},
+                                            {"fish", {"fish", "-c"}},
+                                            {"nu", {nu_program(), "-c"}},
+                                            {"elvish", {"elvish", "-norc", "-c"}},
+                                            {"xonsh", {"xonsh", "--no-rc", "-c"}}};
+  for (const auto& [shell, runner] : run_by) {
+    SCOPED_TRACE(shell);
+    const fs::path home = box().root / ("new-account-" + shell);
+    fs::create_directories(home);
+    const std::vector<std::string> env{"PATH=" + box().bin.string() + ":/usr/bin:/bin", "HOME=" + home.string(),
+                                       "QUIB_EXAMPLE_PERCHES=" + box().perches.string(), "LANG=C.UTF-8",
+                                       "NU=" + nu_program(), "DRV_HOME=" + home.string()};
+    int taken = 0;
+    for (const SetUpBlock& block : blocks) {
+      if (block.shell != shell) continue;
+      ++taken;
+      SCOPED_TRACE(block.where + ": " + block.text);
+      if (block.where == "once") {
+        Words argv = runner;
+        argv.push_back(block.text);
+        const Finished once = run(home, env, argv);
+        EXPECT_EQ(once.status, 0) << once.output;
+      } else {
+        ASSERT_TRUE(block.where.starts_with("~/")) << block.where;
+        const fs::path file = home / block.where.substr(2);
+        // As an editor adds the lines: to a file in a folder that is there.
+        ASSERT_TRUE(fs::is_directory(file.parent_path())) << file;
+        std::ofstream(file, std::ios::app) << block.text;
+      }
+    }
+    EXPECT_GT(taken, 0) << "no set-up lines for " << shell;
+    const fs::path cases = box().root / "new-account.txt";
+    write_file(cases, "quib live sig\nquib send b\n");
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    Words argv{"zsh", "-f", driver("tab_driver.zsh"), shell, cases.string(), workdir.string()};
+    if (shell == "bash") argv.emplace_back("");  // bash's breaks as they stand
+    const Finished result = run(box().cwd, env, argv);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "quib live signoff \n\x1e\nquib send bravo \n\x1e\n");
+  }
+}
+
 TEST_F(Completion, BashCallsTheFunctionOfTheGeneratedScript) {
   const fs::path odd_scripts = box().odd_share / "bash-completion" / "completions";
   const std::vector<Offer> offers = complete_all(
@@ -1080,21 +1156,17 @@ TEST(Example, BashScriptTakesTheCursorOnlyAsANumber) {
     std::string_view reply;
   };
   const Row rows[] = {
-      {"12", "start\nstop\n"},
-      {"9", "live\n"},
-      {"x[$(touch injected)]", ""},
-      {"$(touch injected)", ""},
-      {"-1", ""},
-      {"", ""},
+      {"12", "start\nstop\n"},   {"9", "live\n"}, {"x[$(touch injected)]", ""},
+      {"$(touch injected)", ""}, {"-1", ""},      {"", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.point);
-    const Finished bash = run(bin, env,
-                              {"bash", "--norc", "--noprofile", "-c",
-                               "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" +
-                                   std::string(row.point) +
-                                   "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
-                                   "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
+    const Finished bash =
+        run(bin, env,
+            {"bash", "--norc", "--noprofile", "-c",
+             "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" + std::string(row.point) +
+                 "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
+                 "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
     EXPECT_EQ(bash.output, row.reply);
     EXPECT_FALSE(fs::exists(bin / "injected"));
   }

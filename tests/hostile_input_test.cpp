@@ -35,8 +35,15 @@ struct Control {
   bool in_arguments = true;
 };
 const std::vector<Control> controls = {
-    {"ESC", "\x1b]0;PWNED\a\x1b[2J"}, {"BEL", "\a"},         {"CR", "\rforged"}, {"BS", "\b\b\b"},
-    {"DEL", "\x7f"},                  {"CSI", "\xc2\x9b" "2J"}, {"NUL", std::string(1, '\0'), false},
+    {"ESC", "\x1b]0;PWNED\a\x1b[2J"},
+    {"BEL", "\a"},
+    {"CR", "\rforged"},
+    {"BS", "\b\b\b"},
+    {"DEL", "\x7f"},
+    {"CSI",
+     "\xc2\x9b"
+     "2J"},
+    {"NUL", std::string(1, '\0'), false},
 };
 
 struct Ran {
@@ -189,15 +196,15 @@ TEST(HostileInput, LinesAndScriptsComeOutAsTextFromEveryWriter) {
         }
       }
     }
-    expect_no_raw_control(run({QUIB_PARSE_PATH, "--batch", "--shell"}, "quib nosuch" + word + "\nquib send '" + word +
-                                                                        "'\nquib send $X" + word + "\n"));
+    expect_no_raw_control(run({QUIB_PARSE_PATH, "--batch", "--shell"},
+                              "quib nosuch" + word + "\nquib send '" + word + "'\nquib send $X" + word + "\n"));
 
     // A script whose calls hold the control, under a name that holds it too (a name
     // cannot hold NUL).
     const std::string name = control.in_arguments ? "hook" + control.bytes + ".sh" : "hook.sh";
     const fs::path script = work / name;
-    std::ofstream(script, std::ios::binary) << "quib 'nosuch" << word << "'\nquib send \"" << word
-                                            << "\"\nquib send --reply-to \"$R" << word << "\" x\n";
+    std::ofstream(script, std::ios::binary)
+        << "quib 'nosuch" << word << "'\nquib send \"" << word << "\"\nquib send --reply-to \"$R" << word << "\" x\n";
     for (const std::string_view format : {"gcc", "json", "sarif", "checkstyle", "github"}) {
       SCOPED_TRACE(format);
       const Ran ran = run({QUIB_PARSE_PATH, "--script", "--format", std::string(format), script.string()});
@@ -231,10 +238,11 @@ TEST(HostileInput, SnapshotsComeOutAsTextFromQuibGen) {
     first.at("args").at(0).at("help") = "help " + control.bytes;
     const fs::path after = work / "after.json";
     std::ofstream(after, std::ios::binary) << changed.dump();
-    for (const Words& argv : std::vector<Words>{{QUIB_GEN_PATH, "compat", before.string(), after.string()},
-                                                {QUIB_GEN_PATH, "compat", after.string(), before.string()},
-                                                {QUIB_GEN_PATH, "changelog", before.string(), after.string()},
-                                                {QUIB_GEN_PATH, "changelog", before.string(), after.string(), "--debian"}}) {
+    for (const Words& argv :
+         std::vector<Words>{{QUIB_GEN_PATH, "compat", before.string(), after.string()},
+                            {QUIB_GEN_PATH, "compat", after.string(), before.string()},
+                            {QUIB_GEN_PATH, "changelog", before.string(), after.string()},
+                            {QUIB_GEN_PATH, "changelog", before.string(), after.string(), "--debian"}}) {
       SCOPED_TRACE(argv[1]);
       const Ran ran = run(argv);
       EXPECT_NE(ran.out, "");

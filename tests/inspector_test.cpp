@@ -1113,16 +1113,19 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
   // Checkstyle and GitHub's workflow commands: the same findings, errors first for GitHub.
   const Outcome checkstyle = run_inspector({"--script", "--check", "--format", "checkstyle", file});
   EXPECT_TRUE(checkstyle.out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<checkstyle")) << checkstyle.out;
-  EXPECT_NE(
-      checkstyle.out.find("<error line=\"12\" column=\"20\" severity=\"error\" message=\"ArgumentConflict: error: "
-                          "the argument &apos;--offline&apos;"),
-      std::string::npos)
+  EXPECT_NE(checkstyle.out.find("<error line=\"12\" column=\"20\" severity=\"error\" message=\"error: the argument "
+                                "&apos;--offline&apos; cannot be used with &apos;--all&apos;&#10;&#10;Usage: "),
+            std::string::npos)
       << checkstyle.out;
   EXPECT_TRUE(checkstyle.out.ends_with("</file>\n</checkstyle>\n"));
   const Outcome github = run_inspector({"--script", "--check", "--format", "github", file});
   const auto lines = lines_of(github.out);
   ASSERT_EQ(lines.size(), 4U) << github.out;
-  EXPECT_TRUE(lines[0].starts_with("::error file=" + file + ",line=12,col=20,title=QP001 refused-call::")) << lines[0];
+  EXPECT_TRUE(
+      lines[0].starts_with("::error file=" + file +
+                           ",line=12,col=20,title=QP001 refused-call::error: the argument '--offline' cannot be "
+                           "used with '--all'%0A%0AUsage: quib list [OPTIONS]%0A"))
+      << lines[0];
   EXPECT_TRUE(lines[1].starts_with("::error ")) << lines[1];
   EXPECT_TRUE(lines[2].starts_with("::warning ")) << lines[2];
   EXPECT_TRUE(lines[3].starts_with("::notice ")) << lines[3];
@@ -1149,6 +1152,12 @@ TEST(InspectorScriptTest, CommentsSilenceAndMisreadScriptsFail) {
        {"--strict"},
        0,
        "0 warned, 0 deprecated, 0 hidden, 1 silenced"},
+      {"on a continued line of the call",
+       "quib new-alarm me 10m hi \\\n  --message-file f  # quib-parse disable=QP004\n\nquib new-alarm me 10m hi "
+       "--message-file f\n",
+       {"--check"},
+       0,
+       "1 warned, 0 deprecated, 0 hidden, 1 silenced"},
       {"another rule silences nothing", "quib sned lead # quib-parse disable=QP004\n", {"--check"}, 1, "1 refused"},
       {"two lines above is too far", "# quib-parse disable=QP001\n\nquib sned lead\n", {"--check"}, 1, "1 refused"},
       {"CR LF line ends fail", "quib whoami\r\n", {"--check"}, 1, "1 misread by a shell"},

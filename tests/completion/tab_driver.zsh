@@ -14,18 +14,23 @@
 #       nushell (the program NU names), elvish or xonsh with each FILE loaded at start.
 #
 # WORKDIR, empty, becomes the shell's HOME (and zsh's ZDOTDIR), so no rc file of the
-# user is read; the shell starts in the current folder. After Tab a key bound by the
+# user is read; the shell starts in the current folder. With DRV_HOME set, that folder is
+# the shell's HOME instead and the shell starts as it would for its user there, reading
+# the start-up files the user's set-up wrote (the FILE and FPATH_DIR arguments are then
+# left out): the driver adds only its key. After Tab a key bound by the
 # driver writes the line to a file, clears it and prints a marker; every wait is for a
 # marker, never for a fixed time; the test's timeout ends a shell that hangs.
 zmodload zsh/zpty || exit 1
 kind=$1 cases=$2 workdir=$3
 shift 3
+home=${DRV_HOME:-$workdir}
 
 case $kind in
 bash)
   removed=$1
   shift
   {
+    [[ -n $DRV_HOME ]] && print -r -- '[[ -f ~/.bashrc ]] && source ~/.bashrc'
     for file in "$@"; do print -r -- "source ${(q)file}"; done
     [[ -n $removed ]] && print -r -- "COMP_WORDBREAKS=\${COMP_WORDBREAKS//[${(q)removed}]/}"
     <<'EOF'
@@ -40,14 +45,22 @@ bind -x '"\C-xz": drv_report'
 PS1='$ '
 printf '<started>'
 EOF
-  } >$workdir/.bashrc
-  start="HOME=${(q)workdir} TERM=xterm COLUMNS=200 LINES=100 bash --noprofile --rcfile ${(q)workdir}/.bashrc -i"
+  } >$workdir/drv.bashrc
+  start="HOME=${(q)home} TERM=xterm COLUMNS=200 LINES=100 bash --noprofile --rcfile ${(q)workdir}/drv.bashrc -i"
   ;;
 zsh)
-  print -r -- 'skip_global_compinit=1' >$workdir/.zshenv
+  if [[ -n $DRV_HOME ]]; then
+    print -r -- '[[ -f ~/.zshenv ]] && source ~/.zshenv' >$workdir/.zshenv
+  else
+    print -r -- 'skip_global_compinit=1' >$workdir/.zshenv
+  fi
   {
-    print -r -- "fpath=(${(j: :)${(@q)@}} \$fpath)"
-    print -r -- 'autoload -Uz compinit && compinit -u -d ~/.zcompdump'
+    if [[ -n $DRV_HOME ]]; then
+      print -r -- '[[ -f ~/.zshrc ]] && source ~/.zshrc'
+    else
+      print -r -- "fpath=(${(j: :)${(@q)@}} \$fpath)"
+      print -r -- 'autoload -Uz compinit && compinit -u -d ~/.zcompdump'
+    fi
     <<'EOF'
 integer drv_count=0
 drv-report() {
@@ -68,7 +81,7 @@ zle-line-init() {
 zle -N zle-line-init
 EOF
   } >$workdir/.zshrc
-  start="HOME=${(q)workdir} ZDOTDIR=${(q)workdir} TERM=xterm COLUMNS=200 LINES=100 zsh -i"
+  start="HOME=${(q)home} ZDOTDIR=${(q)workdir} TERM=xterm COLUMNS=200 LINES=100 zsh -i"
   ;;
 fish)
   <<'EOF' >$workdir/init.fish
@@ -84,7 +97,8 @@ function fish_greeting; end
 function fish_prompt; echo '$ '; end
 echo '<started>'
 EOF
-  start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 fish -i -C ${(q)${:-source $workdir/init.fish}}"
+  start="HOME=${(q)home} TERM=xterm COLUMNS=200 LINES=100 fish -i -C ${(q)${:-source $workdir/init.fish}}"
+  [[ -z $DRV_HOME ]] && start="XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share $start"
   ;;
 nu)
   {
@@ -107,12 +121,17 @@ print -n '<started>'
 EOF
   } >$workdir/config.nu
   : >$workdir/env.nu
-  start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config TERM=xterm COLUMNS=200 LINES=100 ${(q)NU} --no-std-lib --config ${(q)workdir}/config.nu --env-config ${(q)workdir}/env.nu"
+  if [[ -n $DRV_HOME ]]; then
+    start="HOME=${(q)home} TERM=xterm COLUMNS=200 LINES=100 ${(q)NU} -e ${(q)${:-source '$workdir/config.nu'}}"
+  else
+    start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config TERM=xterm COLUMNS=200 LINES=100 ${(q)NU} --no-std-lib --config ${(q)workdir}/config.nu --env-config ${(q)workdir}/env.nu"
+  fi
   key=$'\C-x'
   ;;
 elvish)
   {
     q="'"
+    [[ -n $DRV_HOME ]] && print -r -- 'use path; if (path:is-regular ~/.config/elvish/rc.elv) { eval (slurp < ~/.config/elvish/rc.elv) }'
     for file in "$@"; do print -r -- "eval (slurp < '${file//$q/$q$q}')"; done
     <<'EOF'
 set edit:prompt = { put '$ ' }
@@ -131,7 +150,8 @@ set edit:completion:binding[Ctrl-X] = { edit:completion:accept; drv-report }
 echo '<started>'
 EOF
   } >$workdir/rc.elv
-  start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 elvish -rc ${(q)workdir}/rc.elv -sock ${(q)workdir}/sock -db ${(q)workdir}/db"
+  start="HOME=${(q)home} TERM=xterm COLUMNS=200 LINES=100 elvish -rc ${(q)workdir}/rc.elv -sock ${(q)workdir}/sock -db ${(q)workdir}/db"
+  [[ -z $DRV_HOME ]] && start="XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share $start"
   key=$'\C-x'
   ;;
 xonsh)
@@ -171,7 +191,12 @@ def drv_bindings(bindings, **kw):
 print('<started>')
 EOF
   } >$workdir/rc.xsh
-  start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 xonsh --rc ${(q)workdir}/rc.xsh -i"
+  if [[ -n $DRV_HOME ]]; then
+    # xonsh's own rc files, this one last; --rc would leave out its rc.d folders.
+    start="HOME=${(q)home} XONSHRC=/etc/xonsh/xonshrc:${(q)home}/.config/xonsh/rc.xsh:${(q)home}/.xonshrc:${(q)workdir}/rc.xsh TERM=xterm COLUMNS=200 LINES=100 xonsh -i"
+  else
+    start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 xonsh --rc ${(q)workdir}/rc.xsh -i"
+  fi
   # F12: xonsh takes Ctrl-X as the start of keys of its own.
   key=$'\e[24~'
   ;;
@@ -202,7 +227,7 @@ while IFS= read -r line; do
   zpty -w -n drv "$line"$'\t'"$key"
   drv_wait "<done $n>" || exit 1
   # Only the line break the shell wrote after the line is dropped: a trailing space stays.
-  line=$(<$workdir/line.$n)
+  line=$(<$home/line.$n)
   print -r -- "$line"
   print -r -- $'\x1e'
 done <$cases
