@@ -345,7 +345,7 @@ class LevelReader {
                                    .kind = ErrorKind::InvalidSubcommand,
                                    .word = j,
                                    .written = word},
-                                  share(owner_, *target), std::move(path), words_);
+                                  share(owner_, *target), path, words_);
     }
     return ParseError::report(ErrorKind::DisplayHelp, share(owner_, *target), path, true);
   }
