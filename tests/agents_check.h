@@ -23,7 +23,10 @@ using CallJson = nlohmann::ordered_json;
 /// Whether the record's fields hold the call's values, each property by the field of its
 /// name: empty when they do, else the first difference.
 inline std::string holds(const quib::cli::RecordView& view, const CallJson& arguments) {
-  for (const auto& [key, value] : arguments.items()) {
+  for (const auto& item : arguments.items()) {
+    // Named, not bound: a lambda below uses them.
+    const std::string& key = item.key();
+    const CallJson& value = item.value();
     const quib::cli::BasicFieldView<true>* field = nullptr;
     for (const auto& f : view.fields) {
       if (f.name == key) field = &f;
