@@ -50,18 +50,24 @@ void compare_texts(benchmark::State& state, const std::string& before, const std
   state.SetComplexityN(state.range(0));
 }
 
+/// 8,000 to 64,000 siblings, doubling, with the complexity fitted.
+void doublings(benchmark::internal::Benchmark* bench) {
+  for (std::int64_t n = 8000; n <= 64000; n *= 2) bench->Arg(n);
+  bench->Complexity();
+}
+
 // The same commands on both sides, and every one renamed (each old word removed, each
 // new one added): the pairing by word and the selection of each word both ask the level.
 void compat_siblings_same(benchmark::State& state) {
   const std::string text = siblings(state.range(0), "c");
   compare_texts(state, text, text);
 }
-BENCHMARK(compat_siblings_same)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(compat_siblings_same)->Apply(doublings)->Unit(benchmark::kMillisecond);
 
 void compat_siblings_renamed(benchmark::State& state) {
   compare_texts(state, siblings(state.range(0), "c"), siblings(state.range(0), "d"));
 }
-BENCHMARK(compat_siblings_renamed)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(compat_siblings_renamed)->Apply(doublings)->Unit(benchmark::kMillisecond);
 
 // Nesting up to the deepest a snapshot may hold (two levels per command).
 void compat_nesting(benchmark::State& state) {

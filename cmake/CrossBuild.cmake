@@ -1,8 +1,8 @@
 # What a cross build (the `windows` preset) takes from the build machine instead of the
 # target's tree, which holds no ICU, nlohmann-json or GoogleTest.
 
-# escape_table_gen runs during the build, so it is built for the build machine with the
-# build machine's compiler and ICU, as a project of its own.
+# escape_table_gen and width_table_gen run during the build, so they are built for the
+# build machine with the build machine's compiler and ICU, as a project of their own.
 include(ExternalProject)
 set(quib_host_tools ${PROJECT_BINARY_DIR}/host-tools)
 ExternalProject_Add(quib_host_tools
@@ -11,9 +11,11 @@ ExternalProject_Add(quib_host_tools
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   INSTALL_COMMAND ""
   BUILD_ALWAYS TRUE
-  BUILD_BYPRODUCTS ${quib_host_tools}/escape_table_gen)
+  BUILD_BYPRODUCTS ${quib_host_tools}/escape_table_gen ${quib_host_tools}/width_table_gen)
 set(QUIB_ESCAPE_TABLE_GEN ${quib_host_tools}/escape_table_gen)
 set(QUIB_ESCAPE_TABLE_GEN_DEPENDS quib_host_tools ${quib_host_tools}/escape_table_gen)
+set(QUIB_WIDTH_TABLE_GEN ${quib_host_tools}/width_table_gen)
+set(QUIB_WIDTH_TABLE_GEN_DEPENDS quib_host_tools ${quib_host_tools}/width_table_gen)
 
 # nlohmann-json is headers only and the same for every target: the build machine's copy,
 # seen through a folder that holds nothing else, so that no other header of the build

@@ -1,10 +1,10 @@
 # The Debian packages, one per audience, each made by CPack from one install component
 # (cmake/Install.cmake):
 #
-#     cpack --preset release        (or bash scripts/package.sh, which also runs lintian)
+#     cpack --preset package        (or bash scripts/package.sh, which also runs lintian)
 #
-#   libquib-grammar-dev  (dev)        to build against the grammar
-#   quib-parse           (inspector)  to try quib command lines
+#   libquib-grammar-dev  (dev, quib-gen)  to build against the grammar
+#   quib-parse           (inspector)      to try quib command lines
 #
 # quib's own pages and completions (quib-docs) are in neither: they document a command
 # these packages do not ship, and belong in the package of the quib tool itself.
@@ -15,7 +15,12 @@ set(CPACK_PACKAGE_NAME quib-grammar)
 set(CPACK_PACKAGE_VENDOR "The quib grammar maintainers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL dev inspector)
+set(CPACK_COMPONENTS_ALL dev quib-gen inspector)
+# One package per group, and a component in none is a package of its own: the library
+# and quib-gen make one package, whose settings below are the group's (DEV).
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+set(CPACK_COMPONENT_DEV_GROUP dev)
+set(CPACK_COMPONENT_QUIB-GEN_GROUP dev)
 set(CPACK_DEBIAN_PACKAGE_SOURCE ${CPACK_PACKAGE_NAME})
 # Each description's first line is its synopsis; CPACK_PACKAGE_DESCRIPTION_SUMMARY stays
 # unset, as CPack would put it above both.
@@ -61,11 +66,20 @@ add_custom_command(OUTPUT ${quib_debian_dir}/changelog.gz
                    DEPENDS ${quib_debian_dir}/changelog
                    COMMENT "Compressing the package's changelog")
 add_custom_target(quib_package_docs ALL DEPENDS ${quib_debian_dir}/changelog.gz)
-foreach(component IN ITEMS DEV INSPECTOR)
+# A library-only build installs the library's two and packages nothing: its package
+# would lack quib-gen under the name of the one that holds it.
+set(quib_packaged DEV INSPECTOR)
+if(QUIB_LIBRARY_ONLY)
+  set(quib_packaged DEV)
+endif()
+foreach(component IN LISTS quib_packaged)
   string(TOLOWER ${component} name)
   install(FILES ${quib_debian_dir}/copyright ${quib_debian_dir}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${component}_PACKAGE_NAME} COMPONENT ${name})
 endforeach()
+if(QUIB_LIBRARY_ONLY)
+  return()
+endif()
 install(FILES ${quib_debian_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME ${CPACK_DEBIAN_INSPECTOR_PACKAGE_NAME} COMPONENT inspector)
 

@@ -3,13 +3,15 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev nlohmann-json3-dev pkgconf
+  # dpkg-architecture: the test package_locations configures a package build
+  dpkg-dev
   # the generated completions and manual pages are tried in the real shells and by man
-  bash-completion zsh fish mandoc man-db)
+  bash-completion zsh fish elvish xonsh mandoc man-db)
 # `deps.sh fuzz` (scripts/fuzz.sh): clang with its libFuzzer and sanitizer runtimes too.
 if [[ "${1:-}" == fuzz ]]; then packages+=(clang libclang-rt-14-dev); fi
-# `deps.sh package` (scripts/package.sh): dpkg-shlibdeps for CPack's dependency list, file
-# (CPack picks the binaries with it) and lintian.
-if [[ "${1:-}" == package ]]; then packages+=(dpkg-dev file lintian); fi
+# `deps.sh package` (scripts/package.sh): file (CPack picks the binaries with it, for
+# dpkg-dev's dpkg-shlibdeps and its dependency list) and lintian.
+if [[ "${1:-}" == package ]]; then packages+=(file lintian); fi
 # `deps.sh windows` (scripts/windows.sh): the mingw-w64 cross compiler with POSIX threads,
 # Wine to run what it builds, and GoogleTest's sources to build for Windows. Wine's
 # recommended packages (fonts, sound, graphics drivers) are for windowed programs: a
@@ -37,7 +39,9 @@ fi
 # listed holds a package.json and its package-lock.json; `npm ci` installs it there (in
 # its own node_modules, nothing global) when node_modules is missing or older than the
 # lock. Add a folder here rather than a second install step elsewhere.
-npm_folders=(tests/mcp_client)
+# tests/mcp_client: the protocol's own SDK client; tests/completion/nushell: nushell,
+# whose completions are tried at a real Tab beside the other shells'.
+npm_folders=(tests/mcp_client tests/completion/nushell)
 if [[ -z "${1:-}" ]] && ((${#npm_folders[@]})); then
   if ! command -v npm >/dev/null; then
     sudo=""

@@ -14,6 +14,7 @@ quib_add_test(cmdline_test
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_word_rules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/native_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_escape_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cmdline_display_width_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_agents_test.cpp
   LIBS quib::cmdline nlohmann_json::nlohmann_json)
 # The escaped code points built from ICU at build time, checked against ICU itself, where

@@ -46,7 +46,7 @@ class PlainNotes final : public quib::cmdline::detail::NoteMarkup {
   [[nodiscard]] std::string value(std::string_view text) const override { return '`' + std::string(text) + '`'; }
   [[nodiscard]] std::string arg(const ArgRow& row) const override {
     std::string out;
-    quib::cmdline::detail::append_label(out, row);
+    quib::cmdline::detail::append_label({out, false}, row);
     return out;
   }
 };
@@ -135,7 +135,7 @@ TEST(DocModel, RowsAreTheVisibleArgumentsWithTheirNotes) {
     const ArgRow& row = doc.args[i];
     EXPECT_EQ(row.arg->id(), rows[i].id);
     std::string label;
-    quib::cmdline::detail::append_label(label, row);
+    quib::cmdline::detail::append_label({label, false}, row);
     EXPECT_EQ(label, rows[i].label);
     EXPECT_EQ(label, quib::cmdline::detail::arg_label(*row.arg));  // as the parser's messages name it
     EXPECT_EQ(notes_of(doc, row), rows[i].notes);

@@ -43,7 +43,10 @@ TEST(Escape, EachRowSpellsWhatItEscapes) {
       {"\xf0\x9f", Escaping::OneLine, "\xEF\xBF\xBD"},
       // Quoted: the double quote, and what does not show as itself, by number; bad bytes kept.
       {"say \"hi\"\\", Escaping::Quoted, "say \\\"hi\\\"\\\\"},
-      {"a\xe2\x80\x8b" "b\xc2\xa0" "c\xcc\x81", Escaping::Quoted, "a\\u{200b}b\\u{a0}c\\u{301}"},
+      {"a\xe2\x80\x8b"
+       "b\xc2\xa0"
+       "c\xcc\x81",
+       Escaping::Quoted, "a\\u{200b}b\\u{a0}c\\u{301}"},
       {"\x1b\xc2\x9b\x7f\xff\xe2\x82", Escaping::Quoted, "\\u{1b}\\u{9b}\\u{7f}\\xFF\\xE2\\x82"},
       {"\xc3\xa9\xf0\x9f\x98\x80", Escaping::Quoted, "\xc3\xa9\xf0\x9f\x98\x80"},
       // JSON: its own short escapes, four hex digits for the rest.

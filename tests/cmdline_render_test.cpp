@@ -221,6 +221,80 @@ TEST(Render, WrappedTextKeepsEveryWordAndStaysWithinHundredColumns) {
   }
 }
 
+TEST(Render, WideCharactersAndMarksWrapAtTheColumnsTheyTake) {
+  // Japanese words of 2 to 8 columns, and Latin with combining marks, which take none.
+  Command c("t");
+  c.about("Te\u0301le\u0301charger le fichier: ce\u0301 ce\u0301 ce\u0301")
+      .arg(Arg("name").long_name("name").value_name("NAME").help(
+          "\u540d\u524d \u3092 \u5165\u529b \u3057\u3066 \u304f\u3060\u3055\u3044 "
+          "\u65e5\u672c\u8a9e \u306e \u30c6\u30ad\u30b9\u30c8"));
+  // From column 21, 40 columns: "テキスト" (8) no longer fits after "の" at column 57.
+  EXPECT_EQ(quib::cmdline::render_help(c, {}, false, {.width = 61}),
+            "Te\u0301le\u0301charger le fichier: ce\u0301 ce\u0301 ce\u0301\n"
+            "\n"
+            "Usage: t [OPTIONS]\n"
+            "\n"
+            "Options:\n"
+            "      --name <NAME>  \u540d\u524d \u3092 \u5165\u529b \u3057\u3066 \u304f\u3060\u3055\u3044 "
+            "\u65e5\u672c\u8a9e \u306e\n"
+            "                     \u30c6\u30ad\u30b9\u30c8\n"
+            "  -h, --help         Print help\n");
+  // The about text's marks take no column: at 30 columns its first line takes 29.
+  EXPECT_EQ(lines_of(quib::cmdline::render_help(c, {}, false, {.width = 30})).front(),
+            "Te\u0301le\u0301charger le fichier: ce\u0301 ce\u0301");
+}
+
+TEST(Render, AnEntryFarWiderThanTheOthersPutsItsTextBelowIt) {
+  using quib::cmdline::Section;
+  using quib::cmdline::SectionEntry;
+  using quib::cmdline::SectionKind;
+  const std::string long_term(48, 'l');   // pushes the column past the middle of 100 columns
+  const std::string other_long(47, 'm');  // as far, with the first
+  const std::string forty(40, 'n');       // short of the middle
+  const std::string text = repeated_words("word", 12);
+  struct Case {
+    std::string_view what;
+    std::vector<SectionEntry> entries;
+    std::size_t width;
+    std::string expected;  ///< the section's rows
+  };
+  const std::vector<Case> cases = {
+      {"one far wider: its text below, in the others' column",
+       {{"ok", text, {}}, {long_term, text, {}}, {"status", text, {}}},
+       100,
+       "  ok      " + text + "\n  " + long_term + "\n          " + text + "\n  status  " + text + "\n"},
+      {"two far wider than the rest: both texts below",
+       {{long_term, "a", {}}, {"ok", "b", {}}, {other_long, "c", {}}},
+       100,
+       "  " + long_term + "\n      a\n  ok  b\n  " + other_long + "\n      c\n"},
+      // Past the middle, but not far past the next: the column follows the widest.
+      {"wide entries close together",
+       {{long_term, "a", {}}, {forty, "b", {}}},
+       100,
+       "  " + long_term + "  a\n  " + forty + std::string(10, ' ') + "b\n"},
+      // Far wider than the next, but short of the middle: nothing is squeezed.
+      {"a wide entry short of the middle",
+       {{forty, "a", {}}, {"ok", "b", {}}},
+       100,
+       "  " + forty + "  a\n  ok" + std::string(40, ' ') + "b\n"},
+      // Too few columns after the widest: every text below its entry, as always.
+      {"a narrow line",
+       {{long_term, "a", {}}, {"ok", "b", {}}},
+       80,
+       "  " + long_term + "\n          a\n\n  ok\n          b\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::array<Section, 1> sections{{{SectionKind::Other, "terms", {}, c.entries}}};
+    Command command("t");
+    command.sections(sections);
+    const std::string help = quib::cmdline::render_help(command, {}, true, {.width = c.width});
+    const std::size_t at = help.find("Terms:\n");
+    ASSERT_NE(at, std::string::npos) << help;
+    EXPECT_EQ(help.substr(at + 7), c.expected);
+  }
+}
+
 TEST(Render, NarrowHelpColumnPutsHelpOnTheNextLine) {
   // A 60-letter option name leaves fewer than 40 columns: help texts go below their
   // entries, indented 10, and wrap there (18 four-letter words from column 10 reach 99).

@@ -14,6 +14,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/parse.h>
+#include "cmdline/validate.h"
 #include "cmdline/word_rules.h"
 #include "cmdline_test_grammar.h"
 
@@ -251,6 +252,41 @@ TEST(WordRules, CommandWordsNameTheCommandTheParserSelects) {
       ASSERT_NE(found, nullptr);
       EXPECT_EQ(found->name(), row.found);
     }
+  }
+}
+
+TEST(WordRules, ACommandRefusedBareIsOneTheParserRefusesForWhatIsMissing) {
+  // Every command of the test tool, and one of each kind of requirement, given with
+  // nothing after its word: refuses_bare, which the release gate asks of snapshots,
+  // against the parser.
+  const auto walk = [](const auto& self, const Command& command, std::vector<std::string>& words) -> void {
+    SCOPED_TRACE(words.back());
+    if (!command.is_help_when_bare()) {
+      const auto result = quib::cmdline::parse(command, std::vector<std::string>{words.back()});
+      const bool missing = !result && (result.error().kind() == ErrorKind::MissingRequiredArgument ||
+                                       result.error().kind() == ErrorKind::MissingSubcommand);
+      EXPECT_EQ(detail::refuses_bare(command), missing);
+    }
+    for (const Command& sub : command.get_subcommands()) {
+      words.emplace_back(sub.name());
+      self(self, sub, words);
+      words.pop_back();
+    }
+  };
+  static constexpr std::array<std::string_view, 2> members{"json", "csv"};
+  Command required_group("pick");
+  required_group.arg(Arg("json").long_name("json").value_type(ValueType::Flag))
+      .arg(Arg("csv").long_name("csv").value_type(ValueType::Flag))
+      .group(ArgGroup("format").members(members).required());
+  Command required_arg("take");
+  required_arg.arg(Arg("id").required());
+  Command required_command("group");
+  required_command.subcommand(Command("one")).subcommand_required();
+  Command optional("free");
+  optional.arg(Arg("id"));
+  for (const Command& root : {cmdline_test::make_tool(), required_group, required_arg, required_command, optional}) {
+    std::vector<std::string> words{std::string(root.name())};
+    walk(walk, root, words);
   }
 }
 

@@ -8,6 +8,9 @@ if(NOT QUIB_BASH_COMPLETION)
   message(WARNING "bash-completion not found: scripts/deps.sh installs it; the completion test will fail")
   set(QUIB_BASH_COMPLETION /usr/share/bash-completion/bash_completion)
 endif()
+# nushell, which Debian lacks, from the npm folder scripts/deps.sh installs.
+set(QUIB_NU_PROGRAM ${CMAKE_CURRENT_LIST_DIR}/completion/nushell/node_modules/@nushell/linux-x64/bin/nu
+    CACHE FILEPATH "The nu program the completion tests run")
 # The test's own program, which answers completion for a tree of awkward texts and values.
 add_executable(completion_odd ${CMAKE_CURRENT_LIST_DIR}/completion/odd_main.cpp)
 target_include_directories(completion_odd PRIVATE ${CMAKE_CURRENT_LIST_DIR}/completion)
@@ -27,7 +30,9 @@ target_compile_definitions(completion_test PRIVATE
   QUIB_BINARY_DIR="${PROJECT_BINARY_DIR}"
   QUIB_CMAKE_COMMAND="${CMAKE_COMMAND}"
   QUIB_BASH_COMPLETION="${QUIB_BASH_COMPLETION}"
-  QUIB_COMPLETION_DRIVERS="${CMAKE_CURRENT_LIST_DIR}/completion")
+  QUIB_COMPLETION_DRIVERS="${CMAKE_CURRENT_LIST_DIR}/completion"
+  QUIB_NU_PROGRAM="${QUIB_NU_PROGRAM}"
+  QUIB_COMPLETION_DOC="${PROJECT_SOURCE_DIR}/docs/completion.md")
 if(QUIB_SANITIZE)
   target_compile_definitions(completion_test PRIVATE QUIB_SANITIZE_BUILD)
 endif()

@@ -221,6 +221,7 @@ const std::vector<Landing>& landings() {
       {"odd pick --mark f\\(", {"odd", "pick", "--mark", "f(x)"}},
       {"odd pick --mark \"f(", {"odd", "pick", "--mark", "f(x)"}},
       {"odd pick --mark two\\ ", {"odd", "pick", "--mark", "two words"}},
+      {"odd pick --mark cos", {"odd", "pick", "--mark", "cost $HOME"}},
       {"odd pick --mark 'k=v@", {"odd", "pick", "--mark", "k=v@h"}},
       {"odd pick --mark \"t12:", {"odd", "pick", "--mark", "t12:30"}},
       {"odd pick --mark=c@", {"odd", "pick", "--mark=c@rol"}},
@@ -235,6 +236,61 @@ const std::vector<Landing>& landings() {
       {"\"it's\" pick tw", {"it's", "pick", "two words"}, true, true},
       {"it\\'s pick tw", {"it's", "pick", "two words"}, true, true},
       {"-prog pick tw", {"-prog", "pick", "two words"}},
+      {"grüße pick tw", {"grüße", "pick", "two words"}},
+      {"7zip pick tw", {"7zip", "pick", "two words"}},
+  };
+  return table;
+}
+
+/// A line typed into nushell, elvish or xonsh with Tab pressed once, and what then stands
+/// on the line, as that shell reads it. What is typed means the same in the three shells
+/// (bare words, single quotes, double quotes without escapes); `shells` names those that
+/// take the row ('n' nushell, 'e' elvish, 'x' xonsh): how a program of an odd name is
+/// typed differs.
+struct Elsewhere {
+  std::string typed;
+  Words words;
+  bool space = true;
+  std::string_view shells = "nex";
+};
+
+const std::vector<Elsewhere>& elsewhere_landings() {
+  static const std::vector<Elsewhere> table{
+      // Commands, options, files: the words of the odd tree.
+      {"odd co", {"odd", "copy"}},
+      {"odd copy --dr", {"odd", "copy", "--dry-run"}},
+      {"odd copy 12:30 no", {"odd", "copy", "12:30", "notes.txt"}},
+      {"odd copy --into=no", {"odd", "copy", "--into=notes.txt"}},
+      {"odd copy --into 'My Doc.", {"odd", "copy", "--into", "My Doc.txt"}},
+      // Values holding what bash breaks words at, bare, quoted, or joined to the option.
+      {"odd pick --mark c@", {"odd", "pick", "--mark", "c@rol"}},
+      {"odd pick --mark k=v@", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark k=", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark t12:", {"odd", "pick", "--mark", "t12:30"}},
+      {"odd pick --mark 'a>", {"odd", "pick", "--mark", "a>b"}},
+      {"odd pick --mark 'f(", {"odd", "pick", "--mark", "f(x)"}},
+      {"odd pick --mark \"f(", {"odd", "pick", "--mark", "f(x)"}},
+      {"odd pick --mark tw", {"odd", "pick", "--mark", "two words"}},
+      {"odd pick --mark 'k=v@", {"odd", "pick", "--mark", "k=v@h"}},
+      {"odd pick --mark \"t12:", {"odd", "pick", "--mark", "t12:30"}},
+      {"odd pick --mark=c@", {"odd", "pick", "--mark=c@rol"}},
+      {"odd pick --mark=k=v@", {"odd", "pick", "--mark=k=v@h"}},
+      // A value whose source asks for no space after it.
+      {"odd pick --mark op", {"odd", "pick", "--mark", "open"}, false},
+      // Values each of these shells would split, expand or run if they stood bare.
+      {"odd pick it", {"odd", "pick", "it's"}},
+      {"odd pick sa", {"odd", "pick", "say \"hi\""}},
+      {"odd pick --mark cos", {"odd", "pick", "--mark", "cost $HOME"}},
+      // xonsh reads a "$" at the cursor as the start of a variable even in quotes.
+      {"odd pick '$(", {"odd", "pick", "$(touch pwned)"}, true, "ne"},
+      {"odd pick '`", {"odd", "pick", "`touch pwned`"}},
+      {"odd pick st", {"odd", "pick", "star*"}},
+      {"odd pick Gr", {"odd", "pick", "Grüße"}},
+      {"odd pick -- -", {"odd", "pick", "--", "-lead"}},
+      // Programs of odd names, typed as each shell calls them.
+      {"^'my prog' pick tw", {"my prog", "pick", "two words"}, true, "n"},
+      {"'my prog' pick tw", {"my prog", "pick", "two words"}, true, "e"},
+      {"\"it's\" pick tw", {"it's", "pick", "two words"}, true, "e"},
       {"grüße pick tw", {"grüße", "pick", "two words"}},
       {"7zip pick tw", {"7zip", "pick", "two words"}},
   };
@@ -401,6 +457,7 @@ struct Sandbox {
   fs::path bin;
   fs::path cases_file;
   fs::path perches;
+  fs::path readback;
 };
 
 class Completion : public ::testing::Test {
@@ -424,6 +481,11 @@ class Completion : public ::testing::Test {
     const Finished install = run(s.root, {"PATH=/usr/bin:/bin"},
                                  {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--prefix", s.prefix.string()});
     ASSERT_EQ(install.status, 0) << install.output;
+    // quib's own completions are installed only when their component is named.
+    const Finished docs = run(
+        s.root, {"PATH=/usr/bin:/bin"},
+        {QUIB_CMAKE_COMMAND, "--install", QUIB_BINARY_DIR, "--component", "quib-docs", "--prefix", s.prefix.string()});
+    ASSERT_EQ(docs.status, 0) << docs.output;
 
     using quib::cmdline::Shell;
     std::vector<std::string> names{"odd", "gone", "junk"};
@@ -435,6 +497,17 @@ class Completion : public ::testing::Test {
                  quib::cmdline::completion_script(Shell::Zsh, name));
       write_file(s.odd_share / "fish" / "vendor_completions.d" / (name + ".fish"),
                  quib::cmdline::completion_script(Shell::Fish, name));
+      write_file(s.odd_share / "nushell" / "vendor" / "autoload" / (name + ".nu"),
+                 quib::cmdline::completion_script(Shell::Nu, name));
+      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"), quib::cmdline::completion_script(Shell::Elvish, name));
+      write_file(s.odd_share / "xonsh" / (name + ".xsh"), quib::cmdline::completion_script(Shell::Xonsh, name));
+    }
+    // Stand-ins of the same names that print the words a shell hands them, one a line,
+    // and a line holding only 0x1e: how a shell read a line that Tab left.
+    s.readback = s.root / "readback";
+    for (const std::string_view name : {"odd", "my prog", "it's", "-prog", "grüße", "7zip"}) {
+      write_file(s.readback / name, "#!/bin/sh\nprintf '%s\\n' \"${0##*/}\" \"$@\"\nprintf '\\036\\n'\n");
+      fs::permissions(s.readback / name, fs::perms::owner_all);
     }
     // The programs answer for themselves; `gone` fails after a well-formed reply, `junk`
     // answers in a format of another release.
@@ -496,15 +569,29 @@ class Completion : public ::testing::Test {
   static std::string driver(std::string_view name) { return (fs::path(QUIB_COMPLETION_DRIVERS) / name).string(); }
 
   /// Runs a driver over the cases and checks each case's offer against the table.
-  static std::vector<Offer> complete_all(const std::vector<std::string>& env, const std::vector<std::string>& argv,
-                                         bool unquote = false) {
+  /// `reads_backslash` false: the lines holding a backslash, which that shell does not
+  /// read as bash does, are left out (the driver gets a cases file without them).
+  static std::vector<Offer> complete_all(const std::vector<std::string>& env, std::vector<std::string> argv,
+                                         bool unquote = false, bool reads_backslash = true) {
+    std::vector<const Case*> rows;
+    std::string lines;
+    for (const Case& c : cases()) {
+      if (!reads_backslash && c.line.find('\\') != std::string::npos) continue;
+      rows.push_back(&c);
+      lines += c.line + "\n";
+    }
+    if (!reads_backslash) {
+      const fs::path taken = box().root / "cases-without-backslash.txt";
+      write_file(taken, lines);
+      std::replace(argv.begin(), argv.end(), box().cases_file.string(), taken.string());
+    }
     const Finished result = run(box().cwd, env, argv);
     EXPECT_EQ(result.status, 0) << result.output;
     std::vector<Offer> offers = offers_of(result.output);
-    EXPECT_EQ(offers.size(), cases().size()) << result.output;
-    offers.resize(cases().size());
-    for (std::size_t i = 0; i < cases().size(); ++i) {
-      const Case& c = cases()[i];
+    EXPECT_EQ(offers.size(), rows.size()) << result.output;
+    offers.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const Case& c = *rows[i];
       SCOPED_TRACE("completing \"" + c.line + "\"");
       Words got = offers[i].words;
       // bash's candidates are quoted by the script, zsh's file names by its own file
@@ -536,7 +623,10 @@ class Completion : public ::testing::Test {
       EXPECT_FALSE(fs::exists(folder / "pwned")) << folder;
       fs::remove(folder / "pwned");  // so that the next shell is judged on its own
     }
-    return offers;
+    // One offer per line of the table, in its order; a line left out offers nothing here.
+    std::vector<Offer> aligned(cases().size());
+    for (std::size_t i = 0; i < rows.size(); ++i) aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
+    return aligned;
   }
 
   /// Types each landing line that holds in this shell into it, presses Tab, and checks
@@ -571,6 +661,83 @@ class Completion : public ::testing::Test {
       EXPECT_EQ(landed[i].ends_with(' '), rows[i]->space);
     }
   }
+
+  /// Types each row of `elsewhere_landings` that `shell` takes into it (`letter` its
+  /// letter there), presses Tab, and has the same shell read each line that Tab left,
+  /// with stand-ins for the programs that print the words it hands them.
+  static void land_elsewhere(const std::string& shell, char letter, const std::vector<std::string>& env,
+                             const std::vector<std::string>& files, const std::vector<std::string>& reader) {
+    std::vector<const Elsewhere*> rows;
+    std::string lines;
+    for (const Elsewhere& l : elsewhere_landings()) {
+      if (l.shells.find(letter) == std::string_view::npos) continue;
+      rows.push_back(&l);
+      lines += l.typed + "\n";
+    }
+    const fs::path cases = box().root / ("landing-" + shell + ".txt");
+    write_file(cases, lines);
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    std::vector<std::string> argv{"zsh", "-f", driver("tab_driver.zsh"), shell, cases.string(), workdir.string()};
+    argv.insert(argv.end(), files.begin(), files.end());
+    const Finished result = run(box().cwd, env, argv);
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> landed;
+    for (std::size_t at = 0; at < result.output.size();) {
+      const std::size_t end = result.output.find("\n\x1e\n", at);
+      if (end == std::string::npos) break;
+      landed.push_back(result.output.substr(at, end - at));
+      at = end + 3;
+    }
+    ASSERT_EQ(landed.size(), rows.size()) << result.output;
+    // The shell reads the lines as a script of its own: the stand-ins print the words.
+    std::string script;
+    for (const std::string& line : landed) script += line + "\n";
+    const fs::path script_file = workdir / "landed";
+    write_file(script_file, script);
+    std::vector<std::string> read_argv = reader;
+    read_argv.push_back(script_file.string());
+    const Finished read = run(box().cwd,
+                              {"PATH=" + box().readback.string() + ":/usr/bin:/bin", "HOME=" + workdir.string(),
+                               "LANG=C.UTF-8", "XDG_CONFIG_HOME=" + (workdir / "read-config").string()},
+                              read_argv);
+    std::vector<Words> words(1);
+    for (std::size_t at = 0; at < read.output.size();) {
+      std::size_t end = read.output.find('\n', at);
+      if (end == std::string::npos) end = read.output.size();
+      const std::string word = read.output.substr(at, end - at);
+      at = end + 1;
+      if (word == "\x1e") {
+        words.emplace_back();
+      } else {
+        words.back().push_back(word);
+      }
+    }
+    words.pop_back();
+    EXPECT_EQ(read.status, 0) << read.output;
+    ASSERT_EQ(words.size(), rows.size()) << "the lines:\n" << script << "read as:\n" << read.output;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE("Tab after \"" + rows[i]->typed + "\" gave \"" + landed[i] + "\"");
+      EXPECT_EQ(words[i], rows[i]->words);
+      EXPECT_EQ(landed[i].ends_with(' '), rows[i]->space);
+    }
+    // Neither the Tabs nor reading the lines ran anything the values hold.
+    for (const fs::path& folder : {box().cwd, box().home, workdir}) {
+      EXPECT_FALSE(fs::exists(folder / "pwned")) << folder;
+      fs::remove(folder / "pwned");
+    }
+  }
+
+  /// The odd tree's scripts of `shell` (its folder under the odd share, its file ending).
+  static std::vector<std::string> odd_scripts(const fs::path& folder, std::string_view ending) {
+    std::vector<std::string> files;
+    for (const std::string_view name : {"odd", "my prog", "it's", "-prog", "grüße", "7zip"}) {
+      files.push_back((box().odd_share / folder / (std::string(name) + std::string(ending))).string());
+    }
+    return files;
+  }
+
+  static std::string nu_program() { return QUIB_NU_PROGRAM; }
 
   static const Offer& offer_for(const std::vector<Offer>& offers, std::string_view line) {
     for (std::size_t i = 0; i < cases().size(); ++i) {
@@ -615,6 +782,138 @@ TEST_F(Completion, WhatATabPutsOnTheLineInEachShell) {
   {
     SCOPED_TRACE("fish");
     land_all(with(base_env(), {data_dirs()}), {"zsh", "-f", tab_driver, "fish"}, false);
+  }
+}
+
+// Real Tabs in nushell, elvish and xonsh: what lands on the line, read back by the same
+// shell, and nothing run.
+TEST_F(Completion, WhatATabPutsOnTheLineInNushellElvishAndXonsh) {
+  {
+    SCOPED_TRACE("nushell");
+    land_elsewhere("nu", 'n', with(base_env(), {"NU=" + nu_program()}),
+                   odd_scripts(fs::path("nushell") / "vendor" / "autoload", ".nu"),
+                   {nu_program(), "--no-std-lib", "-n"});
+  }
+  {
+    SCOPED_TRACE("elvish");
+    land_elsewhere("elvish", 'e', base_env(), odd_scripts("elvish/lib", ".elv"), {"elvish", "-norc"});
+  }
+  {
+    SCOPED_TRACE("xonsh");
+    land_elsewhere("xonsh", 'x', base_env(), odd_scripts("xonsh", ".xsh"), {"xonsh", "--no-rc"});
+  }
+}
+
+// The table of lines through nushell's and xonsh's own completion of a line, which asks
+// the script as a Tab does: the same words as in bash, zsh and fish, none added, none
+// dropped, whatever the script quotes. (nushell reads no backslash escape: its line of
+// one is left out.)
+TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
+  {
+    SCOPED_TRACE("nushell");
+    const fs::path config = box().root / "nu-config.nu";
+    std::string sources;
+    for (const fs::path& file :
+         {box().prefix / "share/nushell/vendor/autoload/quib.nu", box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu", box().odd_share / "nushell/vendor/autoload/odd.nu",
+          box().odd_share / "nushell/vendor/autoload/gone.nu", box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
+      sources += "source '" + file.string() + "'\n";
+    }
+    write_file(config, sources);
+    const std::vector<Offer> offers =
+        complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
+                     {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"),
+                      box().cases_file.string()},
+                     false, false);
+    // nushell shows the candidates in the order given: a source's, kept.
+    EXPECT_EQ(offer_for(offers, "odd pick -- ").words, odd::awkward_values());
+  }
+  {
+    SCOPED_TRACE("xonsh");
+    std::vector<std::string> argv{"xonsh", "--no-rc", driver("xonsh_driver.xsh"), box().cases_file.string()};
+    for (const char* name : {"quib", "quib-parse", "quib-gen"}) {
+      argv.push_back((fs::path(QUIB_GEN_OUT) / "xonsh" / (std::string(name) + ".xsh")).string());
+    }
+    for (const char* name : {"odd", "gone", "junk"}) {
+      argv.push_back((box().odd_share / "xonsh" / (std::string(name) + ".xsh")).string());
+    }
+    complete_all(base_env(), argv, false, false);
+  }
+}
+
+/// A block of the completion page's set-up lines: the shell, and what is done with its
+/// text ("once": run by that shell; otherwise the file, under HOME, it is added to).
+struct SetUpBlock {
+  std::string shell;
+  std::string where;
+  std::string text;
+};
+
+/// The fenced blocks of `page` whose info string is a shell's name and a place.
+std::vector<SetUpBlock> set_up_blocks(const std::string& page) {
+  std::vector<SetUpBlock> blocks;
+  std::size_t at = 0;
+  while ((at = page.find("\n```", at)) != std::string::npos) {
+    const std::size_t info_end = page.find('\n', at + 4);
+    const std::string info = page.substr(at + 4, info_end - at - 4);
+    const std::size_t close = page.find("\n```\n", info_end);
+    if (info_end == std::string::npos || close == std::string::npos) break;
+    const std::size_t space = info.find(' ');
+    if (space != std::string::npos) {
+      blocks.push_back({info.substr(0, space), info.substr(space + 1), page.substr(info_end + 1, close - info_end)});
+    }
+    at = close + 4;
+  }
+  return blocks;
+}
+
+// The completion page's set-up lines, run as written in each shell with HOME an empty
+// folder (a new account), then a real Tab in that shell started as its user would.
+TEST_F(Completion, TheSetUpLinesWorkInANewAccount) {
+  std::ifstream page(QUIB_COMPLETION_DOC, std::ios::binary);
+  const std::vector<SetUpBlock> blocks =
+      set_up_blocks({std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()});
+  const std::map<std::string, Words> run_by{{"bash", {"bash", "-c"}},
+                                            {"zsh", {"zsh", "-c"}},
+                                            {"fish", {"fish", "-c"}},
+                                            {"nu", {nu_program(), "-c"}},
+                                            {"elvish", {"elvish", "-norc", "-c"}},
+                                            {"xonsh", {"xonsh", "--no-rc", "-c"}}};
+  for (const auto& [shell, runner] : run_by) {
+    SCOPED_TRACE(shell);
+    const fs::path home = box().root / ("new-account-" + shell);
+    fs::create_directories(home);
+    const std::vector<std::string> env{"PATH=" + box().bin.string() + ":/usr/bin:/bin", "HOME=" + home.string(),
+                                       "QUIB_EXAMPLE_PERCHES=" + box().perches.string(), "LANG=C.UTF-8",
+                                       "NU=" + nu_program(), "DRV_HOME=" + home.string()};
+    int taken = 0;
+    for (const SetUpBlock& block : blocks) {
+      if (block.shell != shell) continue;
+      ++taken;
+      SCOPED_TRACE(block.where + ": " + block.text);
+      if (block.where == "once") {
+        Words argv = runner;
+        argv.push_back(block.text);
+        const Finished once = run(home, env, argv);
+        EXPECT_EQ(once.status, 0) << once.output;
+      } else {
+        ASSERT_TRUE(block.where.starts_with("~/")) << block.where;
+        const fs::path file = home / block.where.substr(2);
+        // As an editor adds the lines: to a file in a folder that is there.
+        ASSERT_TRUE(fs::is_directory(file.parent_path())) << file;
+        std::ofstream(file, std::ios::app) << block.text;
+      }
+    }
+    EXPECT_GT(taken, 0) << "no set-up lines for " << shell;
+    const fs::path cases = box().root / "new-account.txt";
+    write_file(cases, "quib live sig\nquib send b\n");
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    Words argv{"zsh", "-f", driver("tab_driver.zsh"), shell, cases.string(), workdir.string()};
+    if (shell == "bash") argv.emplace_back("");  // bash's breaks as they stand
+    const Finished result = run(box().cwd, env, argv);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "quib live signoff \n\x1e\nquib send bravo \n\x1e\n");
   }
 }
 
@@ -685,6 +984,18 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
     for (const std::string& row : offer.screen) screen += row + "\n";
     EXPECT_TRUE(found) << "screen after Tab:\n" << screen;
   }
+  // A source's values keep its order on the screen ("two words" before "star*"...),
+  // one a row, where zsh would sort them or group them by description.
+  const Offer& kept = offer_for(offers, "odd pick -- ");
+  std::vector<std::size_t> rows;
+  for (const std::string& value : odd::awkward_values()) {
+    const auto row = std::find(kept.screen.begin(), kept.screen.end(), value + "  -- an awkward value");
+    rows.push_back(static_cast<std::size_t>(row - kept.screen.begin()));
+  }
+  std::string screen;
+  for (const std::string& row : kept.screen) screen += row + "\n";
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size())
+      << "screen after Tab:\n" << screen;
 }
 
 }  // namespace
@@ -759,7 +1070,10 @@ TEST(Example, EachProgramPrintsTheScriptQuibGenWrites) {
   for (const Program& program : programs) {
     for (const auto& [shell, file] : {std::pair<std::string, fs::path>{"bash", out / "bash" / program.name},
                                       {"zsh", out / "zsh" / ("_" + program.name)},
-                                      {"fish", out / "fish" / (program.name + ".fish")}}) {
+                                      {"fish", out / "fish" / (program.name + ".fish")},
+                                      {"nu", out / "nu" / (program.name + ".nu")},
+                                      {"elvish", out / "elvish" / (program.name + ".elv")},
+                                      {"xonsh", out / "xonsh" / (program.name + ".xsh")}}) {
       SCOPED_TRACE(program.variable + "=" + shell + " " + program.name);
       const Finished printed =
           run(fs::temp_directory_path(), {program.variable + "=" + shell, "PATH=/usr/bin:/bin"}, {program.path});
@@ -778,16 +1092,26 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
   const fs::path dir = fs::temp_directory_path() / ("quib-any-name-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (const std::string name : {"quib-dev", "my tool", "it's", "Grüße", "say \"$(touch pwned)\"", "2fa"}) {
-    for (const auto& [word, shell, check] : {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
-                                             {"zsh", Shell::Zsh, {"zsh", "-n"}},
-                                             {"fish", Shell::Fish, {"fish", "--no-execute"}}}) {
+    // nushell, elvish and xonsh have no reading without running: they load the script,
+    // which only defines its completer (elvish's into a stand-in of its editor's
+    // namespace, which only an interactive elvish has).
+    const std::string nu_source = "source '" + (dir / "script").string() + "'";
+    const std::string elvish_load = "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" +
+                                    (dir / "script").string() + "')";
+    for (const auto& [word, shell, check] :
+         {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
+          {"zsh", Shell::Zsh, {"zsh", "-n"}},
+          {"fish", Shell::Fish, {"fish", "--no-execute"}},
+          {"nu", Shell::Nu, {QUIB_NU_PROGRAM, "--no-std-lib", "-n", "-c", nu_source}},
+          {"elvish", Shell::Elvish, {"elvish", "-norc", "-c", elvish_load}},
+          {"xonsh", Shell::Xonsh, {"xonsh", "--no-rc"}}}) {
       SCOPED_TRACE("quib-gen " + word + " --program " + name);
       const Finished written = run(dir, {"PATH=/usr/bin:/bin"}, {QUIB_GEN_PROGRAM, word, "--program", name});
       EXPECT_EQ(written.status, 0);
       EXPECT_EQ(written.output, quib::cmdline::completion_script(shell, name));
       write_file(dir / "script", written.output);
       Words argv = check;
-      argv.push_back((dir / "script").string());
+      if (shell != Shell::Nu && shell != Shell::Elvish) argv.push_back((dir / "script").string());
       const Finished read = run(dir, {"PATH=/usr/bin:/bin", "HOME=" + dir.string()}, argv);
       EXPECT_EQ(read.status, 0) << read.output;
     }
@@ -817,6 +1141,35 @@ TEST(Example, ThePrintedScriptCompletesWhenSourced) {
   const Finished fish =
       run(bin, env, {"fish", "--no-config", "-c", "QUIB_COMPLETE=fish quib | source; complete -C 'quib live st'"});
   EXPECT_EQ(fish.output, "start\tStart a live agent\nstop\tStop a live agent or all live agents\n");
+  fs::remove_all(bin);
+}
+
+// The script evaluates nothing it is handed: the cursor's place is used only as the
+// number readline sets, and anything else in it gets no reply and runs nothing.
+TEST(Example, BashScriptTakesTheCursorOnlyAsANumber) {
+  const fs::path bin = fs::temp_directory_path() / ("quib-cursor-" + std::to_string(::getpid()));
+  fs::create_directories(bin);
+  fs::create_symlink(QUIB_EXAMPLE_PROGRAM, bin / "quib");
+  const std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + bin.string()};
+  struct Row {
+    std::string_view point;
+    std::string_view reply;
+  };
+  const Row rows[] = {
+      {"12", "start\nstop\n"},   {"9", "live\n"}, {"x[$(touch injected)]", ""},
+      {"$(touch injected)", ""}, {"-1", ""},      {"", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.point);
+    const Finished bash =
+        run(bin, env,
+            {"bash", "--norc", "--noprofile", "-c",
+             "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" + std::string(row.point) +
+                 "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
+                 "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
+    EXPECT_EQ(bash.output, row.reply);
+    EXPECT_FALSE(fs::exists(bin / "injected"));
+  }
   fs::remove_all(bin);
 }
 

@@ -21,6 +21,17 @@ foreach(kind IN ITEMS markdown snapshot schema)
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/gen_docs_current.cmake)
 endforeach()
 
+# The records the reference names are the code's: each member it gives compiled as a
+# check of its record's member and type, each record's facts matched to its section's
+# words (tests/reference_records.sh). Not again under the sanitizers: it runs nothing
+# of theirs.
+if(NOT QUIB_SANITIZE)
+  add_test(NAME reference_records
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/reference_records.sh ${PROJECT_SOURCE_DIR}/docs/commands.md
+                   ${CMAKE_CURRENT_BINARY_DIR}/reference_records_work ${CMAKE_CXX_COMPILER}
+                   ${PROJECT_SOURCE_DIR}/include $<TARGET_FILE:quib_cli> $<TARGET_FILE:quib_cmdline>)
+endif()
+
 # quib-gen compat's exit statuses: 0 with no breaking difference, 3 with one, 1 for a
 # file that cannot be read or is no snapshot, 2 for a bad command line.
 add_test(NAME gen_compat_tool

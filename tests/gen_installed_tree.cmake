@@ -1,13 +1,20 @@
-# Installs the build (BUILD_DIR) into a scratch PREFIX and checks that every output of
-# quib-gen stands where its reader looks for it: the completions where bash-completion,
-# zsh and fish load them, and one compressed, reproducible page per page written
-# (GEN_OUT/man), which man finds by section and renders.
+# Installs the build (BUILD_DIR) into a scratch PREFIX, whole and then quib's own pages
+# and completions (component quib-docs, which a plain install leaves out), and checks
+# that every output of quib-gen stands where its reader looks for it: the completions
+# where bash-completion, zsh and fish load them, and one compressed, reproducible page
+# per page written (GEN_OUT/man), which man finds by section and renders.
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-                RESULT_VARIABLE status OUTPUT_QUIET)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed with status ${status}")
-endif()
+foreach(component IN ITEMS "" quib-docs)
+  set(args "")
+  if(component)
+    set(args --component ${component})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} ${args}
+                  RESULT_VARIABLE status OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install ${args} failed with status ${status}")
+  endif()
+endforeach()
 
 foreach(file IN ITEMS bin/quib-gen share/bash-completion/completions/quib share/zsh/site-functions/_quib
                       share/fish/vendor_completions.d/quib.fish)

@@ -165,14 +165,64 @@ TEST(Markdown, NamesNoHiddenArgumentAndNoHelpCommandTheParserWouldNotRun) {
   Command own("t");
   own.subcommand(Command("help").about("My own help")).subcommand(Command("go").about("Go"));
   EXPECT_NE(quib::pages::markdown_reference(own).find("|---|---|\n"
-                                                    "| [`help`](#t-help) | My own help |\n"
-                                                    "| [`go`](#t-go) | Go |\n\n"),
+                                                      "| [`help`](#t-help) | My own help |\n"
+                                                      "| [`go`](#t-go) | Go |\n\n"),
             std::string::npos)
       << quib::pages::markdown_reference(own);
   Command own_hidden("t");
   own_hidden.subcommand(Command("assist").aliases(help_alias).hidden()).subcommand(Command("go").about("Go"));
-  EXPECT_NE(quib::pages::markdown_reference(own_hidden).find("|---|---|\n| [`go`](#t-go) | Go |\n\n"), std::string::npos)
+  EXPECT_NE(quib::pages::markdown_reference(own_hidden).find("|---|---|\n| [`go`](#t-go) | Go |\n\n"),
+            std::string::npos)
       << quib::pages::markdown_reference(own_hidden);
+}
+
+// A program's records, given as plain values: a command they name gets its record's
+// type and, beside each argument shown, the member that holds it; a member that holds
+// no argument (here the chosen command) stands beside the type, a hidden argument's
+// nowhere; a command they do not name keeps the two-column tables.
+TEST(Markdown, NamesEachCommandsRecordAndTheMemberOfEachArgument) {
+  Command root("t");
+  root.subcommand(Command("go")
+                      .about("Go somewhere")
+                      .arg(Arg("place").value_name("PLACE").required())
+                      .arg(Arg("fast").long_name("fast").value_type(ValueType::Flag).help("Hurry"))
+                      .arg(Arg("secret").long_name("secret").value_type(ValueType::Flag).hidden()));
+  root.subcommand(Command("stay").about("Stay").arg(Arg("long").long_name("long").value_type(ValueType::Flag)));
+  const std::vector<quib::pages::CommandRecord> records{
+      {"", "t::Cli", {{"command", "command", "std::optional<t::Commands>"}}},
+      {"go",
+       "t::Go",
+       {{"place", "place", "std::string"}, {"fast", "quick", "bool"}, {"secret", "secret", "bool"}, {"x", "x", "int"}}},
+      {"nowhere", "t::Nowhere", {}},
+  };
+  const std::string text = quib::pages::markdown_reference(root, records);
+  const auto section = [&](std::string_view heading) {
+    const std::size_t begin = text.find(heading);
+    return begin == std::string::npos ? std::string() : text.substr(begin, text.find("\n## ", begin + 1) - begin);
+  };
+  EXPECT_NE(section("## t\n").find("Record: `t::Cli`, holding `std::optional<t::Commands> command`\n\n**Commands**"),
+            std::string::npos)
+      << text;
+  const std::string go = section("## t go\n");
+  EXPECT_NE(go.find("```\n\nRecord: `t::Go`, holding `int x`\n\n**Arguments**\n\n"
+                    "| Argument | Field | Description |\n|---|---|---|\n"
+                    "| `<PLACE>` | `std::string place` | Required. |\n\n"
+                    "**Options**\n\n"
+                    "| Option | Field | Description |\n|---|---|---|\n"
+                    "| `--fast` | `bool quick` | Hurry |\n"
+                    "| `-h`, `--help` |  | Print help |\n"),
+            std::string::npos)
+      << go;
+  EXPECT_EQ(go.find("secret"), std::string::npos) << go;
+  const std::string stay = section("## t stay\n");
+  EXPECT_EQ(stay.find("Record:"), std::string::npos) << stay;
+  EXPECT_NE(stay.find("| Option | Description |\n|---|---|\n| `--long` |"), std::string::npos) << stay;
+  EXPECT_EQ(text.find("Nowhere"), std::string::npos) << text;
+
+  // Without records, no word of them.
+  const std::string plain = quib::pages::markdown_reference(root);
+  EXPECT_EQ(plain.find("Record"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("Field"), std::string::npos) << plain;
 }
 
 }  // namespace

@@ -50,3 +50,14 @@ if(NOT QUIB_SANITIZE)
 endif()
 set_tests_properties(${quib_consumer_tests}
                      PROPERTIES FIXTURES_REQUIRED quib_installed TIMEOUT 600)
+
+# The script check's SARIF report against the SARIF 2.1.0 schema (vendored with its
+# licence under third_party/sarif), validated by Debian's python3-jsonschema, on the
+# session hook and on a script of every kind of finding the check has.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(QUIB_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  add_test(NAME sarif_schema
+           COMMAND ${QUIB_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/sarif_check.py $<TARGET_FILE:quib-parse>
+                   ${PROJECT_SOURCE_DIR}/third_party/sarif/sarif-schema-2.1.0.json
+                   ${CMAKE_CURRENT_SOURCE_DIR}/session_hook.sh)
+endif()

@@ -373,8 +373,8 @@ TEST(InspectorTest, SingleModeShowsRecordOrRefusal) {
       {"the inspector's own version", {"-V"}, "quib-parse " QUIB_PROJECT_VERSION "\n", "", 0},
       {"an own option twice", {"--json", "--json"}, "", "--json", 2},
       {"--batch with words", {"--batch", "setup", "A"}, "", "--batch", 2},
-      {"--shell without --batch", {"--shell", "setup", "A"}, "", "give --batch too", 2},
-      {"--check without --batch", {"--check"}, "", "give --batch too", 2},
+      {"--shell without --batch", {"--shell", "setup", "A"}, "", "not provided:\n  --batch\n", 2},
+      {"--check without --batch", {"--check"}, "", "not provided:\n  <--batch|--script>\n", 2},
       // The inspector's own options are the ones its tree declares, read as the engine reads them.
       {"an own flag given a value is the inspector's to refuse",
        {"--json=yes", "setup", "A"},
@@ -1113,16 +1113,19 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
   // Checkstyle and GitHub's workflow commands: the same findings, errors first for GitHub.
   const Outcome checkstyle = run_inspector({"--script", "--check", "--format", "checkstyle", file});
   EXPECT_TRUE(checkstyle.out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<checkstyle")) << checkstyle.out;
-  EXPECT_NE(
-      checkstyle.out.find("<error line=\"12\" column=\"20\" severity=\"error\" message=\"ArgumentConflict: error: "
-                          "the argument &apos;--offline&apos;"),
-      std::string::npos)
+  EXPECT_NE(checkstyle.out.find("<error line=\"12\" column=\"20\" severity=\"error\" message=\"error: the argument "
+                                "&apos;--offline&apos; cannot be used with &apos;--all&apos;&#10;&#10;Usage: "),
+            std::string::npos)
       << checkstyle.out;
   EXPECT_TRUE(checkstyle.out.ends_with("</file>\n</checkstyle>\n"));
   const Outcome github = run_inspector({"--script", "--check", "--format", "github", file});
   const auto lines = lines_of(github.out);
   ASSERT_EQ(lines.size(), 4U) << github.out;
-  EXPECT_TRUE(lines[0].starts_with("::error file=" + file + ",line=12,col=20,title=QP001 refused-call::")) << lines[0];
+  EXPECT_TRUE(
+      lines[0].starts_with("::error file=" + file +
+                           ",line=12,col=20,title=QP001 refused-call::error: the argument '--offline' cannot be "
+                           "used with '--all'%0A%0AUsage: quib list [OPTIONS]%0A"))
+      << lines[0];
   EXPECT_TRUE(lines[1].starts_with("::error ")) << lines[1];
   EXPECT_TRUE(lines[2].starts_with("::warning ")) << lines[2];
   EXPECT_TRUE(lines[3].starts_with("::notice ")) << lines[3];
@@ -1149,6 +1152,12 @@ TEST(InspectorScriptTest, CommentsSilenceAndMisreadScriptsFail) {
        {"--strict"},
        0,
        "0 warned, 0 deprecated, 0 hidden, 1 silenced"},
+      {"on a continued line of the call",
+       "quib new-alarm me 10m hi \\\n  --message-file f  # quib-parse disable=QP004\n\nquib new-alarm me 10m hi "
+       "--message-file f\n",
+       {"--check"},
+       0,
+       "1 warned, 0 deprecated, 0 hidden, 1 silenced"},
       {"another rule silences nothing", "quib sned lead # quib-parse disable=QP004\n", {"--check"}, 1, "1 refused"},
       {"two lines above is too far", "# quib-parse disable=QP001\n\nquib sned lead\n", {"--check"}, 1, "1 refused"},
       {"CR LF line ends fail", "quib whoami\r\n", {"--check"}, 1, "1 misread by a shell"},
@@ -1186,6 +1195,51 @@ TEST(InspectorScriptTest, EndlessInputEndsWithOneAnswer) {
   EXPECT_EQ(ordered_json::parse(objects[1]).at("status"), 3);
 }
 
+TEST(InspectorScriptTest, StandInTakesStandardInputAsQuibWould) {
+  // A hook's own test, as its author writes it: bash runs the hook with the stand-in first
+  // on PATH, under `set -euo pipefail`.
+  const ScratchFolder folder("quib-parse-stand-in-input");
+  const std::string bin = folder.path("bin");
+  std::filesystem::create_directories(bin);
+  const std::string quib =
+      folder.write("bin/quib", "#!/bin/sh\nexec '" + std::string(QUIB_PARSE_PATH) + "' --stand-in -- \"$@\"\n");
+  std::filesystem::permissions(quib, std::filesystem::perms::owner_all);
+  const std::string log = folder.path("calls.log");
+  const std::string hook =
+      "set -euo pipefail\n"
+      "{ sleep 0.3; echo body; } | quib live commune w\n"  // a slow writer: read to its end
+      "seq 1 200000 | quib live commune w\n"               // more than a pipe holds
+      "seq 1 200000 | quib hook-check\n"                   // a hook's payload
+      "seq 1 200000 | quib new-alarm me 10m\n"             // an alarm's message from input
+      "n=0; while read -r line; do quib send lead \"$line\"; n=$((n + 1)); done < <(seq 1 50); echo \"$n\"\n"
+      "seq 1 200000 | quib send lead x || echo \"send: $?\"\n"  // quib reads nothing for it
+      "quib new-alarm me 10m check --message-file f\n"
+      "echo done\n";
+  const std::string script = folder.write("hook.sh", hook);
+  const Outcome run =
+      run_program("/usr/bin/env", {"PATH=" + bin + ":/usr/bin:/bin", "QUIB_PARSE_LOG=" + log, "/bin/bash", script});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // Every line of the loop reached a call; seq, whose reader never read, got SIGPIPE.
+  EXPECT_EQ(run.out, "50\nsend: 141\ndone\n") << run.err;
+
+  // The log read back says what --script says of the same calls: the swallowed option.
+  std::ifstream in(log, std::ios::binary);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Outcome batch = run_inspector({"--batch", "--check"}, logged);
+  EXPECT_EQ(batch.status, 0) << batch.out;
+  const auto answers = lines_of(batch.out);
+  ASSERT_FALSE(answers.empty());
+  EXPECT_TRUE(answers.back().starts_with("56: warning: '--message-file' is taken as a word of [MESSAGE]..."))
+      << batch.out;
+  const Outcome script_check = run_inspector({"--script", script});
+  EXPECT_NE(script_check.out.find(":8:29: warning: '--message-file' is taken as a word of [MESSAGE]..."),
+            std::string::npos)
+      << script_check.out;
+  const Outcome json = run_inspector({"--batch", "--json"}, logged);
+  const auto last = ordered_json::parse(lines_of(json.out).back());
+  EXPECT_EQ(last.at("warnings").size(), 1U);
+}
+
 TEST(InspectorScriptTest, MisusedOptionsAreTheInspectorsToRefuse) {
   struct Row {
     std::vector<std::string> args;
@@ -1193,13 +1247,14 @@ TEST(InspectorScriptTest, MisusedOptionsAreTheInspectorsToRefuse) {
   };
   const std::vector<Row> rows = {
       {{"--script"}, "needs a FILE"},
-      {{"--script", "--shell", "x.sh"}, "--shell"},
-      {{"--script", "--batch"}, "give one"},
-      {{"--strict", "setup", "A"}, "give --script too"},
-      {{"--stand-in", "--json", "setup", "A"}, "--stand-in"},
-      {{"--script", "--format", "html", "x.sh"}, "--format takes gcc, json, sarif, checkstyle or github, not 'html'"},
-      {{"--format", "sarif", "setup", "A"}, "give --script too"},
-      {{"--script", "--json", "--format", "sarif", "x.sh"}, "give one of them"},
+      {{"--script", "--shell", "x.sh"}, "not provided:\n  --batch\n"},
+      {{"--script", "--batch"}, "cannot be used with"},
+      {{"--strict", "setup", "A"}, "required arguments were not provided:\n  --script"},
+      {{"--stand-in", "--json", "setup", "A"}, "cannot be used with '--stand-in'"},
+      {{"--script", "--format", "html", "x.sh"},
+       "invalid value 'html' for '--format <FORMAT>': expected gcc, json, sarif, checkstyle or github"},
+      {{"--format", "sarif", "setup", "A"}, "not provided:\n  --script"},
+      {{"--script", "--json", "--format", "sarif", "x.sh"}, "cannot be used with '--json'"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args.front());

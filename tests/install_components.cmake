@@ -1,20 +1,23 @@
 # Installs the build (BUILD_DIR) once per install component, each into a scratch prefix
 # under WORK_DIR, and once whole, and checks who gets what: each Debian package is made
-# from one component, so a file in the wrong one lands in the wrong package.
-#   dev        libraries, headers, CMake and pkg-config files, quib-gen and its outputs
+# from its components, so a file in the wrong one lands in the wrong package.
+#   dev        the library alone: libraries, headers, CMake and pkg-config files, its
+#              copyright and changelog; exactly the files docs/library.md lists
+#   quib-gen   quib-gen and its outputs
 #   inspector  quib-parse and its outputs
-#   quib-docs  quib's pages and completions, and nothing the other two hold
+#   quib-docs  quib's pages and completions, and nothing the others hold; installed only
+#              when asked for by name, never by a plain install
 # Which pages belong to which program is asked of quib-gen (GEN) itself, not of a
 # pattern on their names: quib-parse.1 and quib-gen-man.1 are no pages of quib's.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR WORK_DIR GEN LIBDIR ZSH_DIR LIBRARY_DOC)
+foreach(var BUILD_DIR WORK_DIR GEN LIBDIR ZSH_DIR LIBRARY_DOC BUILD_TYPE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install_components.cmake needs -D${var}=...")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})
 
-set(components dev inspector quib-docs)
+set(components dev quib-gen inspector quib-docs)
 foreach(component IN LISTS components ITEMS all)
   set(args --prefix ${WORK_DIR}/${component})
   if(NOT component STREQUAL "all")
@@ -27,7 +30,8 @@ foreach(component IN LISTS components ITEMS all)
 endforeach()
 
 # Every installed file is in exactly one component; a file in none would be installed
-# by a plain `cmake --install` and packaged by nobody.
+# by a plain `cmake --install` and packaged by nobody. A plain install is every component
+# but quib-docs, whose files would shadow those of the quib tool's own package.
 set(union "")
 foreach(component IN LISTS components)
   foreach(file IN LISTS files_${component})
@@ -35,12 +39,14 @@ foreach(component IN LISTS components)
       message(SEND_ERROR "${file} is installed by two components")
     endif()
   endforeach()
-  list(APPEND union ${files_${component}})
+  if(NOT component STREQUAL "quib-docs")
+    list(APPEND union ${files_${component}})
+  endif()
 endforeach()
 list(SORT union)
 foreach(file IN LISTS files_all)
   if(NOT file IN_LIST union)
-    message(SEND_ERROR "${file} is installed by no component (it would be packaged by none)")
+    message(SEND_ERROR "${file} is installed by a plain install but by no component other than quib-docs")
   endif()
 endforeach()
 foreach(file IN LISTS union)
@@ -59,7 +65,8 @@ foreach(program IN ITEMS quib quib-parse quib-gen)
   list(TRANSFORM written APPEND .gz)
   list(SORT written)
   set(completions share/bash-completion/completions/${program} ${ZSH_DIR}/_${program}
-                  share/fish/vendor_completions.d/${program}.fish)
+                  share/fish/vendor_completions.d/${program}.fish
+                  share/nushell/vendor/autoload/${program}.nu share/elvish/lib/${program}.elv)
   set(outputs_${program} ${written} ${completions})
 endforeach()
 list(LENGTH outputs_quib count)
@@ -78,10 +85,10 @@ function(matching component regex out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-set(docs_or_completions "^share/(man/|bash-completion/|zsh/|fish/)")
+set(docs_or_completions "^share/(man/|bash-completion/|zsh/|fish/|nushell/|elvish/)")
 set(component_quib quib-docs)
 set(component_quib-parse inspector)
-set(component_quib-gen dev)
+set(component_quib-gen quib-gen)
 foreach(component IN LISTS components)
   matching(${component} "${docs_or_completions}" got)
   set(expected "")
@@ -100,8 +107,8 @@ endforeach()
 
 # What the packages must never claim, by name, whatever quib-gen says: quib's own page,
 # its commands' pages, its completions.
-set(quib_owned "^share/(man/man1/quib\\.1|man/man1/quib-live-|bash-completion/completions/quib$|zsh/.*/_quib$|fish/.*/quib\\.fish$)")
-foreach(component IN ITEMS dev inspector)
+set(quib_owned "^share/(man/man1/quib\\.1|man/man1/quib-live-|bash-completion/completions/quib$|zsh/.*/_quib$|fish/.*/quib\\.fish$|nushell/.*/quib\\.nu$|elvish/lib/quib\\.elv$)")
+foreach(component IN ITEMS all dev quib-gen inspector)
   matching(${component} "${quib_owned}" claimed)
   if(claimed)
     message(SEND_ERROR "${component} claims quib's own files: ${claimed}")
@@ -119,7 +126,7 @@ if(NOT docs STREQUAL files_quib-docs)
 endif()
 
 # The programs, and what one builds against, each in its own component only.
-set(owner_bin/quib-gen dev)
+set(owner_bin/quib-gen quib-gen)
 set(owner_bin/quib-parse inspector)
 set(owner_${LIBDIR}/libquib_cli.a dev)
 set(owner_${LIBDIR}/libquib_cmdline.a dev)
@@ -153,26 +160,40 @@ list(FILTER installed_headers EXCLUDE REGEX "^include/quib/")
 if(installed_headers)
   message(SEND_ERROR "headers installed outside include/quib: ${installed_headers}")
 endif()
-foreach(component IN ITEMS inspector quib-docs)
+foreach(component IN ITEMS quib-gen inspector quib-docs)
   matching(${component} "^(include/|${LIBDIR}/)" dev_files)
   if(dev_files)
     message(SEND_ERROR "${component} installs what only dev should: ${dev_files}")
   endif()
 endforeach()
 
-# The installed headers are the ones docs/library.md lists as the library's face, no
-# more and no fewer: a header added or dropped changes what consumers may include, and
-# that table says which is which.
-file(STRINGS ${LIBRARY_DOC} doc_rows REGEX "^\\| `quib/[^`]+\\.h` \\|")
+# The library-only install (component dev) is the files docs/library.md lists, no more
+# and no fewer: its table of headers, the library's face (a header added or dropped
+# changes what consumers may include), and its table of the other files, whose `lib/`
+# is the build's CMAKE_INSTALL_LIBDIR and whose targets' `-release` file (the library
+# preset's) is the build type's.
+file(STRINGS ${LIBRARY_DOC} doc_rows REGEX "^\\| `(quib/[^`]+\\.h|lib/[^`]+|share/[^`]+)` \\|")
 set(listed "")
 foreach(row IN LISTS doc_rows)
-  string(REGEX REPLACE "^\\| `(quib/[^`]+\\.h)` \\|.*" "include/\\1" header "${row}")
-  list(APPEND listed ${header})
+  string(REGEX REPLACE "^\\| `([^`]+)` \\|.*" "\\1" file "${row}")
+  if(file MATCHES "^quib/")
+    set(file include/${file})
+  endif()
+  string(REGEX REPLACE "^lib/" "${LIBDIR}/" file "${file}")
+  string(TOLOWER "${BUILD_TYPE}" build_type)
+  string(REGEX REPLACE "Targets-release\\.cmake$" "Targets-${build_type}.cmake" file "${file}")
+  list(APPEND listed ${file})
 endforeach()
 list(SORT listed)
-matching(dev "^include/" installed)
-if(NOT listed STREQUAL installed)
-  string(REPLACE ";" "\n  " listed_lines "${listed}")
-  string(REPLACE ";" "\n  " installed_lines "${installed}")
-  message(SEND_ERROR "${LIBRARY_DOC} lists as public headers:\n  ${listed_lines}\nthe install puts in include/:\n  ${installed_lines}")
+if(NOT listed STREQUAL files_dev)
+  set(unlisted ${files_dev})
+  set(absent ${listed})
+  if(listed AND files_dev)
+    list(REMOVE_ITEM unlisted ${listed})
+    list(REMOVE_ITEM absent ${files_dev})
+  endif()
+  string(REPLACE ";" "\n  " unlisted "${unlisted}")
+  string(REPLACE ";" "\n  " absent "${absent}")
+  message(SEND_ERROR "The library-only install (component dev) and ${LIBRARY_DOC} differ.\n"
+                     "Installed but not listed:\n  ${unlisted}\nListed but not installed:\n  ${absent}")
 endif()

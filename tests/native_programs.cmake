@@ -131,6 +131,24 @@ run(parse_batch INPUT ${WORK_DIR}/batch.txt COMMAND ${QUIB_PARSE} --batch --shel
 3: Send { target: \"x\", from: Some(\"Grüße\"), reply_to: None, deferred: false }
 ")
 
+# Paths the environment names hold letters outside any ANSI code page: the worked
+# example's perch file and the stand-in's log are found under them on Windows too.
+set(far "${WORK_DIR}/Zoë 鸟")
+file(MAKE_DIRECTORY "${far}")
+file(WRITE "${far}/perches.txt" "héllo\n")
+run(example_complete_far_file ENV QUIB_COMPLETE=bash "QUIB_EXAMPLE_PERCHES=${far}/perches.txt"
+    COMMAND ${QUIB} -- quib send hé STATUS 0 OUT "quib-complete 1\nhéllo\tperch\n:4\n")
+run(parse_stand_in_far_log ENV "QUIB_PARSE_LOG=${far}/calls.log" COMMAND ${QUIB_PARSE} --stand-in -- ring "鸟" STATUS 0
+    OUT "")
+if(EXISTS "${far}/calls.log")
+  file(READ "${far}/calls.log" logged)
+  if(NOT logged MATCHES "^\\{\"call\":\\[\"ring\",\"鸟\"\\]")
+    message(SEND_ERROR "parse_stand_in_far_log: the log holds [${logged}]")
+  endif()
+else()
+  message(SEND_ERROR "parse_stand_in_far_log: no log at ${far}/calls.log")
+endif()
+
 # An agent's session with the example: the messages are bytes both ways, a line ended by
 # CR LF is read as its message, and every answer ends with a line feed alone.
 file(WRITE ${WORK_DIR}/mcp.txt "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\r\n{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/call\",\"params\":{\"name\":\"send\",\"arguments\":{\"target\":\"日本\",\"from\":\"-é\"}}}\n")

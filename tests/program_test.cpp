@@ -121,6 +121,40 @@ TEST(CommandFacts, TheCommandsKeptForOlderCallersAreMarkedWithWhatToUseNow) {
   }
 }
 
+TEST(CommandFacts, StandardInputIsReadExactlyWhereQuibReadsIt) {
+  // The commands whose help says they read stdin are the ones marked, and the tree the
+  // pages are written from carries the same mark.
+  const quib::cmdline::Command root = quib::cli::root_command();
+  for (const quib::cli::Commands& record : one_of_each()) {
+    const quib::cli::CommandFacts facts = quib::cli::facts_of(record);
+    SCOPED_TRACE(facts.words);
+    const bool says_so = facts.about.find("stdin") != std::string_view::npos || facts.words == "new-alarm";
+    EXPECT_EQ(facts.reads_input, says_so);
+    const quib::cmdline::Command* command = find_command(root, facts.words);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->reads_input(), facts.reads_input);
+  }
+  struct Row {
+    Words args;
+    bool reads;
+  };
+  const std::vector<Row> rows = {
+      {{"quib", "live", "commune", "w"}, true},
+      {{"quib", "hook-check"}, true},
+      {{"quib", "new-alarm", "me", "10m"}, true},
+      {{"quib", "new-alarm", "me", "10m", "check", "the", "build"}, false},  // the words are the message
+      {{"quib", "new-alarm", "me", "10m", "--message-file", "m.txt"}, false},
+      {{"quib", "send", "lead"}, false},
+      {{"quib", "live", "start", "w"}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[1]);
+    const auto parsed = quib::cli::parse_args(row.args);
+    ASSERT_TRUE(parsed.has_value() && parsed->command);
+    EXPECT_EQ(quib::cli::reads_standard_input(*parsed->command), row.reads);
+  }
+}
+
 TEST(Deprecation, OneWarningLineForADeprecatedCommandAndNothingOtherwise) {
   struct Row {
     quib::cli::Commands record;
@@ -160,6 +194,8 @@ TEST(Program, ReportsAndErrorsAreDecidedOnce) {
     SCOPED_TRACE(quib::cmdline::kind_name(row.kind));
     EXPECT_EQ(quib::cmdline::is_report(row.kind), row.report);
     EXPECT_EQ(quib::cmdline::exit_status(row.kind), row.report ? 0 : 2);
+    EXPECT_EQ(quib::cmdline::stream_for(row.kind),
+              row.report ? quib::cmdline::standard_output : quib::cmdline::standard_error);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/utf8.h"
+#include "cmdline/display_width.h"
 
 namespace terminal_text {
 

@@ -1,13 +1,14 @@
 # Styled and narrowed rendering in the engine; how the tools choose it for a stream; the
 # tools themselves in a real pseudo-terminal and in pipes; their pages and completions
 # installed.
-# One executable for the three.
+# One executable for the four, with the writers' escapes of input that is not friendly.
 quib_add_test(output_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cmdline_style_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_terminal_test.cpp
-  LIBS quib::cli util)
+    ${CMAKE_CURRENT_LIST_DIR}/hostile_input_test.cpp
+  LIBS quib::cli util nlohmann_json::nlohmann_json)
 add_dependencies(output_test quib-parse quib-gen quib_gen_outputs quib_example)
 target_compile_definitions(output_test PRIVATE
   QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"

@@ -2,8 +2,9 @@
 // example stands in for that with a file of ids.
 #include "value_sources.h"
 
-#include <cstdlib>
 #include <fstream>
+
+#include <quib/cmdline/native.h>
 
 namespace quib_example {
 
@@ -11,9 +12,11 @@ namespace quib_example {
 /// shell then offers nothing.
 std::vector<quib::cmdline::Candidate> perches(std::string_view /*current*/, std::span<const std::string> /*before*/) {
   std::vector<quib::cmdline::Candidate> out;
-  const char* file = std::getenv("QUIB_EXAMPLE_PERCHES");  // NOLINT(concurrency-mt-unsafe)
-  if (file == nullptr) return out;
-  std::ifstream in(file);
+  // The variable's value in UTF-8, and the path made from it, so that a perch file under
+  // a folder named with any letters is read on Windows as on Linux.
+  const auto file = quib::cmdline::environment_value("QUIB_EXAMPLE_PERCHES");
+  if (!file) return out;
+  std::ifstream in(quib::cmdline::path_from_utf8(*file));
   for (std::string id; std::getline(in, id);) {
     if (!id.empty()) out.push_back({std::move(id), "perch", quib::cmdline::CandidateKind::Value});
   }

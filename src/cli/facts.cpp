@@ -2,7 +2,12 @@
 // per command set.
 #include <quib/cli/facts.h>
 
+#include <algorithm>
 #include <array>
+#include <type_traits>
+#include <variant>
+
+#include <quib/cli/fields.h>
 
 #include "cli/descriptions.h"
 
@@ -25,6 +30,8 @@ constexpr CommandFacts facts_from_description() {
   facts.hidden = is_hidden<T>();
   facts.deprecated = is_deprecated<T>();
   facts.replacement = replacement_of<T>();
+  facts.reads_input = reads_input<T>();
+  facts.input_unless = input_unless<T>();
   return facts;
 }
 
@@ -53,5 +60,30 @@ CommandFacts facts_of(const Commands& command) noexcept {
 }
 
 CommandFacts facts_of(const LiveCommands& command) noexcept { return live_rows.at(command.index()); }
+
+bool reads_standard_input(const Commands& command) {
+  const CommandFacts facts = facts_of(command);
+  if (!facts.reads_input) return false;
+  RecordView view = fields_of(command);
+  if (const auto* live = std::get_if<Live>(&command)) view = fields_of(live->command);
+  for (const auto& field : view.fields) {
+    if (std::find(facts.input_unless.begin(), facts.input_unless.end(), field.name) == facts.input_unless.end()) {
+      continue;
+    }
+    const bool holds = std::visit(
+        [](const auto* v) {
+          if constexpr (requires { v->has_value(); }) {
+            return v->has_value();
+          } else if constexpr (requires { v->empty(); }) {
+            return !v->empty();
+          } else {
+            return true;
+          }
+        },
+        field.value);
+    if (holds) return false;
+  }
+  return true;
+}
 
 }  // namespace quib::cli

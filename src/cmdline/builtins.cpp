@@ -1,8 +1,6 @@
 // The built-in `help` command and flags, and which of them a command keeps.
 #include "cmdline/builtins.h"
 
-#include "cmdline/word_rules.h"
-
 namespace quib::cmdline::detail {
 
 Command help_command_declaration() {
@@ -14,11 +12,6 @@ Command help_command_declaration() {
                .action(Action::Append)
                .help("Print help for the subcommand(s)"));
   return help;
-}
-
-bool has_builtin_help_command(const Command& command) noexcept {
-  // A command of the tree's own called `help` takes the built-in one's place.
-  return select_command(command.get_subcommands(), help_word, words_of_command).help;
 }
 
 BuiltinNames builtin_names(const Command& command) noexcept {

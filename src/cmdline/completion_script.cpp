@@ -77,7 +77,10 @@ _@F@()
     # bash's own, unless they were changed before.
     breaks=$' \t\n"\'@><=;|&(:'
     [[ ${COMP_WORDBREAKS+set} ]] && breaks=$COMP_WORDBREAKS
-    _@F@_words "${COMP_LINE:0:COMP_POINT}" "$breaks"
+    # A substring's length is arithmetic, which would run what the variable holds: the
+    # cursor is used only as the plain decimal number readline sets.
+    [[ $COMP_POINT =~ ^[0-9]+$ ]] || return 0
+    _@F@_words "${COMP_LINE:0:10#$COMP_POINT}" "$breaks"
     prog=${q_words[0]}
     [[ $prog == '~/'* ]] && prog=$HOME/${prog:2}
     out=$(@V@=bash command -- "$prog" -- "${q_words[@]}" 2>/dev/null) || return 0
@@ -85,6 +88,7 @@ _@F@()
     [[ ${lines[0]} == '@FMT@' && ${lines[-1]} == :* ]] || return 0
     line=${lines[-1]#:}
     bits=${line%%:*}
+    [[ $bits =~ ^[0-9]+$ ]] || return 0
     [[ $line == *:* ]] && files=1 fprefix=${line#*:}
     # Each candidate is quoted here so that it stands as one word, taken literally,
     # whatever it holds; file names are left to the shell, which quotes them itself.
@@ -126,7 +130,7 @@ constexpr std::string_view zsh_script = R"sh(#compdef @P@
 # zsh completion for @C@. The program answers: the words up to the cursor go to it as
 # separate arguments (@V@=zsh PROGRAM -- WORDS...) and each line of its reply is a
 # candidate. Nothing typed is evaluated.
-local -a q_words lines items
+local -a q_words lines items values shown space expl
 local out line value bits files= fprefix= prog ret=1
 q_words=("${(@Q)words[1,CURRENT-1]}" "${(Q)PREFIX}")
 prog=${q_words[1]}
@@ -139,16 +143,18 @@ bits=${line%%:*}
 [[ $line == *:* ]] && files=1 fprefix=${line#*:}
 for line in "${(@)lines[2,-2]}"; do
   value=${line%%$'\t'*}
-  # _describe reads "value:description": a colon of the value and every backslash are escaped.
   line=${line#*$'\t'}
+  # _describe reads "value:description": a colon of the value and every backslash are escaped.
   items+=("${${value//\\/\\\\}//:/\\:}:${line//\\/\\\\}")
+  values+=("$value") shown+=("$value${line:+  -- $line}")
 done
-if (( $#items )); then
-  if (( bits & 1 )); then
-    _describe -t candidates candidate items -S '' && ret=0
-  else
-    _describe -t candidates candidate items && ret=0
-  fi
+(( bits & 1 )) && space=(-S '')
+if (( bits & 4 && $#values )); then
+  # In the order given, one a row: _describe would sort them, or group those of one
+  # description in an order of its own.
+  _wanted -V candidates expl candidate compadd "${space[@]}" -l -d shown -a values && ret=0
+elif (( $#items )); then
+  _describe -t candidates candidate items "${space[@]}" && ret=0
 fi
 if [[ -n $files ]]; then
   [[ -n $fprefix ]] && compset -P "${(b)fprefix}"
@@ -204,6 +210,222 @@ end
 complete -c @P@ -f -k -a '(__@F@_complete)'
 )sh";
 
+constexpr std::string_view nu_script =
+    R"sh(# nushell completion for @C@. The program answers: the words up to the cursor go to it
+# as separate arguments (@V@=nu PROGRAM -- WORDS...) and each line of its reply is a
+# candidate, quoted here for nushell. Nothing typed is evaluated. The program stays a
+# plain external command: its line is answered through the external completer, which
+# passes any other command on to the completer set before this one.
+
+# A word of the line as nushell reads it: its quotes removed (one still open read as
+# closed), through nushell's own reader of quoted strings, which evaluates nothing.
+def "__@F@ word" [raw: string] {
+  if ($raw | str starts-with "'") or ($raw | str starts-with '`') {
+    let inner = ($raw | str substring 1..)
+    let quote = ($raw | str substring 0..0)
+    if ($inner | str ends-with $quote) { return ($inner | str substring 0..-2) }
+    return $inner
+  }
+  if ($raw | str starts-with '"') or ($raw | str starts-with 'r#') {
+    let hashes = ($raw | parse -r "^r(#*)'" | get -o 0.capture0 | default '')
+    for text in [$raw ($raw + '"') ($raw + "'" + $hashes)] {
+      let read = (try { $text | from nuon } catch { null })
+      if ($read | describe) == 'string' { return $read }
+    }
+  }
+  $raw
+}
+
+# `value` as one nushell word that stands for itself: bare when nothing in it is syntax.
+def "__@F@ quoted" [value: string] {
+  if ($value =~ '^[\w./:=@+,%-]+$') { return $value }
+  if not ($value | str contains "'") { return ("'" + $value + "'") }
+  '"' + ($value | str replace -a '\' '\\' | str replace -a '"' '\"') + '"'
+}
+
+def "__@F@ complete" [spans: list<string>] {
+  let words = ($spans | each {|raw| __@F@ word $raw })
+  let typed = ($words | first)
+  let prog = if ($typed | str starts-with '~/') { $env.HOME | path join ($typed | str substring 2..) } else { $typed }
+  let reply = (try { with-env {@V@: nu} { ^$prog -- ...$words | complete } } catch { return [] })
+  let lines = ($reply.stdout | lines)
+  if $reply.exit_code != 0 or ($lines | length) < 2 { return [] }
+  if ($lines | first) != '@FMT@' or not ($lines | last | str starts-with ':') { return [] }
+  let directive = ($lines | last | str substring 1.. | split row -n 2 ':')
+  let bits = ($directive | first | into int)
+  let space = if ($bits bit-and 1) != 0 { '' } else { ' ' }
+  # The line editor inserts each value as it is, in the order given.
+  mut found = ($lines | skip 1 | drop 1 | each {|line|
+    let parts = ($line | split row -n 2 "\t")
+    {value: ((__@F@ quoted $parts.0) + $space), display_override: $parts.0, description: ($parts | last)}
+  })
+  if ($bits bit-and 4) == 0 { $found = ($found | sort-by display_override) }
+  if ($directive | length) > 1 {
+    # nushell's own file names (as it completes `open`) or directories (as for `cd`).
+    let prefix = ($directive | last)
+    let raw = ($spans | last)
+    let rest = if ($raw | str starts-with $prefix) { $raw } else { $words | last }
+    let asked = (if ($bits bit-and 16) != 0 { 'cd ' } else { 'open ' }) + ($rest | str substring ($prefix | str length)..)
+    let paths = (try { $asked | commandline complete -d | get value } catch { [] })
+    $found = ($found | append ($paths | each {|path|
+      let plain = $prefix + (__@F@ word $path)
+      let value = if $prefix == '' { $path } else { __@F@ quoted $plain }
+      {value: ($value + (if ($plain | str ends-with '/') { '' } else { $space })), display_override: $plain}
+    }))
+  }
+  $found
+}
+
+$env.config.completions.external.completer = do {
+  let before = $env.config.completions.external.completer?
+  {|spans|
+    if ((__@F@ word ($spans | first) | str trim -l -c '^') == @P@) {
+      __@F@ complete $spans
+    } else if $before != null {
+      do $before $spans
+    }
+  }
+}
+)sh";
+
+constexpr std::string_view elvish_script =
+    R"sh(# elvish completion for @C@. The program answers: the words up to the cursor go to it
+# as separate arguments (@V@=elvish PROGRAM -- WORDS...) and each line of its reply is
+# a candidate, which elvish quotes itself. Nothing typed is evaluated: elvish hands over
+# the words as it reads them without running anything.
+use str
+set edit:completion:arg-completer[@P@] = {|@words|
+  var prog = $words[0]
+  if (str:has-prefix $prog '~/') { set prog = $E:HOME/$prog[2..] }
+  var lines = []
+  try {
+    set lines = [(tmp E:@V@ = elvish; (external $prog) -- $@words 2>/dev/null)]
+  } catch { return }
+  if (or (< (count $lines) 2) (!=s $lines[0] '@FMT@') (not (str:has-prefix $lines[-1] ':'))) { return }
+  var directive = [(str:split &max=2 : $lines[-1][1..])]
+  var bits = (num $directive[0])
+  var suffix = ' '
+  if (== (% $bits 2) 1) { set suffix = '' }
+  for line $lines[1..-1] {
+    var value description = (str:split &max=2 "\t" $line)
+    var shown = $value
+    if (!=s $description '') { set shown = $value'  '$description }
+    edit:complex-candidate $value &display=$shown &code-suffix=$suffix
+  }
+  if (> (count $directive) 1) {
+    # elvish's own file names, after the text the program keeps before them.
+    var prefix = $directive[1]
+    var dirs = (>= (% $bits 32) 16)
+    edit:complete-filename (str:trim-prefix $words[-1] $prefix) | each {|file|
+      if (or (not $dirs) (str:has-suffix $file[stem] /)) {
+        edit:complex-candidate $prefix$file[stem] &display=$file[display] &code-suffix=$file[code-suffix]
+      }
+    }
+  }
+}
+)sh";
+
+constexpr std::string_view xonsh_script =
+    R"sh(# xonsh completion for @C@. The program answers: the words up to the cursor go to it
+# as separate arguments (@V@=xonsh PROGRAM -- WORDS...) and each line of its reply is a
+# candidate, quoted here for xonsh. Nothing typed is evaluated.
+def __@F@_completer():
+    import ast, os, re, subprocess
+    from xonsh.built_ins import XSH
+    from xonsh.completers.completer import add_one_completer
+    from xonsh.completers.path import contextual_complete_path
+    from xonsh.completers.tools import RichCompletion, contextual_command_completer
+
+    def word(arg):
+        """The word as xonsh reads it, its quotes removed; nothing in it expanded."""
+        if not arg.opening_quote:
+            return arg.value
+        try:
+            read = ast.literal_eval(arg.raw_value)
+            if isinstance(read, str):
+                return read
+        except (ValueError, SyntaxError):
+            pass
+        return arg.value
+
+    def quoted(value):
+        """value as one xonsh word standing for itself: xonsh expands $ in every
+        quote but a raw one, and reads a backquote, a brace or a glob bare."""
+        if re.fullmatch(r"[\w./:=+,%@-]+", value) and "@(" not in value and "@$" not in value:
+            return value
+        if "$" not in value:
+            return repr(value)
+        for quote in ("'", '"'):
+            if quote not in value and "\\" not in value and value.isprintable():
+                return "r" + quote + value + quote
+        return "@(" + repr(value) + ")"
+
+    def plain_path(path):
+        """A file name as xonsh's own completion quoted it (a space after a file), read back."""
+        path = path[:-1] if path.endswith(" ") else path
+        try:
+            read = ast.literal_eval(path)
+            return read if isinstance(read, str) else path
+        except (ValueError, SyntaxError):
+            return path
+
+    @contextual_command_completer
+    def complete(context):
+        if not context.args or word(context.args[0]) != @P@:
+            return None
+        # The words before the cursor's, then what of that one is typed, read as closed.
+        words = [word(arg) for arg in context.args[: context.arg_index]]
+        raw = context.opening_quote + context.prefix
+        current = context.prefix
+        if context.opening_quote:
+            try:
+                read = ast.literal_eval(raw + context.opening_quote.lstrip("rRbBfFpPuU"))
+                current = read if isinstance(read, str) else current
+            except (ValueError, SyntaxError):
+                pass
+        words.append(current)
+        prog = words[0]
+        if prog.startswith("~/"):
+            prog = os.path.join(os.path.expanduser("~"), prog[2:])
+        env = XSH.env.detype()
+        env["@V@"] = "xonsh"
+        try:
+            out = subprocess.run([prog, "--", *words], env=env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+        except (OSError, subprocess.SubprocessError):
+            raise StopIteration  # nothing offered, and no other completer asked either
+        lines = out.decode("utf-8", "surrogateescape").split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        if len(lines) < 2 or lines[0] != "@FMT@" or not lines[-1].startswith(":"):
+            raise StopIteration
+        directive = lines[-1][1:].split(":", 1)
+        bits = int(directive[0])
+        found = set()
+        for line in lines[1:-1]:
+            value, _, description = line.partition("\t")
+            found.add(RichCompletion(quoted(value), prefix_len=len(raw), display=value,
+                                     description=description, append_space=not bits & 1))
+        if len(directive) > 1:
+            # xonsh's own file names, after the text the program keeps before them.
+            prefix = directive[1]
+            rest = current[len(prefix):]
+            asked = context._replace(prefix=current[len(prefix):], opening_quote="", closing_quote="")
+            paths, _ = contextual_complete_path(asked, cdpath=False, filtfunc=os.path.isdir if bits & 16 else None)
+            for path in paths:
+                plain = prefix + plain_path(path)
+                found.add(RichCompletion(quoted(plain), prefix_len=len(raw), display=plain,
+                                         append_space=not plain.endswith("/") and not bits & 1))
+        if not found:
+            raise StopIteration  # the program's answer is that nothing stands here
+        return found
+
+    add_one_completer("@F@", complete, "start")
+
+__@F@_completer()
+del __@F@_completer
+)sh";
+
 struct Field {
   std::string_view name;
   std::string text;
@@ -255,6 +477,46 @@ std::string fish_quoted(std::string_view text) {
   for (const char c : text) {
     if (c == '\\' || c == '\'') out += '\\';
     out += c;
+  }
+  return out + "'";
+}
+
+/// `text` as one nushell string: single-quoted (nothing in it is read), or double-quoted
+/// with backslash escapes when it holds a single quote.
+std::string nu_quoted(std::string_view text) {
+  if (text.find('\'') == std::string_view::npos) return std::string("'").append(text).append("'");
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+/// `text` as one elvish string in single quotes, where a quote is written twice.
+std::string elvish_quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out + "'";
+}
+
+/// `text` as one Python string literal: backslash, quote and control characters escaped.
+std::string python_quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20U || byte == 0x7FU) {
+      constexpr std::string_view hex = "0123456789abcdef";
+      out.append("\\x").append(1, hex[byte >> 4U]).append(1, hex[byte & 0xFU]);
+    } else {
+      out += c;
+    }
   }
   return out + "'";
 }
@@ -369,6 +631,9 @@ std::optional<Shell> shell_named(std::string_view name) noexcept {
   if (name == "bash") return Shell::Bash;
   if (name == "zsh") return Shell::Zsh;
   if (name == "fish") return Shell::Fish;
+  if (name == "nu") return Shell::Nu;
+  if (name == "elvish") return Shell::Elvish;
+  if (name == "xonsh") return Shell::Xonsh;
   return std::nullopt;
 }
 
@@ -386,6 +651,18 @@ std::string completion_script(Shell shell, std::string_view program) {
     case Shell::Fish:
       text = fish_script;
       names = fish_names(program);
+      break;
+    case Shell::Nu:
+      text = nu_script;
+      names = nu_quoted(program);
+      break;
+    case Shell::Elvish:
+      text = elvish_script;
+      names = elvish_quoted(program);
+      break;
+    case Shell::Xonsh:
+      text = xonsh_script;
+      names = python_quoted(program);
       break;
   }
   return fill(text, {{"F", function_name(program)},

@@ -10,6 +10,7 @@
 #include <quib/cmdline/terminal.h>
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
+#include "cmdline/declaration_checks.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -40,53 +41,67 @@ class Checker {
  private:
   void fault(std::string what) { faults_.push_back({path_, std::move(what)}); }
 
+  /// The text of a finding of the rules the compiler runs too, about `command`.
+  void report(const Command& command, const detail::DeclarationFinding& found) {
+    using detail::DeclarationRule;
+    const auto args = command.get_args();
+    const auto subs = command.get_subcommands();
+    const auto id_of = [&](std::size_t k) { return quoted(args[k].id()); };
+    switch (found.rule) {
+      case DeclarationRule::NoId:
+        return fault("an argument without an id");
+      case DeclarationRule::SameId:
+        return fault("two arguments with id " + id_of(found.arg));
+      case DeclarationRule::SameLongName:
+        return fault("two arguments with long name '--" + std::string(args[found.arg].get_long_name()) + "'");
+      case DeclarationRule::SameShortName:
+        return fault("two arguments with short name '-" + std::string(1, args[found.arg].get_short_name()) + "'");
+      case DeclarationRule::HidesHelp:
+        return fault("argument " + id_of(found.arg) + " hides the help flag");
+      case DeclarationRule::HidesVersion:
+        return fault("argument " + id_of(found.arg) + " hides the version flag");
+      case DeclarationRule::Unreachable:
+        return fault("positional " + id_of(found.arg) + " can never be reached: the list " + id_of(found.other) +
+                     " before it takes every word left");
+      case DeclarationRule::RequiredAfterOptional:
+        return fault("required positional " + id_of(found.arg) + " after an optional one");
+      case DeclarationRule::PositionalFlag:
+        return fault("positional " + id_of(found.arg) + " is a flag");
+      case DeclarationRule::OptionList:
+        return fault("option " + id_of(found.arg) + " is declared as a list; only positionals take several words");
+      case DeclarationRule::FlagDefault:
+        return fault("flag " + id_of(found.arg) + " has a default");
+      case DeclarationRule::RequiredDefault:
+        return fault("required argument " + id_of(found.arg) + " has a default");
+      case DeclarationRule::UnknownConflict:
+        return fault(id_of(found.arg) + " conflicts with unknown id " + quoted(found.word));
+      case DeclarationRule::SelfConflict:
+        return fault(id_of(found.arg) + " conflicts with itself");
+      case DeclarationRule::NoWord:
+        return fault("a command without a word");
+      case DeclarationRule::WordReadsAsOption:
+        return fault("command " + quoted(subs[found.arg].name()) + " can never be selected by " + quoted(found.word) +
+                     ", which reads as an option");
+      case DeclarationRule::WordIsHelp:
+        return fault("the word 'help' of command " + quoted(subs[found.arg].name()) +
+                     " is the built-in help command's");
+      case DeclarationRule::WordTaken:
+        return fault("the word " + quoted(found.word) + " of command " + quoted(subs[found.arg].name()) +
+                     " is taken by the earlier command " + quoted(subs[found.other].name()));
+    }
+  }
+
   void args(const Command& command) {
     const auto args = command.get_args();
-    const Arg* list = nullptr;  // the first positional that takes every word left
-    bool optional_positional_seen = false;
+    const auto sink = [&](const detail::DeclarationFinding& found) { report(command, found); };
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& a = args[i];
-      const std::string id = quoted(a.id());
-      if (a.id().empty()) fault("an argument without an id");
-      for (std::size_t j = 0; j < i; ++j) {
-        if (args[j].id() == a.id()) fault("two arguments with id " + id);
-        if (!a.get_long_name().empty() && args[j].get_long_name() == a.get_long_name()) {
-          fault("two arguments with long name '--" + std::string(a.get_long_name()) + "'");
-        }
-        if (a.get_short_name() != 0 && args[j].get_short_name() == a.get_short_name()) {
-          fault("two arguments with short name '-" + std::string(1, a.get_short_name()) + "'");
-        }
+      detail::check_argument(args, i, !command.get_version().empty(), sink);
+      if (a.has_default() && detail::convert(a.get_value_type(), a.get_default()).fault != detail::ConvertFault::None) {
+        fault("default " + quoted(a.get_default()) + " of " + quoted(a.id()) + " is not a valid " +
+              std::string(type_name(a.get_value_type())));
       }
-      if (a.get_long_name() == "help" || a.get_short_name() == 'h') fault("argument " + id + " hides the help flag");
-      if (!command.get_version().empty() && (a.get_long_name() == "version" || a.get_short_name() == 'V')) {
-        fault("argument " + id + " hides the version flag");
-      }
-      if (a.is_positional()) {
-        // The parser stays on a list for every further plain word: what follows it is
-        // never read.
-        if (list != nullptr) {
-          fault("positional " + id + " can never be reached: the list " + quoted(list->id()) +
-                " before it takes every word left");
-        }
-        if (a.is_required() && optional_positional_seen) fault("required positional " + id + " after an optional one");
-        if (a.is_flag()) fault("positional " + id + " is a flag");
-        if ((a.takes_multiple_values() || a.is_trailing()) && list == nullptr) list = &a;
-        if (!a.is_required()) optional_positional_seen = true;
-      } else if (a.is_trailing() || a.takes_multiple_values()) {
-        fault("option " + id + " is declared as a list; only positionals take several words");
-      }
-      if (a.has_default()) {
-        if (a.is_flag()) fault("flag " + id + " has a default");
-        if (a.is_required()) fault("required argument " + id + " has a default");
-        if (detail::convert(a.get_value_type(), a.get_default()).fault != detail::ConvertFault::None) {
-          fault("default " + quoted(a.get_default()) + " of " + id + " is not a valid " +
-                std::string(type_name(a.get_value_type())));
-        }
-      }
-      for (const std::string_view other : a.get_conflicts()) {
-        if (command.find_arg(other) == nullptr) fault(id + " conflicts with unknown id " + quoted(other));
-        if (other == a.id()) fault(id + " conflicts with itself");
-      }
+      detail::check_conflicts_of(args, i, sink);
       needs(command, i);
       allowed_values(a, &command == root_);
     }
@@ -177,34 +192,14 @@ class Checker {
     }
   }
 
-  /// The words that select the commands of `command`, by the parser's rule: the first
-  /// command that answers to a word takes it, and the built-in `help` answers to "help".
+  /// The words that select the commands of `command`, by the parser's rule, each word
+  /// looked up once.
   void words(const Command& command) {
-    const auto subs = command.get_subcommands();
-    const detail::WordIndex selects(subs, detail::words_of_command);
-    for (std::size_t i = 0; i < subs.size(); ++i) {
-      const Command& sub = subs[i];
-      if (sub.name().empty()) fault("a command without a word");
-      const auto check = [&](std::string_view word) {
-        if (detail::is_hyphen_word(word)) {
-          fault("command " + quoted(sub.name()) + " can never be selected by " + quoted(word) +
-                ", which reads as an option");
-        }
-        if (word == detail::help_word) {
-          fault("the word 'help' of command " + quoted(sub.name()) + " is the built-in help command's");
-          return;
-        }
-        const std::size_t chosen = selects.select(word).command;
-        if (chosen < i) {
-          fault("the word " + quoted(word) + " of command " + quoted(sub.name()) + " is taken by the earlier command " +
-                quoted(subs[chosen].name()));
-        }
-      };
-      check(sub.name());
-      for (const std::string_view alias : sub.get_aliases()) {
-        if (alias != sub.name()) check(alias);
-      }
-    }
+    const detail::WordIndex index(command.get_subcommands(), detail::words_of_command);
+    detail::check_command_words(
+        command.get_subcommands(), detail::words_of_command,
+        [&index](std::string_view word) { return index.select(word).command; },
+        [&](const detail::DeclarationFinding& found) { report(command, found); });
   }
 
   std::vector<DeclarationFault>& faults_;

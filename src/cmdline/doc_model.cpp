@@ -132,10 +132,10 @@ std::vector<Note> notes_of(const CommandDoc& doc, std::size_t self) {
 
 }  // namespace
 
-std::string value_name(const Arg& arg) {
-  if (!arg.get_value_name().empty()) return std::string(arg.get_value_name());
-  std::string out;
-  for (const char c : arg.id()) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+std::string value_name(std::string_view declared, std::string_view id) {
+  if (!declared.empty()) return std::string(declared);
+  std::string out(id);
+  for (char& c : out) c = value_name_char(c);
   return out;
 }
 

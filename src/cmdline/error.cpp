@@ -7,7 +7,6 @@
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/render.h>
 
-#include "cmdline/message.h"
 #include "cmdline/render.h"
 
 namespace quib::cmdline {

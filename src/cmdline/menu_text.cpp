@@ -1,6 +1,7 @@
 // The short form of an about or help text for a one-line menu.
 #include "cmdline/menu_text.h"
 
+#include "cmdline/display_width.h"
 #include "cmdline/utf8.h"
 
 namespace quib::cmdline::detail {
@@ -20,13 +21,6 @@ bool ends_letter_abbreviation(std::string_view text, std::size_t stop) noexcept 
     if (i % 2 == 0 ? !letter : c != '.') return false;
   }
   return true;
-}
-
-/// Byte offset just past the first `n` code points of `text`.
-std::size_t offset_of_column(std::string_view text, std::size_t n) noexcept {
-  std::size_t at = 0;
-  for (std::size_t seen = 0; seen < n && at < text.size(); ++seen) at += utf8_step(text, at).length;
-  return at;
 }
 
 }  // namespace
@@ -62,7 +56,7 @@ std::string menu_description(std::string_view text, std::size_t width) {
 
   constexpr std::string_view ellipsis = "...";
   const std::size_t keep = width > ellipsis.size() ? width - ellipsis.size() : 0;
-  std::size_t cut = offset_of_column(line, keep);
+  std::size_t cut = offset_of_width(line, keep);
   // Cut at the last word boundary that fits; a single word that long is cut where it must be.
   if (const std::size_t space = line.rfind(' ', cut); space != std::string::npos && space > 0) cut = space;
   // A remark in parentheses cut in its middle reads worse than no remark: end before it,

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "cmdline/native.h"
 #include "cmdline/utf8.h"
@@ -224,6 +226,14 @@ std::filesystem::path path_from_utf8(std::string_view text) { return {wide_of_ut
 
 std::string utf8_of(const std::filesystem::path& path) { return utf8_of_wide(path.native()); }
 
+std::optional<std::string> environment_value(const std::string& name) {
+  // The wide environment: the narrow one holds the ANSI code page's spelling, which has
+  // no letter for most of what a path may hold.
+  const wchar_t* value = _wgetenv(wide_of_utf8(name).c_str());  // NOLINT(concurrency-mt-unsafe): read before threads
+  if (value == nullptr) return std::nullopt;
+  return utf8_of_wide(value);
+}
+
 #else
 
 namespace detail {
@@ -300,6 +310,12 @@ std::vector<std::string> command_line_words(int argc, const char* const* argv) {
 std::filesystem::path path_from_utf8(std::string_view text) { return {std::string(text)}; }
 
 std::string utf8_of(const std::filesystem::path& path) { return path.native(); }
+
+std::optional<std::string> environment_value(const std::string& name) {
+  const char* value = std::getenv(name.c_str());  // NOLINT(concurrency-mt-unsafe): read before any thread starts
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
 
 #endif
 

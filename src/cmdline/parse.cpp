@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "cmdline/reader.h"
-#include "cmdline/word_rules.h"
+#include "cmdline/terminal.h"
 
 namespace quib::cmdline {
 namespace {

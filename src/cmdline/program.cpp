@@ -48,18 +48,16 @@ int write_output(std::string_view text, std::string_view program) noexcept {
 
 int print_refusal(const ParseError& error, const StreamOptions& streams) noexcept {
   const std::string text = error.render(options_for(error.kind(), streams));
-  if (!is_report(error.kind())) {
-    static_cast<void>(write_line(detail::standard_error, text));
-    return exit_usage;
-  }
-  const int failure = write_line(detail::standard_output, text);
-  return failure == 0 ? exit_success : report_failure(program_of(error), failure);
+  const int failure = write_line(stream_for(error.kind()), text);
+  // An error that standard error cannot take keeps its status: there is nowhere to say more.
+  if (failure == 0 || !is_report(error.kind())) return exit_status(error.kind());
+  return report_failure(program_of(error), failure);
 }
 
 int print_refusal(const ParseError& error, ColorChoice color) noexcept {
   // Only the stream the refusal goes to is asked about.
-  const int fd = is_report(error.kind()) ? detail::standard_output : detail::standard_error;
-  const RenderOptions options = render_options_for(fd, color == ColorChoice::Auto ? error.facts().color : color);
+  const RenderOptions options =
+      render_options_for(stream_for(error.kind()), color == ColorChoice::Auto ? error.facts().color : color);
   return print_refusal(error, StreamOptions{.out = options, .err = options});
 }
 

@@ -1,15 +1,18 @@
-// Help, usage and version text, rendered from the declarations only on demand.
+// Help, usage, version and error text, rendered from the declarations only on demand.
 #include <quib/cmdline/render.h>
 
 #include <algorithm>
 #include <array>
 
 #include <cctype>
+#include <functional>
 #include <vector>
 
 #include "cmdline/render.h"
 
+#include "cmdline/display_width.h"
 #include "cmdline/doc_model.h"
+#include "cmdline/styled_text.h"
 #include "cmdline/utf8.h"
 
 namespace quib::cmdline {
@@ -23,9 +26,10 @@ constexpr std::size_t next_line_indent = 10;
 // written out as a space. Declared texts are printable, so it never occurs in them.
 constexpr char unbreakable_space = '\x1f';
 
-/// The columns `text` takes on a terminal: its escape sequences take none.
+/// The columns `text` takes on a terminal: its escape sequences take none, and each
+/// unbreakable space the one of the space it is written as.
 std::size_t visible_width(std::string_view text) {
-  std::size_t width = 0;
+  auto width = static_cast<std::size_t>(std::count(text.begin(), text.end(), unbreakable_space));
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t esc = text.find('\x1b', at);
@@ -93,6 +97,23 @@ struct Row {
 /// The rendering width in force: the caller's, never more than the plain text's.
 std::size_t width_of(const RenderOptions& options) noexcept { return std::min(options.width, max_render_width); }
 
+/// The widest entry of `rows` that sets the column of their texts. An entry that pushes the
+/// column past the middle of the line, far past where the entries narrower than it would
+/// put it (by more than a fifth of the line), squeezes every text for its own sake: it and
+/// those as wide are left out, and their texts go below them. Every entry counts
+/// otherwise; 0 for no entry.
+std::size_t column_setter(const std::vector<Row>& rows, std::size_t width) {
+  std::vector<std::size_t> widths;
+  widths.reserve(rows.size());
+  for (const Row& r : rows) widths.push_back(visible_width(r.entry));
+  std::sort(widths.begin(), widths.end(), std::greater<>());
+  for (std::size_t k = 0; k + 1 < widths.size(); ++k) {
+    if (2 * (2 + widths[k] + 2) <= width) break;  // the column is not past the middle
+    if (widths[k] - widths[k + 1] > width / 5) return widths[k + 1];
+  }
+  return widths.empty() ? 0 : widths.front();
+}
+
 /// A titled section of rows; `intro`, when given, is running text between the title and
 /// the rows (an extra section's text), and a section of no rows shows it alone.
 void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
@@ -100,17 +121,20 @@ void append_section(std::string& out, std::string_view title, const std::vector<
   if (rows.empty() && intro.empty()) return;
   const std::size_t width = width_of(options);
   out += '\n';
-  append_styled(out, std::string(title) + ':', Style::Heading, options.styled);
-  out += '\n';
+  StyledText(out, options).styled(std::string(title) + ':', Style::Heading) << '\n';
   if (!intro.empty()) {
     out += "  ";
     append_wrapped(out, intro, 2, 2, width);
     out += rows.empty() ? "\n" : "\n\n";
   }
+  // The texts stand in a column after the widest entry, unless that leaves them too few
+  // columns: then each goes below its entry, indented.
   std::size_t widest = 0;
   for (const Row& r : rows) widest = std::max(widest, visible_width(r.entry));
-  const std::size_t help_col = 2 + widest + 2;
-  const bool next_line = help_col + min_help_width > width;
+  const std::size_t longest_short = column_setter(rows, width);
+  const bool next_line = 2 + widest + 2 + min_help_width > width;
+  const std::size_t help_col = 2 + longest_short + 2;
+  const auto is_long = [&](const Row& r) { return visible_width(r.entry) > longest_short; };
   bool first = true;
   for (const Row& r : rows) {
     if (next_line && !first) out += '\n';
@@ -122,6 +146,10 @@ void append_section(std::string& out, std::string_view title, const std::vector<
         out += '\n';
         out.append(next_line_indent, ' ');
         append_wrapped(out, r.help, next_line_indent, next_line_indent, width);
+      } else if (is_long(r)) {
+        out += '\n';
+        out.append(help_col, ' ');
+        append_wrapped(out, r.help, help_col, help_col, width);
       } else {
         out.append(help_col - 2 - visible_width(r.entry), ' ');
         append_wrapped(out, r.help, help_col, help_col, width);
@@ -137,7 +165,7 @@ void append_extra_section(std::string& out, const Section& section, const Render
   rows.reserve(section.entries.size());
   for (const SectionEntry& entry : section.entries) {
     std::string term;
-    append_styled(term, entry.term, Style::Literal, options.styled);
+    StyledText(term, options).styled(entry.term, Style::Literal);
     rows.push_back({std::move(term), std::string(entry.text)});
   }
   append_section(out, section_title(section, false), rows, options, section.text);
@@ -172,56 +200,45 @@ std::string row_help(const ArgRow& row, bool long_form) {
 }
 
 /// "-s, --long" with whichever of the two names there are, the names styled as literals.
-std::string names_entry(char short_name, std::string_view long_name, bool styled) {
-  std::string out;
+void append_names(StyledText out, char short_name, std::string_view long_name) {
   if (short_name != 0) {
     const std::array<char, 2> flag{'-', short_name};
-    append_styled(out, std::string_view(flag.data(), flag.size()), Style::Literal, styled);
-    if (!long_name.empty()) out += ", ";
+    out.styled(std::string_view(flag.data(), flag.size()), Style::Literal);
+    if (!long_name.empty()) out << ", ";
   } else {
-    out += "    ";
+    out << "    ";
   }
-  if (!long_name.empty()) append_styled(out, "--" + std::string(long_name), Style::Literal, styled);
-  return out;
+  if (!long_name.empty()) out.styled("--" + std::string(long_name), Style::Literal);
 }
 
 /// An option's or built-in's entry: its names, then its value's name.
-std::string option_entry(const ArgRow& row, bool styled) {
-  std::string out = names_entry(row.short_name, row.long_name, styled);
-  if (row.takes_value) {
-    out += " <";
-    out += row.value_name;
-    out += '>';
-  }
+std::string option_entry(const ArgRow& row, const RenderOptions& options) {
+  std::string out;
+  StyledText text(out, options);
+  append_names(text, row.short_name, row.long_name);
+  if (row.takes_value) text << " <" << row.value_name << '>';
   return out;
 }
 
 }  // namespace
 
-void append_label(std::string& out, const ArgRow& row, bool styled, char gap) {
+void append_label(StyledText out, const ArgRow& row, char gap) {
   if (row.positional) {
-    out += row.required ? '<' : '[';
-    out += row.value_name;
-    out += row.required ? '>' : ']';
-    if (row.list) out += "...";
+    out << (row.required ? '<' : '[') << row.value_name << (row.required ? '>' : ']');
+    if (row.list) out << "...";
     return;
   }
-  append_styled(out, row.long_name.empty() ? std::string{'-', row.short_name} : "--" + std::string(row.long_name),
-                Style::Literal, styled);
-  if (row.takes_value) {
-    out += gap;
-    out += '<';
-    out += row.value_name;
-    out += '>';
-  }
+  out.styled(row.long_name.empty() ? std::string{'-', row.short_name} : "--" + std::string(row.long_name),
+             Style::Literal);
+  if (row.takes_value) out << gap << '<' << row.value_name << '>';
 }
 
 void append_usage(std::string& out, const CommandDoc& doc, std::string_view path, const RenderOptions& options) {
   constexpr std::size_t continued_indent = 7;  // the width of "Usage: "
   std::string line;
-  append_styled(line, "Usage:", Style::Heading, options.styled);
-  line += ' ';
-  append_styled(line, command_path(*doc.command, path), Style::Literal, options.styled);
+  const StyledText text(line, options);
+  StyledText(text).styled("Usage:", Style::Heading) << ' ';
+  StyledText(text).styled(command_path(*doc.command, path), Style::Literal);
   // Options that may be left out stand together as [OPTIONS]; the others, and the
   // positionals, are named, an option kept on one line with its value's name. The members
   // of a required group stand together as one choice, before the positionals.
@@ -239,13 +256,13 @@ void append_usage(std::string& out, const CommandDoc& doc, std::string_view path
         if (k != 0) line += '|';
         ArgRow member = doc.args[doc.required_choice[k]];
         member.required = true;  // one of them is: no brackets of its own
-        append_label(line, member, options.styled, unbreakable_space);
+        append_label(text, member, unbreakable_space);
       }
       line += '>';
     }
     if (in_required_choice(doc, i) || (!row.positional && !row.required)) continue;
     line += ' ';
-    append_label(line, row, options.styled, unbreakable_space);
+    append_label(text, row, unbreakable_space);
   }
   if (doc.command_slot != CommandSlot::None)
     line += doc.command_slot == CommandSlot::Required ? " <COMMAND>" : " [COMMAND]";
@@ -257,12 +274,29 @@ void append_usage(std::string& out, const CommandDoc& doc, std::string_view path
 
 std::string arg_label(const Arg& arg) {
   std::string out;
-  append_label(out, arg_row(arg));
+  append_label({out, false}, arg_row(arg));
   return out;
 }
 
 std::string_view command_path(const Command& command, std::string_view path) noexcept {
   return path.empty() ? command.name() : path;
+}
+
+std::string render_error(std::string_view message, const Tip& tip, const Command& command, std::string_view path,
+                         const RenderOptions& options) {
+  std::string out;
+  StyledText text(out, options);
+  text.styled("error:", Style::Error) << ' ' << message << "\n\n";
+  if (!tip.suggestion.empty()) {
+    text << "  ";
+    text.styled("tip:", Style::Tip) << ' ' << tip.lead << '\'';
+    text.styled(tip.suggestion, Style::Suggestion) << "'\n\n";
+  }
+  append_usage(out, usage_document(command), path, options);
+  text << "\n\nFor more information, try '";
+  text.styled("--help", Style::Literal) << "'.\n";
+  make_valid_utf8(out);
+  return out;
 }
 
 }  // namespace detail
@@ -289,7 +323,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
   rows.reserve(std::max(doc.commands.size(), doc.args.size() + doc.builtins.size()));
   for (const detail::CommandRow& c : doc.commands) {
     std::string entry;
-    append_styled(entry, c.word, Style::Literal, options.styled);
+    detail::StyledText(entry, options).styled(c.word, Style::Literal);
     rows.push_back({std::move(entry), std::string(c.about)});
   }
   detail::append_section(out, "Commands", rows, options);
@@ -298,21 +332,19 @@ std::string render_help(const Command& command, std::string_view path, bool long
   for (const detail::ArgRow& row : doc.args) {
     if (!row.positional) continue;
     std::string entry;
-    detail::append_label(entry, row);
+    detail::append_label({entry, false}, row);
     rows.push_back({std::move(entry), detail::row_help(row, long_form)});
   }
   detail::append_section(out, "Arguments", rows, options);
 
   rows.clear();
   for (const detail::ArgRow& row : doc.args) {
-    if (!row.positional) rows.push_back({detail::option_entry(row, options.styled), detail::row_help(row, long_form)});
+    if (!row.positional) rows.push_back({detail::option_entry(row, options), detail::row_help(row, long_form)});
   }
   for (const detail::ArgRow& row : doc.builtins) {
     std::string help(row.help);
-    if (row.builtin == detail::Builtin::Help && doc.long_texts) {
-      help += long_form ? " (see a summary with '-h')" : " (see more with '--help')";
-    }
-    rows.push_back({detail::option_entry(row, options.styled), std::move(help)});
+    if (row.builtin == detail::Builtin::Help) help += doc.other_form_hint(long_form);
+    rows.push_back({detail::option_entry(row, options), std::move(help)});
   }
   detail::append_section(out, "Options", rows, options);
   // The long help shows what the manual page adds after the arguments (exit statuses, the
@@ -329,10 +361,7 @@ std::string render_help(const Command& command, std::string_view path, bool long
 
 std::string render_version(const Command& command, const RenderOptions& options) {
   std::string out;
-  append_styled(out, command.name(), Style::Literal, options.styled);
-  out += ' ';
-  out += command.get_version();
-  out += '\n';
+  detail::StyledText(out, options).styled(command.name(), Style::Literal) << ' ' << command.get_version() << '\n';
   detail::make_valid_utf8(out);
   return out;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "cmdline/native.h"
+#include "cmdline/terminal.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
@@ -92,5 +93,17 @@ RenderOptions render_options_for(int fd, ColorChoice choice) { return render_opt
 StreamOptions stream_options(ColorChoice choice) {
   return {render_options_for(detail::standard_output, choice), render_options_for(detail::standard_error, choice)};
 }
+
+namespace detail {
+
+ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept {
+  const auto all = root.get_args();
+  const auto option = std::find_if(all.begin(), all.end(), [](const Arg& a) { return a.is_color_choice(); });
+  if (option == all.end() || option->get_long_name().empty()) return ColorChoice::Auto;
+  const std::optional<std::string_view> word = leading_value(option->get_long_name(), args);
+  return word ? color_choice(*word).value_or(ColorChoice::Auto) : ColorChoice::Auto;
+}
+
+}  // namespace detail
 
 }  // namespace quib::cmdline

@@ -98,12 +98,4 @@ void make_valid_utf8(std::string& text) {
   text = std::move(valid);
 }
 
-std::size_t text_width(std::string_view text) noexcept {
-  std::size_t width = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
-  }
-  return width;
-}
-
 }  // namespace quib::cmdline::detail

@@ -5,18 +5,7 @@
 
 #include <algorithm>
 
-#include <quib/cmdline/terminal.h>
-
 namespace quib::cmdline::detail {
-namespace {
-
-std::size_t index_of(std::span<const Arg> args, std::string_view id) noexcept {
-  const auto it = std::find_if(args.begin(), args.end(), [id](const Arg& a) { return a.id() == id; });
-  return static_cast<std::size_t>(it - args.begin());
-}
-
-}  // namespace
-
 OptionWord read_long_option(const Command& command, std::string_view word) noexcept {
   const std::string_view body = word.substr(2);
   const std::size_t eq = body.find('=');
@@ -65,6 +54,11 @@ OptionWord read_short_option(const Command& command, std::string_view word, std:
   return out;
 }
 
+bool has_builtin_help_command(const Command& command) noexcept {
+  // A command of the tree's own called `help` takes the built-in one's place.
+  return select_command(command.get_subcommands(), help_word, words_of_command).help;
+}
+
 const Command* command_named_by(const Command& root, std::string_view words) noexcept {
   const Command* node = &root;
   while (node != nullptr && !words.empty()) {
@@ -76,27 +70,10 @@ const Command* command_named_by(const Command& root, std::string_view words) noe
 }
 
 std::vector<std::size_t> kept_apart(const Command& command, std::size_t i) {
-  const std::span<const Arg> args = command.get_args();
-  const Arg& arg = args[i];
   std::vector<std::size_t> out;
-  const auto add = [&](std::size_t j) {
-    if (j < args.size() && j != i && std::find(out.begin(), out.end(), j) == out.end()) out.push_back(j);
-  };
-  for (const std::string_view id : arg.get_conflicts()) add(index_of(args, id));
-  for (std::size_t j = 0; j < args.size(); ++j) {
-    const auto theirs = args[j].get_conflicts();
-    if (std::find(theirs.begin(), theirs.end(), arg.id()) != theirs.end()) add(j);
-  }
-  if (const ArgGroup* group = command.get_group(); group != nullptr && !group->is_multiple()) {
-    const auto members = group->get_members();
-    if (std::find(members.begin(), members.end(), arg.id()) != members.end()) {
-      for (const std::string_view id : members) add(index_of(args, id));
-    }
-  }
-  // An argument that stands alone is kept apart from every other, and each from it.
-  for (std::size_t j = 0; j < args.size(); ++j) {
-    if (arg.is_exclusive() || args[j].is_exclusive()) add(j);
-  }
+  each_kept_apart(command, i, [&out](std::size_t j, Apart /*why*/) {
+    if (std::find(out.begin(), out.end(), j) == out.end()) out.push_back(j);
+  });
   return out;
 }
 
@@ -120,14 +97,6 @@ std::optional<std::string_view> leading_value(std::string_view long_name, std::s
     if (rest.front() == '=') return rest.substr(1);
   }
   return std::nullopt;
-}
-
-ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept {
-  const auto all = root.get_args();
-  const auto option = std::find_if(all.begin(), all.end(), [](const Arg& a) { return a.is_color_choice(); });
-  if (option == all.end() || option->get_long_name().empty()) return ColorChoice::Auto;
-  const std::optional<std::string_view> word = leading_value(option->get_long_name(), args);
-  return word ? color_choice(*word).value_or(ColorChoice::Auto) : ColorChoice::Auto;
 }
 
 bool may_still_give(const Command& command, std::size_t i, const std::vector<bool>& given) {

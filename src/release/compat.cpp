@@ -1,7 +1,6 @@
 #include "release/compat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,7 +12,29 @@
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
+#include "cmdline/doc_model.h"
+#include "cmdline/validate.h"
 #include "cmdline/word_rules.h"
+
+namespace quib::cmdline::detail {
+
+/// A release's snapshot, read by the parser's rules as the engine's declarations are.
+template <>
+struct CommandShape<release::SnapCommand> {
+  static const std::vector<release::SnapArg>& args(const release::SnapCommand& c) noexcept { return c.args; }
+  static std::string_view id(const release::SnapArg& a) noexcept { return a.id; }
+  static const std::vector<std::string>& conflicts(const release::SnapArg& a) noexcept { return a.conflicts; }
+  static bool alone(const release::SnapArg& /*a*/) noexcept { return false; }  // a snapshot keeps no such mark
+  static bool required(const release::SnapArg& a) noexcept { return a.required; }
+  static bool group_exclusive(const release::SnapCommand& c) noexcept { return c.group && !c.group->multiple; }
+  static bool group_required(const release::SnapCommand& c) noexcept { return c.group && c.group->required; }
+  static std::span<const std::string> members(const release::SnapCommand& c) noexcept {
+    return c.group ? std::span<const std::string>(c.group->members) : std::span<const std::string>{};
+  }
+  static bool command_required(const release::SnapCommand& c) noexcept { return c.subcommand_required; }
+};
+
+}  // namespace quib::cmdline::detail
 
 namespace quib::release {
 namespace {
@@ -23,12 +44,7 @@ std::string in_quotes(std::string_view text) { return '"' + std::string(text) + 
 /// How a caller writes the argument: `--all`, `-m`, `<ID>`.
 std::string label(const SnapArg& a) {
   if (a.form == ArgForm::Positional) {
-    std::string name = a.value_name;
-    if (name.empty()) {
-      name = a.id;
-      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    }
-    return '<' + name + '>';
+    return '<' + cmdline::detail::value_name(a.value_name, a.id) + '>';
   }
   if (a.long_name) return "--" + *a.long_name;
   if (a.short_name) return '-' + *a.short_name;
@@ -77,14 +93,6 @@ const SnapArg* positional_taking(const Level& level, const std::string& word) {
            cmdline::detail::convert(arg.type, word).fault == cmdline::detail::ConvertFault::None;
   });
   return it == c.args.end() ? nullptr : &*it;
-}
-
-/// Whether the parser refuses `c` given alone (nothing after its word) for something
-/// missing, help when bare aside.
-bool refuses_bare(const SnapCommand& c) {
-  return c.subcommand_required ||
-         std::any_of(c.args.begin(), c.args.end(), [](const SnapArg& x) { return x.required; }) ||
-         (c.group && c.group->required && !c.group->members.empty());
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -154,8 +162,7 @@ class Comparer {
 
   /// Compares command `b` with `a`, reached by `where`; `parent` is the command `b` was
   /// a command of, or nullptr for the root.
-  void command(const SnapCommand& b, const SnapCommand& a, const std::string& where,
-               const Level* parent = nullptr) {
+  void command(const SnapCommand& b, const SnapCommand& a, const std::string& where, const Level* parent = nullptr) {
     texts(where, "about text", b.about, a.about);
     texts(where, "long about text", b.long_about, a.long_about);
     if (b.version != a.version) {
@@ -178,7 +185,8 @@ class Comparer {
     if (b.help_when_bare != a.help_when_bare) {
       // Given alone, the command was (or is) refused anyway where it needs an argument, a
       // member of a required group or a command: only the message differs.
-      const bool refused_anyway = a.help_when_bare ? refuses_bare(b) : refuses_bare(a);
+      const bool refused_anyway =
+          a.help_when_bare ? cmdline::detail::refuses_bare(b) : cmdline::detail::refuses_bare(a);
       add(refused_anyway     ? Step::Patch
           : a.help_when_bare ? Step::Major
                              : Step::Minor,
@@ -443,19 +451,17 @@ class Comparer {
       bool& declared = out.apart[{std::move(x), std::move(y)}];
       declared = declared || by_conflict;
     };
-    for (const SnapArg& arg : c.args) {
-      for (const std::string& other : arg.conflicts) keep_apart(name(arg.id), name(other), true);
-      if (arg.required) out.required.insert(name(arg.id));
+    // The pairs are the parser's own (word_rules.h), read over the snapshot.
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      cmdline::detail::each_kept_apart(c, i, [&](std::size_t j, cmdline::detail::Apart why) {
+        keep_apart(name(c.args[i].id), name(c.args[j].id), why == cmdline::detail::Apart::Conflict);
+      });
+      if (c.args[i].required) out.required.insert(name(c.args[i].id));
     }
     if (c.group) {
       std::set<std::string> members;
       for (const std::string& m : c.group->members) members.insert(name(m));
-      if (!c.group->multiple && members.size() >= 2) {
-        for (auto x = members.begin(); x != members.end(); ++x) {
-          for (auto y = std::next(x); y != members.end(); ++y) keep_apart(*x, *y, false);
-        }
-        out.exclusive = members;
-      }
+      if (!c.group->multiple && members.size() >= 2) out.exclusive = members;
       if (c.group->required) out.one_of = std::move(members);
     }
     return out;

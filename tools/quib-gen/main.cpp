@@ -7,9 +7,9 @@
 //
 // Exit status: 0 on success (for `compat`: no breaking difference); 1 when a file cannot
 // be read or written, the pages' folder cannot be made, a file is no snapshot, or a tree
-// (of the program written for, or of a snapshot) has a declaration fault; 2 for a
-// bad command line; 3 when `compat` finds a breaking difference or `release-check`
-// refuses the version.
+// (of the program written for, or of a snapshot) has a declaration fault or, to be
+// snapshotted, declares what a snapshot does not record; 2 for a bad command line; 3 when `compat` finds a breaking
+// difference or `release-check` refuses the version.
 //
 // Each command is declared and dispatched from one table (`subcommands`): a word the
 // parse accepts always has its entry, and what an entry writes is named beside its word.
@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <quib/cli/grammar.h>
+#include <quib/cli/main.h>
 #include <quib/cmdline/agents.h>
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/complete.h>
@@ -41,6 +42,7 @@
 #include "page.h"
 #include "pages/man.h"
 #include "pages/markdown.h"
+#include "records.h"
 #include "snapshot_commands.h"
 #include "version.h"
 
@@ -60,11 +62,11 @@ constexpr Arg output_arg = Arg("output")
                                .value_type(ValueType::Path)
                                .help("Write to FILE instead of standard output");
 /// The programs whose trees quib-gen knows: its own, the inspector's and quib's.
-constexpr std::array<std::string_view, 3> program_words{"quib", "quib-parse", program_name};
+constexpr std::array<std::string_view, 3> program_words{quib::cli::program_name, "quib-parse", program_name};
 constexpr Arg program_arg = Arg("program")
                                 .long_name("program")
                                 .value_name("PROGRAM")
-                                .default_value("quib")
+                                .default_value(quib::cli::program_name)
                                 .allowed_values(program_words)
                                 .help("Write for PROGRAM: quib, or the project's own quib-parse or quib-gen");
 std::string_view a_name(std::string_view name) noexcept {
@@ -73,8 +75,12 @@ std::string_view a_name(std::string_view name) noexcept {
 // A script needs nothing of a program but its name, so it is written for any name.
 constexpr std::array<Arg, 2> completion_args{
     output_arg,
-    Arg("program").long_name("program").value_name("PROGRAM").default_value("quib").value_rule(a_name).help(
-        "Write for the program called PROGRAM: quib, or any other name"),
+    Arg("program")
+        .long_name("program")
+        .value_name("PROGRAM")
+        .default_value(quib::cli::program_name)
+        .value_rule(a_name)
+        .help("Write for the program called PROGRAM: quib, or any other name"),
 };
 constexpr std::array<Arg, 1> output_args{output_arg};
 constexpr std::array<Arg, 3> man_args{
@@ -134,18 +140,25 @@ template <TextOf text_of>
 int write_text(const Invocation& call, const quib::cmdline::Command& root);
 int write_pages(const Invocation& call, const quib::cmdline::Command& tree);
 
+/// The reference, with the record each command parses into.
+std::string reference_text(const quib::cmdline::Command& root) {
+  return quib::pages::markdown_reference(root, quib_gen::quib_records());
+}
+
 /// The tools an agent is offered, one property a line, for a reader and a diff.
 std::string schema_text(const quib::cmdline::Command& root) {
   return nlohmann::ordered_json::parse(quib::cmdline::tools_json(root)).dump(2) + '\n';
 }
 
-constexpr std::array<Subcommand, 10> subcommands{{
+constexpr std::array<Subcommand, 13> subcommands{{
     {"bash", "Write the bash completion script", completion_args, write_script<quib::cmdline::Shell::Bash>},
     {"zsh", "Write the zsh completion function", completion_args, write_script<quib::cmdline::Shell::Zsh>},
     {"fish", "Write the fish completions", completion_args, write_script<quib::cmdline::Shell::Fish>},
+    {"nu", "Write the nushell completions", completion_args, write_script<quib::cmdline::Shell::Nu>},
+    {"elvish", "Write the elvish completions", completion_args, write_script<quib::cmdline::Shell::Elvish>},
+    {"xonsh", "Write the xonsh completer", completion_args, write_script<quib::cmdline::Shell::Xonsh>},
     {"man", "Write a manual page for the program and for each of its commands", man_args, for_program<write_pages>},
-    {"markdown", "Write the command reference in Markdown", release_output_args,
-     for_quib<quib::pages::markdown_reference>},
+    {"markdown", "Write the command reference in Markdown", release_output_args, for_quib<reference_text>},
     {"snapshot", "Write the grammar snapshot as JSON", release_output_args, for_quib<quib_gen::snapshot_text>},
     {"schema",
      "Write the tools an agent is offered, the tools array of a tools/list answer: one per visible command that "
@@ -188,7 +201,7 @@ int write_out(const std::optional<std::filesystem::path>& path, const std::strin
 
 /// The tree of a program this project installs, by one of `program_words`.
 quib::cmdline::Command program_tree(std::string_view name) {
-  if (name == "quib") return quib::cli::root_command();
+  if (name == quib::cli::program_name) return quib::cli::root_command();
   if (name == "quib-parse") return quib_parse::own_command();
   if (name == program_name) return own_command();
   throw std::logic_error(std::string(program_name) + ": no tree for the program " + std::string(name));
@@ -218,7 +231,7 @@ int write_pages(const Invocation& call, const quib::cmdline::Command& tree) {
   return 0;
 }
 
-/// bash, zsh, fish: the script for the program `--program` names, whatever the name; the
+/// bash, zsh, fish, nu, elvish, xonsh: the script for the program `--program` names, whatever the name; the
 /// same bytes the program prints itself with its completion variable set and no words.
 template <quib::cmdline::Shell shell>
 int write_script(const Invocation& call) {
@@ -247,6 +260,9 @@ int for_quib(const Invocation& call) {
     root.version(*release);
   }
   if (!quib_gen::sound(root)) return exit_failure;
+  if constexpr (text_of == &quib_gen::snapshot_text) {
+    if (!quib_gen::snapshot_holds(root)) return exit_failure;
+  }
   return write_text<text_of>(call, root);
 }
 

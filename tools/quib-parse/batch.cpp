@@ -6,7 +6,10 @@
 
 #include <quib/cli/facts.h>
 #include <quib/cli/grammar.h>
+#include <quib/cmdline/program.h>
 #include "answer.h"
+#include "json_form.h"
+#include "script_check.h"
 
 namespace quib_parse {
 
@@ -84,10 +87,34 @@ void Batch::answer_unreadable(std::string& out, std::string_view problem) {
 void Batch::answer_words(std::string& out, const LineContext& context) {
   const auto result = quib::cli::parse_args(words_);
   count(counts_, result);
+  // The warnings a script's check gives for the same words, so that a stand-in's log
+  // read back says what --script says of the call.
+  std::vector<OptionWarning> warnings;
+  if (result.has_value() && result->command) {
+    if (!tree_) tree_.emplace(quib::cli::root_command());
+    warnings = swallowed_options(*tree_, words_, *result->command);
+  }
   if (options_.json) {
-    write_json_answer(out, result, context);
+    std::string more;
+    if (!warnings.empty()) {
+      more = R"(,"warnings":[)";
+      for (std::size_t i = 0; i < warnings.size(); ++i) {
+        if (i > 0) more += ',';
+        write_json_string(more, warnings[i].text);
+      }
+      more += ']';
+    }
+    LineContext with = context;
+    with.more_json = more;
+    write_json_answer(out, result, with);
   } else {
     write_text_answer(out, result, context);
+    for (const OptionWarning& warning : warnings) {
+      out += '\n';
+      out += std::to_string(context.number);
+      out += ": warning: ";
+      quib::cmdline::append_one_line(out, warning.text);
+    }
   }
   out += '\n';
 }

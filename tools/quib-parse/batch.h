@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <quib/cmdline/command.h>
 
 #include "shell_words.h"
 
@@ -64,6 +67,9 @@ class Batch {
 
   BatchOptions options_;
   BatchCounts counts_;
+  /// The grammar's tree, built at the first record: the warnings a script's check gives
+  /// name the arguments it declares.
+  std::optional<quib::cmdline::Command> tree_;
   std::vector<std::string> words_;
   ShellLine shell_;
 };

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include <quib/cli/facts.h>
 #include <quib/cli/grammar.h>
 #include <quib/cli/main.h>
 #include <quib/cmdline/command.h>
@@ -130,8 +131,9 @@ int run_script(std::span<const std::string> files, quib_parse::ScriptOptions opt
   std::string text;
   for (const std::string& file : files) {
     text.clear();
-    const int error = file == "-" ? quib_parse::read_all(quib::cmdline::standard_input, text, quib_parse::max_script_size)
-                                  : quib_parse::read_file(file, text, quib_parse::max_script_size);
+    const int error = file == "-"
+                          ? quib_parse::read_all(quib::cmdline::standard_input, text, quib_parse::max_script_size)
+                          : quib_parse::read_file(file, text, quib_parse::max_script_size);
     if (error == EFBIG) {
       checker.unreadable_file(file, "it holds more than 16 MiB, the most a script may hold to be checked");
     } else if (error != 0) {
@@ -175,11 +177,21 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
-  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else could set it
-  if (const char* log = std::getenv("QUIB_PARSE_LOG"); log != nullptr && *log != '\0') {
+  // quib reads a commune's body, an alarm's message and a hook's payload from standard
+  // input, and no other command touches it: a writer feeding the call is read to its end
+  // (no broken pipe under `set -o pipefail`), and a `while read` loop around any other
+  // call keeps its lines.
+  if (result.has_value() && result->command && quib::cli::reads_standard_input(*result->command)) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::size_t got = 0;
+    while (quib::cmdline::read_some(quib::cmdline::standard_input, buffer, got) == 0 && got > 0) {
+    }
+  }
+  // In UTF-8 on every system: a log under `C:\Users\Zoë` is found on Windows too.
+  if (const auto log = quib::cmdline::environment_value("QUIB_PARSE_LOG"); log && !log->empty()) {
     std::string line;
     quib_parse::write_stand_in_log_line(line, quib_args, result);
-    if (const int error = quib_parse::append_to_file(log, line); error != 0) {
+    if (const int error = quib_parse::append_to_file(*log, line); error != 0) {
       return report_io_failure("write the log QUIB_PARSE_LOG names", error);
     }
   }
@@ -222,13 +234,10 @@ int run(std::span<const std::string> all_args) {
   auto words_begin = first_word;
   if (words_begin != args.end() && *words_begin == "--") ++words_begin;
 
-  // A refused line has no matches to read the choice from, so it is read from the words
-  // first; a word that is no choice renders as auto, and is refused below.
-  const auto color_word = quib::cmdline::leading_color_word(own);
-  const quib::cmdline::ColorChoice color =
-      quib::cmdline::color_choice(color_word.value_or("auto")).value_or(quib::cmdline::ColorChoice::Auto);
+  // What goes with what is the declaration's (own_command.cpp); a refusal keeps the
+  // line's --color, which printing it honours.
   auto matches = quib::cmdline::parse(own_tree, own);
-  if (!matches) return quib::cmdline::print_refusal(matches.error(), color);
+  if (!matches) return quib::cmdline::print_refusal(matches.error());
   const bool json = matches->take_one<bool>("json").value_or(false);
   const bool batch = matches->take_one<bool>("batch").value_or(false);
   const bool shell = matches->take_one<bool>("shell").value_or(false);
@@ -237,10 +246,8 @@ int run(std::span<const std::string> all_args) {
   const bool strict = matches->take_one<bool>("strict").value_or(false);
   const bool stand_in = matches->take_one<bool>("stand-in").value_or(false);
   const std::optional<std::string> format_word = matches->take_one<std::string>("format");
-  if (const std::string word = *matches->take_one<std::string>("color"); !quib::cmdline::color_choice(word)) {
-    quib::cmdline::ParseError error(quib::cmdline::ErrorKind::InvalidValue, quib::cmdline::bad_color_message(word));
-    return quib::cmdline::print_refusal(error.complete(own_tree), color);
-  }
+  const quib::cmdline::ColorChoice color =
+      quib::cmdline::color_choice(*matches->take_one<std::string>("color")).value_or(quib::cmdline::ColorChoice::Auto);
 
   const auto misuse = [](std::string_view message) {
     quib_parse::Output err(quib::cmdline::standard_error);
@@ -250,51 +257,24 @@ int run(std::span<const std::string> all_args) {
     err.flush();
     return exit_usage;
   };
-  if (int(batch) + int(script) + int(stand_in) > 1)
-    return misuse("--batch, --script and --stand-in are ways of their own; give one");
-  std::optional<quib_parse::ReportFormat> format;
-  if (format_word) {
-    format = quib_parse::report_format(*format_word);
-    if (!format) {
-      std::string message = "--format takes gcc, json, sarif, checkstyle or github, not ";
-      quib::cmdline::append_quoted(message, *format_word);
-      return misuse(message);
-    }
-    if (!script) return misuse("--format says how a script's check reports; give --script too");
-    if (json && format != quib_parse::ReportFormat::Json) return misuse("--json is --format json; give one of them");
-  }
+  // Only what the declaration cannot say is checked here: the words that follow.
   if (script) {
-    if (shell) return misuse("--shell reads a batch line by line; --script reads whole scripts without it");
     if (words_begin == args.end()) return misuse("--script needs a FILE to read (- for standard input)");
     check = check || strict;
-    const quib_parse::ReportFormat chosen =
-        format.value_or(json ? quib_parse::ReportFormat::Json : quib_parse::ReportFormat::Gcc);
-    return run_script(std::span<const std::string>(words_begin, args.end()), {.format = chosen, .strict = strict},
+    const quib_parse::ReportFormat format =
+        quib_parse::report_format(format_word.value_or(json ? "json" : "gcc")).value_or(quib_parse::ReportFormat::Gcc);
+    return run_script(std::span<const std::string>(words_begin, args.end()), {.format = format, .strict = strict},
                       check);
   }
-  if (strict) return misuse("--strict makes a script's warnings fail its check; give --script too");
   if (stand_in) {
-    if (json || shell || check)
-      return misuse("--stand-in answers as quib does; --json, --shell and --check are not for it");
     std::vector<std::string> quib_args{"quib"};
     quib_args.insert(quib_args.end(), words_begin, args.end());
     return run_stand_in(quib_args, color);
   }
   if (batch) {
-    if (words_begin != args.end()) {
-      quib_parse::Output err(quib::cmdline::standard_error);
-      err.text() += "quib-parse: --batch reads its command lines from standard input; no WORD may follow it\n";
-      err.flush();
-      return exit_usage;
-    }
+    if (words_begin != args.end())
+      return misuse("--batch reads its command lines from standard input; no WORD may follow it");
     return run_batch({.json = json, .shell = shell}, check);
-  }
-  if (shell || check) {
-    quib_parse::Output err(quib::cmdline::standard_error);
-    err.text() +=
-        "quib-parse: --shell and --check are ways of reading a batch; give --batch too (--check: or --script)\n";
-    err.flush();
-    return exit_usage;
   }
   std::vector<std::string> quib_args{"quib"};
   quib_args.insert(quib_args.end(), words_begin, args.end());

@@ -2,6 +2,7 @@
 #include "own_command.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include <quib/cmdline/terminal.h>
@@ -12,6 +13,21 @@
 #include "version.h"
 
 namespace quib_parse {
+
+namespace {
+
+// Which options go together, declared once: the parser refuses the rest, and help and
+// completion follow.
+constexpr std::array<std::string_view, 2> ways = {"batch", "script"};
+constexpr std::array<std::string_view, 1> the_batch = {"batch"};
+constexpr std::array<std::string_view, 1> the_script = {"script"};
+constexpr std::array<std::string_view, 1> a_way = {"way"};
+constexpr std::array<std::string_view, 1> a_format = {"format"};
+constexpr std::array<std::string_view, 7> not_with_stand_in = {"batch", "script", "json",  "shell",
+                                                               "check", "strict", "format"};
+constexpr std::array<std::string_view, 5> formats = {"gcc", "json", "sarif", "checkstyle", "github"};
+
+}  // namespace
 
 quib::cmdline::Command own_command() {
   using quib::cmdline::Arg;
@@ -24,6 +40,7 @@ quib::cmdline::Command own_command() {
       .arg(Arg("json")
                .long_name("json")
                .value_type(ValueType::Flag)
+               .conflicts_with(a_format)
                .help("Answer with one JSON object per command line"))
       .arg(Arg("batch")
                .long_name("batch")
@@ -32,11 +49,13 @@ quib::cmdline::Command own_command() {
       .arg(Arg("shell")
                .long_name("shell")
                .value_type(ValueType::Flag)
+               .needs(the_batch)
                .help("With --batch: read each line as it stands in a shell script (`quib` first or not; "
                      "# comments); nothing is expanded or run"))
       .arg(Arg("check")
                .long_name("check")
                .value_type(ValueType::Flag)
+               .needs(a_way)
                .help("With --batch or --script: fail when a line or call is refused or cannot be read (see EXIT "
                      "STATUS), and sum up on standard error"))
       .arg(Arg("script")
@@ -47,18 +66,26 @@ quib::cmdline::Command own_command() {
       .arg(Arg("strict")
                .long_name("strict")
                .value_type(ValueType::Flag)
+               .needs(the_script)
                .help("With --script: check, and fail on a warning too"))
       .arg(Arg("stand-in")
                .long_name("stand-in")
                .value_type(ValueType::Flag)
+               .conflicts_with(not_with_stand_in)
                .help("Stand in for quib in a hook's tests: answer as quib would, run nothing, log each call's answer "
                      "to the file QUIB_PARSE_LOG names"))
-      .arg(Arg("format").long_name("format").value_name("FORMAT").help(
-          "With --script: report as gcc (FILE:LINE:COLUMN: lines, the default), json (one object per "
-          "answer), sarif (SARIF 2.1.0), checkstyle (XML) or github (workflow commands)"))
+      .arg(Arg("format")
+               .long_name("format")
+               .value_name("FORMAT")
+               .allowed_values(formats)
+               .needs(the_script)
+               .help("With --script: report as gcc (FILE:LINE:COLUMN: lines, the default), json (one object per "
+                     "answer), sarif (SARIF 2.1.0), checkstyle (XML) or github (workflow commands)"))
       .arg(quib::cmdline::color_arg())
       .arg(Arg("words").value_name("WORD").multiple_values().trailing().help(
-          "The words after `quib`; the inspector's options end at the first of them"));
+          "The words after `quib`; the inspector's options end at the first of them"))
+      // A batch or scripts, not both (and --stand-in with neither, above).
+      .group(quib::cmdline::ArgGroup("way").members(ways));
   return command;
 }
 

@@ -96,7 +96,8 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 19> json_fields{{
      "the parser could not take it as written, otherwise null.",
      {}},
     {"warnings",
-     "Only with --script: what the check warns of in the call, such as an option taken as a word of a list.",
+     "With --script, and in a batch for a line that has any: what the check warns of in the call, such as an "
+     "option taken as a word of a list.",
      {}},
     {"word_line, word_column",
      "Only with --script, after warnings: where the word at fault stands (the word a refusal blames, the word a "
@@ -229,7 +230,10 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 1> stand_in{{
      "deprecated command's warning goes to standard error, as quib writes it), a refusal is printed as quib "
      "prints it, and the status is the one quib's parse gives (0 or 2). When QUIB_PARSE_LOG names a file, one line "
      "is appended to it per call, {\"call\":[WORD...]} followed by the members of the JSON answer; --batch reads "
-     "such a line back as its words, so quib-parse --batch --check < LOG checks every call the tests made. The "
+     "such a line back as its words, so quib-parse --batch --check < LOG checks every call the tests made, with "
+     "the warnings --script gives (N: warning: lines). Standard input is read to its end for the commands quib "
+     "reads it for (the reference says Reads standard input: a commune's body, an alarm's message given neither "
+     "as words nor as a file, the hook handlers' payloads) and left alone for every other call. The "
      "stand-in is a two-line script named quib, first on the test's PATH: #!/bin/sh and exec quib-parse "
      "--stand-in -- \"$@\".",
      {}},

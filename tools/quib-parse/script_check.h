@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
+
+#include <quib/cli/commands.h>
 #include <string>
 #include <string_view>
 
@@ -84,6 +88,20 @@ class ScriptCheck {
   quib::cmdline::Command tree_;
   std::unique_ptr<FindingWriter> writer_;
 };
+
+/// A warning about a call's words that quib's answer does not give, and the word it is
+/// about (its index, `quib` being 0).
+struct OptionWarning {
+  std::string text;
+  std::size_t word = 0;
+};
+
+/// The options written after a trailing list that the list takes as its own words
+/// (`new-alarm ID 10m "text" --message-file F`), for `command` parsed from `words`
+/// against `tree`; none when `--` says it was meant.
+[[nodiscard]] std::vector<OptionWarning> swallowed_options(const quib::cmdline::Command& tree,
+                                                           std::span<const std::string> words,
+                                                           const quib::cli::Commands& command);
 
 /// The one summary line of a checked script, with its line break: "quib-parse: 1 file,
 /// 22 calls found: 1 refused, 1 not checkable, 0 unreadable, 1 warned, 1 deprecated, 2

@@ -4,6 +4,9 @@
 // command descriptions, which are not installed.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +30,11 @@ struct CommandFacts {
   /// For a deprecated command, what to use instead, as typed after the program's name
   /// ("live signoff", "send --reply-to"); empty when nothing replaces it.
   std::string_view replacement;
+  /// Reads its standard input (a message body, a hook's payload), unless a field named in
+  /// `input_unless` holds a value; see reads_standard_input().
+  bool reads_input = false;
+  /// The fields (by name) whose value means the input is left alone; empty names unused.
+  std::array<std::string_view, 2> input_unless{};
 
   bool operator==(const CommandFacts&) const = default;
 };
@@ -75,5 +83,9 @@ requires requires { facts_of<T>(); }
 [[nodiscard]] CommandFacts facts_of(const Commands& command) noexcept;
 /// The facts of the `live` group's command held.
 [[nodiscard]] CommandFacts facts_of(const LiveCommands& command) noexcept;
+
+/// Whether quib, running `command`, reads its standard input: the command reads it and no
+/// field that would stand in for it (`new-alarm`'s message words or file) holds a value.
+[[nodiscard]] bool reads_standard_input(const Commands& command);
 
 }  // namespace quib::cli

@@ -2,6 +2,8 @@
 // extraction of the typed record from the engine's matches.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,10 +40,12 @@ template <>
 template <>
 [[nodiscard]] cmdline::Result<LiveCommands> from_matches<LiveCommands>(cmdline::Matches& matches);
 
-/// Parses a quib command line; the first element is the program name. Returns the
-/// record, or the refusal (help and version requests included), whose text is rendered
-/// when it is printed or asked for. `version`, when not empty, is what `-V`/`--version`
-/// shows instead of the grammar's version. Never prints.
+/// Parses a quib command line, whose first word is the program's name, as in `argv`:
+/// `parse_args({"quib", "send", "lead"})`. (Without it, `{"send", "lead"}` takes `send`
+/// for the name and refuses `lead` as an unrecognized subcommand.) Returns the record,
+/// or the refusal (help and version requests included), whose text is rendered when it
+/// is printed or asked for. `version`, when not empty, is what `-V`/`--version` shows
+/// instead of the grammar's version. Never prints.
 [[nodiscard]] cmdline::Result<Cli> parse_args(std::span<const std::string> arguments, std::string_view version = {});
 
 /// The same, for a program's own `main(argc, argv)`: `argv[0]` is the program name.

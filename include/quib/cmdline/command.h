@@ -3,6 +3,8 @@
 // string literal (or other storage that outlives the parse) and is never copied.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -294,6 +296,12 @@ class Command {
     replacement_ = replacement;
     return *this;
   }
+  /// The command reads its standard input (a body, a payload): a fact for what runs it
+  /// and for the pages, not for parsing.
+  Command& reads_input(bool v = true) noexcept {
+    reads_input_ = v;
+    return *this;
+  }
   /// Further words that select this command; never shown in help.
   Command& aliases(std::span<const std::string_view> v) noexcept {
     aliases_ = v;
@@ -363,6 +371,7 @@ class Command {
   [[nodiscard]] std::string_view get_version() const noexcept { return version_; }
   [[nodiscard]] bool is_hidden() const noexcept { return hidden_; }
   [[nodiscard]] bool is_deprecated() const noexcept { return deprecated_; }
+  [[nodiscard]] bool reads_input() const noexcept { return reads_input_; }
   /// What to use instead of a deprecated command; empty when nothing replaces it.
   [[nodiscard]] std::string_view get_replacement() const noexcept { return replacement_; }
   [[nodiscard]] std::span<const std::string_view> get_aliases() const noexcept { return aliases_; }
@@ -396,6 +405,7 @@ class Command {
   bool has_group_ = false;
   bool hidden_ = false;
   bool deprecated_ = false;
+  bool reads_input_ = false;
   bool subcommand_required_ = false;
   bool help_when_bare_ = false;
 };

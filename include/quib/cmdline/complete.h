@@ -3,6 +3,8 @@
 // completion script reads. A program turns it on with one call at the top of `main`.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -94,8 +96,9 @@ struct NamedSource {
 [[nodiscard]] std::string completion_reply(const Completion& completion);
 
 /// Call first in `main`, before anything else runs. The program's name is the name of
-/// the tree `tree()` builds. Unless the variable `completion_variable(name)` holds
-/// `bash`, `zsh` or `fish`, returns at once. Otherwise removes the variable from the
+/// the tree `tree()` builds. Unless the variable `completion_variable(name)` holds a
+/// shell's name (`bash`, `zsh`, `fish`, `nu`, `elvish`, `xonsh`: `shell_named`), returns
+/// at once. Otherwise removes the variable from the
 /// environment (a source that runs the program as a child gets its data, not a reply)
 /// and ends the program with status 0, after writing to standard output:
 /// - with no argument after the program's name (`QUIB_COMPLETE=bash quib`): the

@@ -4,6 +4,8 @@
 // but the program's name, so a grammar change never calls for a new one.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,12 +19,16 @@ inline constexpr std::string_view completion_format = "quib-complete 1";
 
 /// A shell whose completion a script can turn on.
 enum class Shell : std::uint8_t {
-  Bash,  ///< a script bash-completion loads, or `source <(...)`
-  Zsh,   ///< a `#compdef` function file for a folder on `fpath`
-  Fish,  ///< a file for fish's completions folder, or `... | source`
+  Bash,    ///< a script bash-completion loads, or `source <(...)`
+  Zsh,     ///< a `#compdef` function file for a folder on `fpath`
+  Fish,    ///< a file for fish's completions folder, or `... | source`
+  Nu,      ///< a nushell file for an autoload folder: the external completer for the program
+  Elvish,  ///< an elvish module, or `eval (...)`: the program's `edit:completion:arg-completer`
+  Xonsh,   ///< a xonsh file for an rc.d folder, or `execx(...)`: a completer for the program
 };
 
-/// The shell called `name` ("bash", "zsh", "fish"); nullopt for any other word.
+/// The shell called `name` ("bash", "zsh", "fish", "nu", "elvish", "xonsh"); nullopt for
+/// any other word.
 [[nodiscard]] std::optional<Shell> shell_named(std::string_view name) noexcept;
 
 /// The completion script of `shell` for the program called `program`, whatever the name

@@ -4,8 +4,11 @@
 // non-ASCII word or file name arrives exact.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,5 +45,11 @@ inline constexpr bool paths_are_bytes = std::is_same_v<std::filesystem::path::va
 /// The spelling of `path` in UTF-8: its bytes on POSIX systems, which need not be valid
 /// UTF-8; on Windows its UTF-16 converted, a lone surrogate becoming U+FFFD.
 [[nodiscard]] std::string utf8_of(const std::filesystem::path& path);
+
+/// The value of the environment variable `name` in UTF-8, or nothing when it is not set.
+/// On Windows it is read from the wide environment, so a path in it that holds letters
+/// outside the ANSI code page (`Zoë`, `鸟`) keeps them; on POSIX systems its bytes as they
+/// are.
+[[nodiscard]] std::optional<std::string> environment_value(const std::string& name);
 
 }  // namespace quib::cmdline

@@ -4,9 +4,12 @@
 // here once, for every program written with the engine.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <string_view>
 
 #include <quib/cmdline/error.h>
+#include <quib/cmdline/native.h>
 #include <quib/cmdline/terminal.h>
 
 namespace quib::cmdline {
@@ -28,6 +31,12 @@ inline constexpr int exit_usage = 2;
 
 /// The status a refusal exits with: 0 for a report, 2 for an error.
 [[nodiscard]] constexpr int exit_status(ErrorKind kind) noexcept { return is_report(kind) ? exit_success : exit_usage; }
+
+/// The stream a refusal goes to: standard output for a report, standard error for an
+/// error. Every choice between the two is this one.
+[[nodiscard]] constexpr int stream_for(ErrorKind kind) noexcept {
+  return is_report(kind) ? standard_output : standard_error;
+}
 
 /// The rendering a refusal's stream wants: standard output's for a report, standard
 /// error's for an error.

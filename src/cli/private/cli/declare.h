@@ -18,6 +18,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/value.h>
 #include "cli/describe.h"
+#include "cmdline/declaration_checks.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cli::detail {
@@ -158,48 +159,15 @@ inline constexpr auto declared_args = []<std::size_t... J>(std::index_sequence<J
 }
 (std::make_index_sequence<argument_count<T>>{});
 
-/// Whether one command's arguments are free of the declaration faults the compiler can see
-/// (cmdline::declaration_faults names them at run time; this stops the build first): an
-/// argument without an id; two arguments with one id, long name or short name; a name the
-/// built-in help flag takes; a conflict naming no argument, or itself; a positional after
-/// a list, which takes every word left, a required one after an optional one, or one that
-/// is a flag; an option declared as a list; a default on a flag or on a required argument.
-/// Whether a default converts is left to the run-time checks. The grammar's tests hold the
-/// two to one table of faults.
-constexpr bool sound_arguments(std::span<const cmdline::Arg> args) {
-  bool list_seen = false;
-  bool optional_seen = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const cmdline::Arg& a = args[i];
-    if (a.id().empty()) return false;
-    for (std::size_t j = 0; j < i; ++j) {
-      if (args[j].id() == a.id()) return false;
-      if (!a.get_long_name().empty() && args[j].get_long_name() == a.get_long_name()) return false;
-      if (a.get_short_name() != 0 && args[j].get_short_name() == a.get_short_name()) return false;
-    }
-    if (a.get_long_name() == "help" || a.get_short_name() == 'h') return false;
-    for (const std::string_view other : a.get_conflicts()) {
-      bool known = false;
-      for (const cmdline::Arg& b : args) known = known || b.id() == other;
-      if (!known || other == a.id()) return false;
-    }
-    if (a.is_positional()) {
-      if (list_seen || (a.is_required() && optional_seen) || a.is_flag()) return false;
-      list_seen = list_seen || a.takes_multiple_values() || a.is_trailing();
-      optional_seen = optional_seen || !a.is_required();
-    } else if (a.takes_multiple_values() || a.is_trailing()) {
-      return false;
-    }
-    if (a.has_default() && (a.is_flag() || a.is_required())) return false;
-  }
-  return true;
-}
+/// Whether one command's arguments are free of the declaration faults the compiler can see:
+/// the engine's own rules, which cmdline::declaration_faults also runs and names (a default
+/// its type refuses, needs and allowed values are left to the run time).
+constexpr bool sound_arguments(std::span<const cmdline::Arg> args) { return cmdline::detail::arguments_sound(args); }
 
 /// Whether each command of a command set answers to words of its own, by the rules the
-/// parser reads a word with (cmdline/word_rules.h, asked here as the run-time checks ask
-/// them): every word or alias selects its own command, not an earlier one of the set
-/// (hidden or not), none is the built-in help command's word, and none reads as an
-/// option.
+/// engine's run-time checks judge a level's words with: every word or alias selects its
+/// own command, not an earlier one of the set (hidden or not), none is the built-in help
+/// command's word, and none reads as an option.
 template <CommandSet Set>
 consteval bool distinct_words() {
   struct Entry {
@@ -216,14 +184,10 @@ consteval bool distinct_words() {
     for (const std::string_view alias : e.aliases) each(alias);
   };
   bool sound = true;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto selects_its_own = [&](std::string_view word) {
-      return !cmdline::detail::is_hyphen_word(word) && word != cmdline::detail::help_word &&
-             cmdline::detail::select_command(entries, word, words_of).command == i;
-    };
-    sound = sound && !entries.at(i).word.empty() && selects_its_own(entries.at(i).word);
-    for (const std::string_view alias : entries.at(i).aliases) sound = sound && selects_its_own(alias);
-  }
+  cmdline::detail::check_command_words(
+      entries, words_of,
+      [&](std::string_view word) { return cmdline::detail::select_command(entries, word, words_of).command; },
+      [&sound](const cmdline::detail::DeclarationFinding& /*unused*/) { sound = false; });
   return sound;
 }
 
@@ -265,6 +229,7 @@ void declare_command(cmdline::Command& command) {
   command.about(about_of<T>());
   if constexpr (is_hidden<T>()) command.hidden();
   if constexpr (is_deprecated<T>()) command.deprecated(replacement_of<T>());
+  if constexpr (reads_input<T>()) command.reads_input();
   if constexpr (!aliases_of<T>().empty()) command.aliases(aliases_of<T>());
 }
 

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "cmdline/doc_model.h"
+
 namespace quib::cli {
 
 namespace detail {
@@ -38,10 +40,7 @@ class FixedName {
   /// `snake_case` → `SNAKE_CASE` (value names).
   static constexpr FixedName upper(std::string_view id) {
     FixedName n = checked(id);
-    for (std::size_t i = 0; i < id.size(); ++i) {
-      const char c = id[i];
-      n.chars_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (std::size_t i = 0; i < id.size(); ++i) n.chars_[i] = cmdline::detail::value_name_char(id[i]);
     return n;
   }
   /// `first second`: two words joined by a space (a command's words below a group).
@@ -190,6 +189,8 @@ struct Description {
   std::string_view replacement_storage{};
   std::array<std::string_view, 2> aliases_storage{};
   std::size_t alias_count = 0;
+  bool reads_input_storage = false;
+  std::array<std::string_view, 2> input_unless_storage{};
 
   /// A hidden alternative word for the command.
   constexpr Description alias(std::string_view word) const {
@@ -210,6 +211,14 @@ struct Description {
     Description d = *this;
     d.deprecated_storage = true;
     d.replacement_storage = replacement;
+    return d;
+  }
+  /// Reads its standard input, unless one of the fields named (a message given as words
+  /// or a file) holds a value.
+  constexpr Description reads_input(std::string_view unless = {}, std::string_view or_unless = {}) const {
+    Description d = *this;
+    d.reads_input_storage = true;
+    d.input_unless_storage = {unless, or_unless};
     return d;
   }
   /// A command word written out, for a name the derivation rule cannot turn into it.
@@ -266,6 +275,18 @@ constexpr bool is_hidden() {
 template <Described T>
 constexpr std::span<const std::string_view> aliases_of() {
   return {description<T>.aliases_storage.data(), description<T>.alias_count};
+}
+
+/// Whether the command reads its standard input (see `Description::reads_input`).
+template <Described T>
+constexpr bool reads_input() {
+  return description<T>.reads_input_storage;
+}
+
+/// The fields whose value means the command leaves its standard input alone.
+template <Described T>
+constexpr std::array<std::string_view, 2> input_unless() {
+  return description<T>.input_unless_storage;
 }
 
 /// Whether the command is kept for older callers only.

@@ -165,17 +165,21 @@ inline constexpr auto description<Live> = command("Live agent subcommands", std:
 
 /// `new-alarm SELF_ID TIME_SPEC [--message-file PATH] [MESSAGE]...`
 template <>
-inline constexpr auto description<NewAlarm> = command(
-    "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse subcommand; relocated under $QUIB "
-    "because the Self listener owns firing. See Phase 18.7)",
-    std::tuple{
-        positional("self_id", &NewAlarm::self_id),
-        positional("time_spec", &NewAlarm::time_spec),
-        option("message_file", &NewAlarm::message_file,
-               "Optional path to a file whose contents are used as the alarm body. Takes precedence over stdin when "
-               "set. Positional message args still win over both (MSYS-safe transports, D-14)"),
-        positional("message", &NewAlarm::message),
-    });
+inline constexpr auto description<NewAlarm> =
+    command(
+        "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse subcommand; relocated under $QUIB "
+        "because the Self listener owns firing. See Phase 18.7)",
+        std::tuple{
+            positional("self_id", &NewAlarm::self_id),
+            positional("time_spec", &NewAlarm::time_spec),
+            option(
+                "message_file", &NewAlarm::message_file,
+                "Optional path to a file whose contents are used as the alarm body. Takes precedence over stdin when "
+                "set. Positional message args still win over both (MSYS-safe transports, D-14)"),
+            positional("message", &NewAlarm::message),
+        })
+        // The body comes from standard input only when neither words nor a file give it.
+        .reads_input("message_file", "message");
 
 /// `version-remind OLD` (hidden, retired): nothing replaces it.
 template <>
@@ -197,12 +201,12 @@ inline constexpr auto description<VersionRemind> =
 /// `hook-subagent-start` (hidden hook handler)
 template <>
 inline constexpr auto description<HookSubagentStart> =
-    command("Hidden: SubagentStart hook handler (reads stdin JSON)").hidden();
+    command("Hidden: SubagentStart hook handler (reads stdin JSON)").hidden().reads_input();
 
 /// `hook-subagent-stop` (hidden hook handler)
 template <>
 inline constexpr auto description<HookSubagentStop> =
-    command("Hidden: SubagentStop hook handler (reads stdin JSON)").hidden();
+    command("Hidden: SubagentStop hook handler (reads stdin JSON)").hidden().reads_input();
 
 /// `list-working [SELF_ID]`
 template <>
@@ -249,17 +253,18 @@ inline constexpr auto description<TouchWrapper> = command("Hidden: Touch health-
 
 /// `hook-check` (hidden hook handler)
 template <>
-inline constexpr auto description<HookCheck> = command("Hidden: PreToolUse hook handler (reads stdin JSON)").hidden();
+inline constexpr auto description<HookCheck> =
+    command("Hidden: PreToolUse hook handler (reads stdin JSON)").hidden().reads_input();
 
 /// `hook-idle` (hidden hook handler)
 template <>
 inline constexpr auto description<HookIdle> =
-    command("Hidden: Notification|idle_prompt hook handler (reads stdin JSON)").hidden();
+    command("Hidden: Notification|idle_prompt hook handler (reads stdin JSON)").hidden().reads_input();
 
 /// `hook-prompt` (hidden hook handler)
 template <>
 inline constexpr auto description<HookPrompt> =
-    command("Hidden: UserPromptSubmit hook handler (reads stdin JSON)").hidden();
+    command("Hidden: UserPromptSubmit hook handler (reads stdin JSON)").hidden().reads_input();
 
 /// `doctor [--fix]`
 template <>
@@ -327,7 +332,8 @@ template <>
 inline constexpr auto description<live::Commune> = command("Send a communal update (reads message body from stdin)",
                                                            std::tuple{
                                                                positional("self_id", &live::Commune::self_id),
-                                                           });
+                                                           })
+                                                       .reads_input();
 
 /// `live pulse-wait SECONDS`
 template <>

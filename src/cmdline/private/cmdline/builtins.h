@@ -21,15 +21,14 @@ inline constexpr char help_short_name = 'h';
 inline constexpr std::string_view version_long_name = "version";
 inline constexpr char version_short_name = 'V';
 
+/// The word of the built-in help command.
+inline constexpr std::string_view help_word = "help";
+
 /// About text of the built-in `help` command.
 inline constexpr std::string_view help_command_about = "Print this message or the help of the given subcommand(s)";
 
 /// A declaration of the built-in `help` command, so that `help help` can show its help.
 [[nodiscard]] Command help_command_declaration();
-
-/// Whether the parser runs the built-in `help` command for the word "help" at `command`:
-/// it has commands, none of which is selected by that word.
-[[nodiscard]] bool has_builtin_help_command(const Command& command) noexcept;
 
 /// The built-in flag names a command keeps: a declared argument with the same name wins.
 struct BuiltinNames {

@@ -81,14 +81,30 @@ struct CommandDoc {
   std::string_view long_about;  ///< the long about text; empty where none is declared, or only white space
   bool long_texts = false;      ///< `--help` shows more than `-h`
 
+  /// What the built-in help flag's row adds to "Print help" in help's short or long form:
+  /// where the two forms differ, a pointer to the other; nothing where they do not.
+  [[nodiscard]] std::string_view other_form_hint(bool long_form) const noexcept {
+    if (!long_texts) return {};
+    return long_form ? " (see a summary with '-h')" : " (see more with '--help')";
+  }
   /// The about text of the short or the long form.
   [[nodiscard]] std::string_view about(bool long_form) const noexcept {
     return long_form && !long_about.empty() ? long_about : command->get_about();
   }
 };
 
+/// How an argument's id is written where it names the value and no value name is
+/// declared: in upper case, one byte at a time (ASCII letters change, nothing else does).
+/// Constexpr, so that a grammar declaring its value names at compile time asks it too.
+[[nodiscard]] constexpr char value_name_char(char c) noexcept {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// The name shown for a value: `declared`, or `id` in upper case where none is declared.
+[[nodiscard]] std::string value_name(std::string_view declared, std::string_view id);
+
 /// The name shown for an argument's value: its declared value name, or its id in upper case.
-[[nodiscard]] std::string value_name(const Arg& arg);
+[[nodiscard]] inline std::string value_name(const Arg& arg) { return value_name(arg.get_value_name(), arg.id()); }
 
 /// Whether an argument takes several values (a list, or a trailing list).
 [[nodiscard]] constexpr bool is_list(const Arg& arg) noexcept {

@@ -1,8 +1,7 @@
 // Every refusal of the parser is made here, and only here, from what it is about and the
 // facts the reader or the validator found: its message, its tip, its facts for programs
 // that report refusals their own way. The sites that refuse a line say why; they write
-// no text. Below that, the text of an error as it is printed: "error: ", the message, the
-// tip, the usage line of the command concerned and the hint.
+// no text. How an error is laid out when printed is the renderer's (render_error).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +15,8 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/style.h>
+
+#include "cmdline/render.h"
 
 namespace quib::cmdline::detail {
 
@@ -53,19 +54,7 @@ struct Refusal {
 [[nodiscard]] ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> command, std::string path,
                                       std::span<const std::string> words);
 
-/// A tip under an error: `lead` and then the suggested words in single quotes
-/// ("a similar argument exists: '--here'"). No suggestion, no tip.
-struct Tip {
-  std::string lead;
-  std::string suggestion;
-};
-
 /// Appends `words` as a reader lists alternatives: "a", "a or b", "a, b or c".
 void append_alternatives(std::string& out, std::span<const std::string_view> words);
-
-/// A complete error text: "error: ", the message, an optional tip, the usage line of
-/// `command` and the hint.
-[[nodiscard]] std::string render_error(std::string_view message, const Tip& tip, const Command& command,
-                                       std::string_view path, const RenderOptions& options);
 
 }  // namespace quib::cmdline::detail

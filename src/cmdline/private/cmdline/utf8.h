@@ -40,7 +40,4 @@ void append_lossy(std::string& out, std::string_view bytes);
 /// help, usage and the reference show of declared texts is valid whatever was declared.
 void make_valid_utf8(std::string& text);
 
-/// Number of code points of valid UTF-8 text: its width in columns for help layout.
-[[nodiscard]] std::size_t text_width(std::string_view text) noexcept;
-
 }  // namespace quib::cmdline::detail

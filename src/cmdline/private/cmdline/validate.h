@@ -4,6 +4,7 @@
 // the words again.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -11,6 +12,7 @@
 #include <quib/cmdline/command.h>
 
 #include "cmdline/message.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline::detail {
 
@@ -26,5 +28,18 @@ struct ArgState {
 /// level stands.
 [[nodiscard]] std::optional<Refusal> validate_level(const Command& command, std::span<const ArgState> state,
                                                     bool command_chosen);
+
+/// Whether the validator refuses `command` given alone, nothing after its word, for
+/// something missing (help when bare aside): a required argument, a required group with
+/// members, or a required command. validate_level's verdict on a level given nothing, over
+/// any command-like type (CommandShape).
+template <class C>
+[[nodiscard]] bool refuses_bare(const C& command) {
+  using Shape = CommandShape<C>;
+  const auto& args = Shape::args(command);
+  return Shape::command_required(command) ||
+         std::any_of(args.begin(), args.end(), [](const auto& a) { return Shape::required(a); }) ||
+         (Shape::group_required(command) && !Shape::members(command).empty());
+}
 
 }  // namespace quib::cmdline::detail

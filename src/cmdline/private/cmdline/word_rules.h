@@ -5,7 +5,9 @@
 // them here. The first two are constexpr, so that compile-time checks ask them too.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,9 +24,6 @@ namespace quib::cmdline::detail {
 
 /// The word after which the parser reads no more options at its level.
 inline constexpr std::string_view options_end = "--";
-
-/// The word of the built-in help command.
-inline constexpr std::string_view help_word = "help";
 
 /// Whether the parser reads `word` as an option, or as `--`: two bytes or more, the first
 /// a hyphen. Such a word is never a value on its own, not even as the word after an
@@ -108,6 +107,10 @@ class WordIndex {
 /// null when one selects none.
 [[nodiscard]] const Command* command_named_by(const Command& root, std::string_view words) noexcept;
 
+/// Whether the parser runs the built-in `help` command for the word "help" at `command`:
+/// it has commands, none of which is selected by that word.
+[[nodiscard]] bool has_builtin_help_command(const Command& command) noexcept;
+
 /// The `words_of` of select_command for the engine's own declarations.
 inline constexpr auto words_of_command = [](const Command& c, const auto& each) {
   each(c.name());
@@ -134,6 +137,74 @@ constexpr std::string_view rule_refusal(const Arg& arg, std::string_view word) n
 /// Whether an argument may be given more than once at its level.
 constexpr bool may_repeat(const Arg& arg) noexcept { return arg.get_action() == Action::Append; }
 
+/// How the rules below read a command-like type: its arguments, an argument's id, the ids
+/// it conflicts with, whether it stands alone or is required, and the command's group. The
+/// engine's declarations read as CommandShape<Command>; another model of a tree (a
+/// release's snapshot) gives a shape of its own, so that it is judged by the parser's very
+/// rules.
+template <class C>
+struct CommandShape;
+
+template <>
+struct CommandShape<Command> {
+  static std::span<const Arg> args(const Command& c) noexcept { return c.get_args(); }
+  static std::string_view id(const Arg& a) noexcept { return a.id(); }
+  static std::span<const std::string_view> conflicts(const Arg& a) noexcept { return a.get_conflicts(); }
+  static bool alone(const Arg& a) noexcept { return a.is_exclusive(); }
+  static bool required(const Arg& a) noexcept { return a.is_required(); }
+  static bool group_exclusive(const Command& c) noexcept {
+    return c.get_group() != nullptr && !c.get_group()->is_multiple();
+  }
+  static bool group_required(const Command& c) noexcept {
+    return c.get_group() != nullptr && c.get_group()->is_required();
+  }
+  static std::span<const std::string_view> members(const Command& c) noexcept {
+    return c.get_group() != nullptr ? c.get_group()->get_members() : std::span<const std::string_view>{};
+  }
+  static bool command_required(const Command& c) noexcept { return c.is_subcommand_required(); }
+};
+
+/// Why two arguments may not stand together.
+enum class Apart : std::uint8_t {
+  Conflict,  ///< one declares a conflict with the other
+  Group,     ///< both are members of an exclusive group
+  Alone,     ///< one of them stands alone
+};
+
+/// Calls `each(j, why)` for each argument `j` of `command` that argument `i` may never
+/// stand beside, in this order: those it conflicts with, those that conflict with it (the
+/// parser refuses the pair whichever of the two declares it), the other members of an
+/// exclusive group that holds it, then those that stand alone (or every other, when it
+/// does). A `j` may come more than once, for more than one reason; ids that name no
+/// argument give none.
+template <class C, class Each>
+void each_kept_apart(const C& command, std::size_t i, const Each& each) {
+  using Shape = CommandShape<C>;
+  const auto& args = Shape::args(command);
+  const auto& arg = args[i];
+  const auto index_of = [&args](std::string_view id) {
+    std::size_t j = 0;
+    while (j < args.size() && Shape::id(args[j]) != id) ++j;
+    return j;
+  };
+  const auto give = [&](std::size_t j, Apart why) {
+    if (j < args.size() && j != i) each(j, why);
+  };
+  const auto contains = [](const auto& ids, std::string_view id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  for (const auto& id : Shape::conflicts(arg)) give(index_of(id), Apart::Conflict);
+  for (std::size_t j = 0; j < args.size(); ++j) {
+    if (contains(Shape::conflicts(args[j]), Shape::id(arg))) give(j, Apart::Conflict);
+  }
+  if (Shape::group_exclusive(command) && contains(Shape::members(command), Shape::id(arg))) {
+    for (const auto& id : Shape::members(command)) give(index_of(id), Apart::Group);
+  }
+  for (std::size_t j = 0; j < args.size(); ++j) {
+    if (Shape::alone(arg) || Shape::alone(args[j])) give(j, Apart::Alone);
+  }
+}
+
 /// The arguments of `command` (by index) that argument `i` may never stand beside, each
 /// once, in this order: those it conflicts with, those that conflict with it (the parser
 /// refuses the pair whichever of the two declares it), the other members of an exclusive
@@ -150,10 +221,6 @@ constexpr bool may_repeat(const Arg& arg) noexcept { return arg.get_action() == 
 /// is no value ("--color --json" gives none).
 [[nodiscard]] std::optional<std::string_view> leading_value(std::string_view long_name,
                                                             std::span<const std::string> args) noexcept;
-
-/// The colour choice the leading options of `args` make with the colour option of `root`
-/// (`Arg::chooses_color`); Auto when there is none, or its value is no choice.
-[[nodiscard]] ColorChoice leading_color_choice(const Command& root, std::span<const std::string> args) noexcept;
 
 /// Whether argument `i` of `command` may still be given after the arguments `given`
 /// already (by index) without the parser refusing it: not a second time unless it may

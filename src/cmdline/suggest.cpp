@@ -1,0 +1,51 @@
+// How close a typed word is to the words it may have meant.
+#include "cmdline/suggest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace quib::cmdline::detail {
+namespace {
+
+char fold(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+}
+
+}  // namespace
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1);
+  std::vector<std::size_t> prev(b.size() + 1);
+  std::vector<std::size_t> cur(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1;
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
+      if (i > 1 && j > 1 && fold(a[i - 1]) == fold(b[j - 2]) && fold(a[i - 2]) == fold(b[j - 1])) {
+        cur[j] = std::min(cur[j], before[j - 2] + 1);
+      }
+    }
+    std::swap(before, prev);
+    std::swap(prev, cur);
+  }
+  return prev[b.size()];
+}
+
+std::size_t closeness(std::string_view typed, std::string_view candidate) {
+  if (typed.empty() || candidate.empty()) return no_suggestion;
+  if (equal_ignoring_case(typed, candidate)) return 0;
+  if (candidate.starts_with(typed)) return 1;
+  const std::size_t gap =
+      typed.size() > candidate.size() ? typed.size() - candidate.size() : candidate.size() - typed.size();
+  if (gap > 2) return no_suggestion;  // the distance is at least the gap; skips long words cheaply
+  const std::size_t d = edit_distance(typed, candidate);
+  return d <= 2 && 2 * d < candidate.size() ? d : no_suggestion;
+}
+
+}  // namespace quib::cmdline::detail
