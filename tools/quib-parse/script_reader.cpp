@@ -118,8 +118,8 @@ bool read_sequence(std::string_view body, Sequence& seq) {
   };
   if (letter(a) && letter(b)) {
     seq.letters = true;
-    seq.from = a[0];
-    seq.to = b[0];
+    seq.from = static_cast<unsigned char>(a[0]);
+    seq.to = static_cast<unsigned char>(b[0]);
     return true;
   }
   if (!read_integer(a, seq.from) || !read_integer(b, seq.to)) return false;
