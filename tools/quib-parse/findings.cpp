@@ -34,7 +34,7 @@ std::string_view sarif_level(Level level) noexcept {
 /// A file name as a URI reference: unreserved characters and `/` as they are, every
 /// other byte percent-encoded.
 void append_uri(std::string& out, std::string_view file) {
-  constexpr std::string_view hex = "0123456789ABCDEF";
+  static constexpr std::string_view hex = "0123456789ABCDEF";
   for (const char c : file) {
     const auto b = static_cast<unsigned char>(c);
     if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '-' || c == '.' ||
@@ -280,7 +280,7 @@ std::string fingerprint_of(std::string_view key) {
   }
   std::array<char, 17> text{};
   std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(hash));
-  return {text.data(), 16};
+  return std::string(text.data(), 16);
 }
 
 }  // namespace quib_parse

@@ -132,7 +132,7 @@ bool read_sequence(std::string_view body, Sequence& seq) {
 }
 
 std::string sequence_word(const Sequence& seq, long long v) {
-  if (seq.letters) return {static_cast<char>(v)};
+  if (seq.letters) return std::string(1, static_cast<char>(v));
   std::string digits = std::to_string(v < 0 ? -v : v);
   const std::size_t sign = v < 0 ? 1 : 0;
   if (digits.size() + sign < seq.width) digits.insert(0, seq.width - sign - digits.size(), '0');
