@@ -346,6 +346,8 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
       {"unclosed single quote", "quib send 'x\nquib ring y\n", 1, "single quote", 1},
       {"unclosed substitution", "a=$(quib whoami\nquib ring y", 1, "'('", 2},
       {"a stray ')'", "quib whoami )\nquib ring y\n", 1, "closes nothing", 2},
+      // Its calls were given out before the fault was known: none is given twice.
+      {"an unclosed subshell", "( quib whoami\nquib ring y\n$CMD x\n", 1, "'(' is not closed", 2},
       {"here-document without its end", "quib whoami\ncat <<EOF\nquib not\n", 2, "no line 'EOF'", 1},
       {"redirection without target", "quib whoami >\nquib ring y\n", 1, "redirection", 1},
       {"too deep", deep + "quib whoami\nquib ring y\n", 1, "too deeply", 1},
@@ -357,6 +359,7 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
     EXPECT_EQ(quib_parse::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
     EXPECT_NE(read.faults[0].what.find(row.what_has), std::string::npos) << read.faults[0].what;
     EXPECT_EQ(read.calls.size(), row.calls);
+    EXPECT_LE(read.unseen.size(), 1U);
   }
 }
 
