@@ -188,6 +188,11 @@ def drv_bindings(bindings, **kw):
     def drv_report(event):
         report(event.current_buffer.text, 0)
 
+    # F11: the report at once, for a line typed without Tab (DRV_TIMES).
+    @bindings.add("f11")
+    def drv_report_now(event):
+        report(event.current_buffer.text, 3000)
+
 print('<started>')
 EOF
   } >$workdir/rc.xsh
@@ -198,7 +203,7 @@ EOF
     start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 xonsh --rc ${(q)workdir}/rc.xsh -i"
   fi
   # F12: xonsh takes Ctrl-X as the start of keys of its own.
-  key=$'\e[24~'
+  key=$'\e[24~' plain_key=$'\e[23~'
   ;;
 *)
   print -u2 "unknown shell: $kind"
@@ -221,11 +226,24 @@ drv_wait() {
 }
 drv_wait '<started>' || exit 1
 
+# DRV_TIMES set: each line is also typed once without Tab, and the milliseconds from the
+# keys written to the line reported, with Tab and without, go to standard error.
+zmodload zsh/datetime
 integer n=0
+float start_tab start_plain plain
 while IFS= read -r line; do
+  if [[ -n $DRV_TIMES ]]; then
+    (( n++ ))
+    start_plain=$EPOCHREALTIME
+    zpty -w -n drv "$line${plain_key:-$key}"
+    drv_wait "<done $n>" || exit 1
+    (( plain = (EPOCHREALTIME - start_plain) * 1000 ))
+  fi
   (( n++ ))
+  start_tab=$EPOCHREALTIME
   zpty -w -n drv "$line"$'\t'"$key"
   drv_wait "<done $n>" || exit 1
+  [[ -n $DRV_TIMES ]] && printf '%.1f %.1f\n' $(( (EPOCHREALTIME - start_tab) * 1000 )) $plain >&2
   # Only the line break the shell wrote after the line is dropped: a trailing space stays.
   line=$(<$home/line.$n)
   print -r -- "$line"
