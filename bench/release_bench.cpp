@@ -42,12 +42,18 @@ std::string chain(std::int64_t levels) {
 }
 
 void compare_texts(benchmark::State& state, const std::string& before, const std::string& after) {
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     const auto b = quib::release::from_text(before);
     const auto a = quib::release::from_text(after);
     benchmark::DoNotOptimize(quib::release::compare(b, a));
   }
   state.SetComplexityN(state.range(0));
+}
+
+/// 8,000 to 64,000 siblings, doubling, with the complexity fitted.
+void doublings(benchmark::internal::Benchmark* bench) {
+  for (std::int64_t n = 8000; n <= 64000; n *= 2) bench->Arg(n);
+  bench->Complexity();
 }
 
 // The same commands on both sides, and every one renamed (each old word removed, each
@@ -56,12 +62,12 @@ void compat_siblings_same(benchmark::State& state) {
   const std::string text = siblings(state.range(0), "c");
   compare_texts(state, text, text);
 }
-BENCHMARK(compat_siblings_same)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(compat_siblings_same)->Apply(doublings)->Unit(benchmark::kMillisecond);
 
 void compat_siblings_renamed(benchmark::State& state) {
   compare_texts(state, siblings(state.range(0), "c"), siblings(state.range(0), "d"));
 }
-BENCHMARK(compat_siblings_renamed)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(compat_siblings_renamed)->Apply(doublings)->Unit(benchmark::kMillisecond);
 
 // Nesting up to the deepest a snapshot may hold (two levels per command).
 void compat_nesting(benchmark::State& state) {
@@ -77,7 +83,7 @@ BENCHMARK(compat_nesting)
 // Past it, the text is refused where the limit is reached, whatever follows.
 void refused_nesting(benchmark::State& state) {
   const std::string text = chain(state.range(0));
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     try {
       benchmark::DoNotOptimize(quib::release::from_text(text));
     } catch (const std::invalid_argument& refused) {

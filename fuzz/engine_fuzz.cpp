@@ -2,7 +2,8 @@
 // (random_tree.h), taken only when the declaration checks find no fault in it. The rest of the
 // input, split at NUL, is a command line parsed against the tree. The parse never
 // crashes or throws, a refusal has a known kind and a one-line text form of valid UTF-8,
-// and the values it matched, written back as words, are matched again.
+// and shows no control character of the line raw; the values it matched, written back as
+// words, are matched again.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -154,6 +155,8 @@ void check_refusal(const quib::cmdline::ParseError& error) {
   if (error.kind() > quib::cmdline::ErrorKind::DisplayVersion) fuzz::fail("a refusal of no known kind");
   if (error.message().empty()) fuzz::fail("a refusal without a message");
   if (!quib::cmdline::detail::is_valid_utf8(error.message())) fuzz::fail("a message that is not valid UTF-8");
+  // The tree's words hold no control: any in the message came from the line, raw.
+  fuzz::expect_no_raw_control("a refusal's message", error.message());
   fuzz::expect_one_line("a refusal's text form", error.text_form());
 }
 

@@ -6,8 +6,10 @@
 // checked: every output is valid UTF-8; every roff line that begins with `.` or `'` is
 // one of the generator's own requests, never text and never an empty request; the
 // snapshot read back and written again gives the same bytes, and compared with itself
-// shows no difference; and the release gate's properties of release_gate.h, for one
-// edit of the tree chosen by the tree's bytes left over.
+// shows no difference; a text of the input spliced into it (or nested far too deep) is
+// read or refused, never crashes, and every report of the gate shows the snapshots'
+// words with no control character raw; and the release gate's properties of
+// release_gate.h, for one edit of the tree chosen by the tree's bytes left over.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -26,6 +28,7 @@
 #include "pages/markdown.h"
 #include "random_tree.h"
 #include "release/compat.h"
+#include "release/notes.h"
 #include "release/snapshot.h"
 #include "release_gate.h"
 
@@ -74,7 +77,19 @@ void check_roff(const Checks& checks, const quib::pages::ManPage& page) {
   }
 }
 
-void check_snapshot(const Checks& checks, const Command& root) {
+/// The report lines and the notes of `before` against `after`: their words come from the
+/// snapshots, any bytes, and are shown as text.
+void check_reports(const quib::release::Snapshot& before, const quib::release::Snapshot& after) {
+  namespace release = quib::release;
+  for (const release::Change& change : release::compare(before, after)) {
+    fuzz::expect_one_line("a compat report line", release::report_line(change));
+  }
+  for (const auto format : {release::NotesFormat::Markdown, release::NotesFormat::Debian}) {
+    fuzz::expect_no_raw_control("the release notes", release::release_notes(before, after, "", format));
+  }
+}
+
+void check_snapshot(const Checks& checks, const Command& root, fuzz::Texts& texts) {
   namespace release = quib::release;
   const release::Snapshot model = release::snapshot_of(root);
   const std::string text = release::to_text(model);
@@ -83,11 +98,39 @@ void check_snapshot(const Checks& checks, const Command& root) {
   if (json.dump(2, ' ', false, Json::error_handler_t::strict) + '\n' != text) {
     fuzz::fail("the snapshot read back is written differently", text);
   }
-  const release::Snapshot read = release::from_json(json);
+  // The text read back as compat reads a file, strictly.
+  const release::Snapshot read = release::from_text(text);
   // Texts that are not UTF-8 are written replaced, so only valid ones read back equal.
   if (checks.texts_valid && read != model) fuzz::fail("the snapshot reads back as another one", text);
   const std::vector<release::Change> changes = release::compare(read, read);
   if (!changes.empty()) fuzz::fail("a snapshot differs from itself", release::report_line(changes.front()));
+  check_reports(read, model);
+
+  // A text of the pool spliced into the snapshot's text, where its first byte says: the
+  // reader refuses what is no snapshot with an invalid_argument (deep nesting, keys twice,
+  // numbers out of range, bytes after it), never a crash, and what it reads is compared
+  // and reported as text.
+  const std::string_view piece = texts.next();
+  const std::size_t at = piece.empty() ? 0 : static_cast<unsigned char>(piece.front()) * 131U % (text.size() + 1);
+  const std::string hostile = text.substr(0, at) + std::string(piece) + text.substr(at);
+  try {
+    check_reports(model, release::from_text(hostile, "newer"));
+  } catch (const std::invalid_argument& refused) {
+    // The reason may quote the text's bytes as they stand: its writer escapes it.
+    if (std::string_view(refused.what()).empty()) fuzz::fail("a snapshot refused without a reason", hostile);
+  }
+  // Nesting far past the limit, as deep as the piece is long, is refused where it passes it.
+  const std::string deep = std::string(piece.size() * 64, '[') + std::string(piece.size() * 64, ']');
+  try {
+    static_cast<void>(release::from_text(deep));
+    fuzz::fail("an array read as a snapshot", deep.substr(0, 100));
+  } catch (const std::invalid_argument& refused) {
+    const std::string_view why = refused.what();
+    if (deep.size() > 2 * quib::release::max_snapshot_depth &&
+        why != "nested deeper than " + std::to_string(quib::release::max_snapshot_depth)) {
+      fuzz::fail("deep nesting refused for another reason", why);
+    }
+  }
 }
 
 }  // namespace
@@ -113,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checks.utf8("the bash completion", quib::cmdline::completion_script(quib::cmdline::Shell::Bash, root.name()));
   checks.utf8("the zsh completion", quib::cmdline::completion_script(quib::cmdline::Shell::Zsh, root.name()));
   checks.utf8("the fish completion", quib::cmdline::completion_script(quib::cmdline::Shell::Fish, root.name()));
-  check_snapshot(checks, root);
+  check_snapshot(checks, root, texts);
   // The tree's bytes left over, if any, choose an edit and the random lines tried.
   fuzz::release_gate::check(root, in);
   return 0;

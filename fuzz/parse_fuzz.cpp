@@ -1,7 +1,8 @@
 // Fuzz target of the parse entry: any bytes, split at NUL into words, parsed as a quib
 // command line. A record holds a command, has a one-line text form and is written back
 // by to_args into words that parse into the same record; a refusal has a kind and a
-// valid message, and help fits in 100 columns.
+// valid message with no control character of the words raw, and help fits in 100
+// columns.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ void check_refusal(const quib::cmdline::ParseError& error) {
   const std::string& message = error.message();
   if (message.empty()) fuzz::fail("a refusal without a message");
   if (!quib::cmdline::detail::is_valid_utf8(message)) fuzz::fail("a message that is not valid UTF-8");
+  // Whatever the words held, the message shows it as text (the grammar's own texts hold
+  // no control either).
+  fuzz::expect_no_raw_control("a refusal's message", message);
   fuzz::expect_one_line("a refusal's text form", error.text_form());
   if (error.kind() == quib::cmdline::ErrorKind::DisplayHelp ||
       error.kind() == quib::cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand) {

@@ -18,4 +18,13 @@ inline constexpr std::array<std::string_view, 45> text_marks{
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
 // clang-format on
 
+/// What makes a snapshot's JSON text hostile to its reader: nesting, keys twice, numbers
+/// past every integer type, escapes of controls, NUL; spliced into a snapshot's text.
+// clang-format off
+inline constexpr std::array<std::string_view, 16> snapshot_marks{
+    "[[[[[[[[[[[[[[[[", "{\"a\":{\"a\":{\"a\":{\"a\":", "]]]]]]]]", "}}}}", R"("word":"w","word":"w",)",
+    R"("snapshot_format":)", "4294967297", "18446744073709551617", "-1", "1e999", "1.0", R"(\u0000)", R"(\u001b[2J)",
+    R"(\u009b)", R"("subcommands":[{"word":"c",)", R"("extra":null,)"};
+// clang-format on
+
 }  // namespace fuzz::gen

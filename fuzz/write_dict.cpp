@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   } else if (target == "gen") {
     // The tree's bytes are not words; its texts are, made of these.
     entries.assign(fuzz::gen::text_marks.begin(), fuzz::gen::text_marks.end());
+    entries.insert(entries.end(), fuzz::gen::snapshot_marks.begin(), fuzz::gen::snapshot_marks.end());
     entries.emplace_back(1, '\0');  // the text separator
   } else if (target == "parse" || target == "text_form" || target == "inspect") {
     add_words(quib::cli::root_command(), words);

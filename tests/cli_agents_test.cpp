@@ -36,18 +36,19 @@ testing::AssertionResult holds(const quib::cli::RecordView& view, const CallJson
       if (f.name == key) field = &f;
     }
     if (field == nullptr) return testing::AssertionFailure() << view.name << " has no field " << key;
+    const CallJson& expected = value;  // a structured binding, which clang 14 cannot capture
     const auto same = std::visit(
         [&](const auto* v) -> bool {
           using T = std::remove_cvref_t<decltype(*v)>;
           if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, std::uint64_t> ||
                         std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::vector<std::string>>) {
-            return value == CallJson(*v);
+            return expected == CallJson(*v);
           } else if constexpr (std::is_same_v<T, std::optional<std::filesystem::path>>) {
-            return v->has_value() && value == quib::cmdline::utf8_of(**v);
+            return v->has_value() && expected == quib::cmdline::utf8_of(**v);
           } else if constexpr (std::is_same_v<T, quib::cli::LiveCommands>) {
             return false;
           } else {
-            return v->has_value() && value == CallJson(**v);
+            return v->has_value() && expected == CallJson(**v);
           }
         },
         field->value);

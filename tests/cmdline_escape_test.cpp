@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(Escape, EachRowSpellsWhatItEscapes) {
     Escaping escaping;
     std::string want;
   };
-  const Row rows[] = {
+  const std::vector<Row> rows = {
       // Plain text, a backslash and non-ASCII letters stay as they are in a message.
       {"send x --from a\\b é €", Escaping::Message, "send x --from a\\b é €"},
       {"\x1b]0;PWNED\a", Escaping::Message, "\\u{1b}]0;PWNED\\u{7}"},
@@ -43,7 +44,10 @@ TEST(Escape, EachRowSpellsWhatItEscapes) {
       {"\xf0\x9f", Escaping::OneLine, "\xEF\xBF\xBD"},
       // Quoted: the double quote, and what does not show as itself, by number; bad bytes kept.
       {"say \"hi\"\\", Escaping::Quoted, "say \\\"hi\\\"\\\\"},
-      {"a\xe2\x80\x8b" "b\xc2\xa0" "c\xcc\x81", Escaping::Quoted, "a\\u{200b}b\\u{a0}c\\u{301}"},
+      {"a\xe2\x80\x8b"
+       "b\xc2\xa0"
+       "c\xcc\x81",
+       Escaping::Quoted, "a\\u{200b}b\\u{a0}c\\u{301}"},
       {"\x1b\xc2\x9b\x7f\xff\xe2\x82", Escaping::Quoted, "\\u{1b}\\u{9b}\\u{7f}\\xFF\\xE2\\x82"},
       {"\xc3\xa9\xf0\x9f\x98\x80", Escaping::Quoted, "\xc3\xa9\xf0\x9f\x98\x80"},
       // JSON: its own short escapes, four hex digits for the rest.

@@ -324,6 +324,12 @@ quib::cmdline::Command make_gate() {
   return root;
 }
 
+std::vector<std::string> gate_words(const std::vector<std::string_view>& words) {
+  std::vector<std::string> out{"gate"};
+  out.insert(out.end(), words.begin(), words.end());
+  return out;
+}
+
 TEST(Parse, AllowedValuesNeedsAndArgumentsThatStandAlone) {
   const auto tree = make_gate();
   const std::vector<Accepted> accepted = {
@@ -337,8 +343,7 @@ TEST(Parse, AllowedValuesNeedsAndArgumentsThatStandAlone) {
        " color=auto batch=false script=false check=false strict=false alone=false level=3 name=x shape=round"},
   };
   for (const Accepted& row : accepted) {
-    std::vector<std::string> words{"gate"};
-    for (const std::string_view w : row.words) words.emplace_back(w);
+    const std::vector<std::string> words = gate_words(row.words);
     SCOPED_TRACE(joined(words));
     auto result = quib::cmdline::parse(tree, words);
     ASSERT_TRUE(result.has_value()) << result.error().text_form();
@@ -367,11 +372,12 @@ TEST(Parse, AllowedValuesNeedsAndArgumentsThatStandAlone) {
        "'blue' for '--color <WHEN>': expected auto, always or never"},
       {{"--color", "Never"}, ErrorKind::InvalidValue, "'Never' for '--color <WHEN>'"},
       {{"--level", "5", "--level", "1"}, ErrorKind::InvalidValue, "'5'"},
-      {{"--name="}, ErrorKind::ValueValidation, "error: invalid value '' for '--name <NAME>': a name cannot be empty\n"},
+      {{"--name="},
+       ErrorKind::ValueValidation,
+       "error: invalid value '' for '--name <NAME>': a name cannot be empty\n"},
   };
   for (const Ordered& row : refused) {
-    std::vector<std::string> words{"gate"};
-    for (const std::string_view w : row.words) words.emplace_back(w);
+    const std::vector<std::string> words = gate_words(row.words);
     SCOPED_TRACE(joined(words));
     auto result = quib::cmdline::parse(tree, words);
     ASSERT_FALSE(result.has_value()) << dump(tree, *result);
@@ -399,8 +405,7 @@ TEST(Parse, ARefusalRecordsTheColourItsLineChose) {
   };
   const auto tree = make_gate();
   for (const Row& row : rows) {
-    std::vector<std::string> words{"gate"};
-    for (const std::string_view w : row.words) words.emplace_back(w);
+    const std::vector<std::string> words = gate_words(row.words);
     SCOPED_TRACE(joined(words));
     auto result = quib::cmdline::parse(tree, words);
     ASSERT_FALSE(result.has_value()) << dump(tree, *result);

@@ -9,13 +9,10 @@
 // each real shell with one Tab (tab_driver.zsh): what then stands on the line, for values
 // holding bash's word-break characters and for programs of odd names.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,17 +30,14 @@
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
 #include "completion/odd_tree.h"
+#include "process.h"
 #include "value_sources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using quib::cmdline::Arg;
-using quib::cmdline::Command;
-using quib::cmdline::ValueType;
 
 using odd::awkward_about;
-using odd::awkward_help;
 constexpr std::string_view awkward_help_shown = R"(Into $HOME; rm -rf "x" `touch pwned` 'q' \ {1..3})";
 
 using Words = std::vector<std::string>;
@@ -408,35 +402,13 @@ struct Finished {
   std::string output;
 };
 
-/// `text` as one single-quoted word of the shell that runs the command.
-std::string single_quoted(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
+/// Runs `argv` in `cwd` with exactly `env` (its first word found on that PATH), as
+/// `env -i` would; standard error is this test's own. A shell that hangs is killed after
+/// the module's time, so a broken script fails the test instead of stopping the whole run.
 Finished run(const fs::path& cwd, const std::vector<std::string>& env, const std::vector<std::string>& argv) {
-  // `timeout` ends a shell that hangs, so a broken script fails the test instead of
-  // stopping the whole run.
-  std::string command = "cd " + single_quoted(cwd.string()) + " && exec env -i";
-  for (const std::string& e : env) command.append(" ").append(single_quoted(e));
-  command += " timeout 300";
-  for (const std::string& a : argv) command.append(" ").append(single_quoted(a));
-  Finished result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  const test_process::Finished finished =
+      test_process::run({.argv = argv, .env = env, .cwd = cwd, .err = test_process::Out::Inherit});
+  return {finished.status, finished.out};
 }
 
 void write_file(const fs::path& path, std::string_view text) {
@@ -499,7 +471,8 @@ class Completion : public ::testing::Test {
                  quib::cmdline::completion_script(Shell::Fish, name));
       write_file(s.odd_share / "nushell" / "vendor" / "autoload" / (name + ".nu"),
                  quib::cmdline::completion_script(Shell::Nu, name));
-      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"), quib::cmdline::completion_script(Shell::Elvish, name));
+      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"),
+                 quib::cmdline::completion_script(Shell::Elvish, name));
       write_file(s.odd_share / "xonsh" / (name + ".xsh"), quib::cmdline::completion_script(Shell::Xonsh, name));
     }
     // Stand-ins of the same names that print the words a shell hands them, one a line,
@@ -625,7 +598,8 @@ class Completion : public ::testing::Test {
     }
     // One offer per line of the table, in its order; a line left out offers nothing here.
     std::vector<Offer> aligned(cases().size());
-    for (std::size_t i = 0; i < rows.size(); ++i) aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
     return aligned;
   }
 
@@ -814,17 +788,18 @@ TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
     const fs::path config = box().root / "nu-config.nu";
     std::string sources;
     for (const fs::path& file :
-         {box().prefix / "share/nushell/vendor/autoload/quib.nu", box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
-          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu", box().odd_share / "nushell/vendor/autoload/odd.nu",
-          box().odd_share / "nushell/vendor/autoload/gone.nu", box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
+         {box().prefix / "share/nushell/vendor/autoload/quib.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu",
+          box().odd_share / "nushell/vendor/autoload/odd.nu", box().odd_share / "nushell/vendor/autoload/gone.nu",
+          box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
       sources += "source '" + file.string() + "'\n";
     }
     write_file(config, sources);
-    const std::vector<Offer> offers =
-        complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
-                     {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"),
-                      box().cases_file.string()},
-                     false, false);
+    const std::vector<Offer> offers = complete_all(
+        with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
+        {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"), box().cases_file.string()},
+        false, false);
     // nushell shows the candidates in the order given: a source's, kept.
     EXPECT_EQ(offer_for(offers, "odd pick -- ").words, odd::awkward_values());
   }
@@ -994,8 +969,8 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
   }
   std::string screen;
   for (const std::string& row : kept.screen) screen += row + "\n";
-  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size())
-      << "screen after Tab:\n" << screen;
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size()) << "screen after Tab:\n"
+                                                                                            << screen;
 }
 
 }  // namespace
@@ -1096,8 +1071,8 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
     // which only defines its completer (elvish's into a stand-in of its editor's
     // namespace, which only an interactive elvish has).
     const std::string nu_source = "source '" + (dir / "script").string() + "'";
-    const std::string elvish_load = "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" +
-                                    (dir / "script").string() + "')";
+    const std::string elvish_load =
+        "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" + (dir / "script").string() + "')";
     for (const auto& [word, shell, check] :
          {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
           {"zsh", Shell::Zsh, {"zsh", "-n"}},
@@ -1132,11 +1107,10 @@ TEST(Example, ThePrintedScriptCompletesWhenSourced) {
   fs::create_directories(bin);
   fs::create_symlink(QUIB_EXAMPLE_PROGRAM, bin / "quib");
   const std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + bin.string()};
-  const Finished bash =
-      run(bin, env,
-          {"bash", "--norc", "--noprofile", "-c",
-           "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' COMP_POINT=12 && COMP_WORDS=(quib live st) "
-           "&& COMP_CWORD=2 && _quib && printf '%s\\n' \"${COMPREPLY[@]}\""});
+  const std::string tab =
+      "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' COMP_POINT=12 && COMP_WORDS=(quib live st) "
+      "&& COMP_CWORD=2 && _quib && printf '%s\\n' \"${COMPREPLY[@]}\"";
+  const Finished bash = run(bin, env, {"bash", "--norc", "--noprofile", "-c", tab});
   EXPECT_EQ(bash.output, "start\nstop\n");
   const Finished fish =
       run(bin, env, {"fish", "--no-config", "-c", "QUIB_COMPLETE=fish quib | source; complete -C 'quib live st'"});
@@ -1156,21 +1130,17 @@ TEST(Example, BashScriptTakesTheCursorOnlyAsANumber) {
     std::string_view reply;
   };
   const Row rows[] = {
-      {"12", "start\nstop\n"},
-      {"9", "live\n"},
-      {"x[$(touch injected)]", ""},
-      {"$(touch injected)", ""},
-      {"-1", ""},
-      {"", ""},
+      {"12", "start\nstop\n"},   {"9", "live\n"}, {"x[$(touch injected)]", ""},
+      {"$(touch injected)", ""}, {"-1", ""},      {"", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.point);
-    const Finished bash = run(bin, env,
-                              {"bash", "--norc", "--noprofile", "-c",
-                               "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" +
-                                   std::string(row.point) +
-                                   "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
-                                   "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
+    const Finished bash =
+        run(bin, env,
+            {"bash", "--norc", "--noprofile", "-c",
+             "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' && COMP_POINT='" + std::string(row.point) +
+                 "' && COMP_WORDS=(quib live st) && COMP_CWORD=2 && _quib && "
+                 "printf '%s\\n' \"${COMPREPLY[@]}\" | grep -v '^$'; true"});
     EXPECT_EQ(bash.output, row.reply);
     EXPECT_FALSE(fs::exists(bin / "injected"));
   }

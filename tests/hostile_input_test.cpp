@@ -2,9 +2,6 @@
 // a caller can slip into a word, a line, a script, a file name or a snapshot comes out as
 // visible text, never raw, from quib, every mode of quib-parse and quib-gen's reports and
 // messages; JSON stays JSON and gives the input back.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+#include "process.h"
 
 namespace {
 
@@ -35,8 +32,15 @@ struct Control {
   bool in_arguments = true;
 };
 const std::vector<Control> controls = {
-    {"ESC", "\x1b]0;PWNED\a\x1b[2J"}, {"BEL", "\a"},         {"CR", "\rforged"}, {"BS", "\b\b\b"},
-    {"DEL", "\x7f"},                  {"CSI", "\xc2\x9b" "2J"}, {"NUL", std::string(1, '\0'), false},
+    {"ESC", "\x1b]0;PWNED\a\x1b[2J"},
+    {"BEL", "\a"},
+    {"CR", "\rforged"},
+    {"BS", "\b\b\b"},
+    {"DEL", "\x7f"},
+    {"CSI",
+     "\xc2\x9b"
+     "2J"},
+    {"NUL", std::string(1, '\0'), false},
 };
 
 struct Ran {
@@ -46,42 +50,19 @@ struct Ran {
 };
 
 /// Runs `argv` with `input` on standard input (in a file), standard output and error each
-/// into a file of its own, and `env` added to this process's environment.
+/// read back, and `env` added to this process's environment.
 Ran run(const Words& argv, std::string_view input = {}, const Words& env = {}) {
   static int serial = 0;
   const fs::path dir = fs::temp_directory_path() / ("quib-hostile-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string stem = (dir / std::to_string(++serial)).string();
   std::ofstream(stem + ".in", std::ios::binary) << input;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (stem + ".in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> vars(env);
-  for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
+  for (std::string& v : test_process::this_environment()) vars.push_back(std::move(v));
   vars.emplace_back("ASAN_OPTIONS=detect_leaks=0");  // the tools' own tests check leaks
-  std::vector<char*> args;
-  std::vector<char*> envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));  // NOLINT: spawn's type
-  for (const std::string& v : vars) envp.push_back(const_cast<char*>(v.c_str()));  // NOLINT: spawn's type
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  Ran ran;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  const auto slurp = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  ran.out = slurp(stem + ".out");
-  ran.err = slurp(stem + ".err");
-  return ran;
+  const test_process::Finished finished =
+      test_process::run({.argv = argv, .env = vars, .in = test_process::In::File, .input_file = stem + ".in"});
+  return {finished.out, finished.err, finished.status};
 }
 
 /// The first raw control in `text` but the line feeds that end its lines and, where
@@ -189,15 +170,15 @@ TEST(HostileInput, LinesAndScriptsComeOutAsTextFromEveryWriter) {
         }
       }
     }
-    expect_no_raw_control(run({QUIB_PARSE_PATH, "--batch", "--shell"}, "quib nosuch" + word + "\nquib send '" + word +
-                                                                        "'\nquib send $X" + word + "\n"));
+    expect_no_raw_control(run({QUIB_PARSE_PATH, "--batch", "--shell"},
+                              "quib nosuch" + word + "\nquib send '" + word + "'\nquib send $X" + word + "\n"));
 
     // A script whose calls hold the control, under a name that holds it too (a name
     // cannot hold NUL).
     const std::string name = control.in_arguments ? "hook" + control.bytes + ".sh" : "hook.sh";
     const fs::path script = work / name;
-    std::ofstream(script, std::ios::binary) << "quib 'nosuch" << word << "'\nquib send \"" << word
-                                            << "\"\nquib send --reply-to \"$R" << word << "\" x\n";
+    std::ofstream(script, std::ios::binary)
+        << "quib 'nosuch" << word << "'\nquib send \"" << word << "\"\nquib send --reply-to \"$R" << word << "\" x\n";
     for (const std::string_view format : {"gcc", "json", "sarif", "checkstyle", "github"}) {
       SCOPED_TRACE(format);
       const Ran ran = run({QUIB_PARSE_PATH, "--script", "--format", std::string(format), script.string()});
@@ -231,10 +212,11 @@ TEST(HostileInput, SnapshotsComeOutAsTextFromQuibGen) {
     first.at("args").at(0).at("help") = "help " + control.bytes;
     const fs::path after = work / "after.json";
     std::ofstream(after, std::ios::binary) << changed.dump();
-    for (const Words& argv : std::vector<Words>{{QUIB_GEN_PATH, "compat", before.string(), after.string()},
-                                                {QUIB_GEN_PATH, "compat", after.string(), before.string()},
-                                                {QUIB_GEN_PATH, "changelog", before.string(), after.string()},
-                                                {QUIB_GEN_PATH, "changelog", before.string(), after.string(), "--debian"}}) {
+    for (const Words& argv :
+         std::vector<Words>{{QUIB_GEN_PATH, "compat", before.string(), after.string()},
+                            {QUIB_GEN_PATH, "compat", after.string(), before.string()},
+                            {QUIB_GEN_PATH, "changelog", before.string(), after.string()},
+                            {QUIB_GEN_PATH, "changelog", before.string(), after.string(), "--debian"}}) {
       SCOPED_TRACE(argv[1]);
       const Ran ran = run(argv);
       EXPECT_NE(ran.out, "");

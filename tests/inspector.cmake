@@ -1,7 +1,8 @@
 # The inspector: its JSON form and answers in-process, and the built quib-parse as a
 # subprocess (single mode, --json, --batch, exit statuses, I/O failures).
 # One executable, so nlohmann-json, which both read the answers with, is compiled once.
-quib_add_test(inspector_test SOURCES json_form_test.cpp inspector_test.cpp script_reader_test.cpp LIBS quib_parse_lib nlohmann_json::nlohmann_json)
+quib_add_test(inspector_test SOURCES json_form_test.cpp inspector_test.cpp script_reader_test.cpp LIBS quib_parse_lib quib_test_process
+              nlohmann_json::nlohmann_json)
 target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
                                                  QUIB_PROJECT_VERSION="${PROJECT_VERSION}"
                                                  QUIB_SESSION_HOOK="${CMAKE_CURRENT_SOURCE_DIR}/session_hook.sh")
@@ -50,3 +51,14 @@ if(NOT QUIB_SANITIZE)
 endif()
 set_tests_properties(${quib_consumer_tests}
                      PROPERTIES FIXTURES_REQUIRED quib_installed TIMEOUT 600)
+
+# The script check's SARIF report against the SARIF 2.1.0 schema (vendored with its
+# licence under third_party/sarif), validated by Debian's python3-jsonschema, on the
+# session hook and on a script of every kind of finding the check has.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(QUIB_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  add_test(NAME sarif_schema
+           COMMAND ${QUIB_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/sarif_check.py $<TARGET_FILE:quib-parse>
+                   ${PROJECT_SOURCE_DIR}/third_party/sarif/sarif-schema-2.1.0.json
+                   ${CMAKE_CURRENT_SOURCE_DIR}/session_hook.sh)
+endif()

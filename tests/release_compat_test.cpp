@@ -515,8 +515,8 @@ TEST(Compat, ClassesEachKindOfChange) {
 void conflicts_between(Json& s, std::initializer_list<std::string_view> words,
                        std::initializer_list<std::string_view> members) {
   for (Json& a : command(s, words)["args"]) a["conflicts"] = Json::array();
-  for (auto later = members.begin(); later != members.end(); ++later) {
-    for (auto earlier = members.begin(); earlier != later; ++earlier) {
+  for (const auto* later = members.begin(); later != members.end(); ++later) {
+    for (const auto* earlier = members.begin(); earlier != later; ++earlier) {
       arg(s, words, *later)["conflicts"].push_back(*earlier);
     }
   }

@@ -15,6 +15,7 @@
 
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/terminal.h>
 #include "cmdline_test_grammar.h"
 #include "snapshot_edit.h"
 
@@ -177,6 +178,36 @@ void collect_sources(const Json& command, const std::string& path, std::set<std:
   for (const Json& sub : command["subcommands"]) {
     collect_sources(sub, (path.empty() ? "" : path + " ") + sub["word"].get<std::string>(), out);
   }
+}
+
+std::string_view refuses_nothing(std::string_view /*value*/) noexcept { return {}; }
+
+// What a snapshot does not hold is named, so that the release check is never asked to
+// judge a change it cannot see; quib's tree declares none of it.
+TEST(Snapshot, NamesWhatItDoesNotRecord) {
+  using quib::cmdline::Arg;
+  using quib::cmdline::Command;
+  using quib::cmdline::DeclarationFault;
+  using quib::cmdline::ValueType;
+  static constexpr std::array<std::string_view, 2> modes{"fast", "slow"};
+  static constexpr std::array<std::string_view, 1> needs_mode{"mode"};
+  Command root("tool");
+  root.arg(quib::cmdline::color_arg());
+  root.add_subcommand("run")
+      .arg(Arg("mode").long_name("mode").allowed_values(modes))
+      .arg(Arg("fast").long_name("fast").value_type(ValueType::Flag).needs(needs_mode))
+      .arg(Arg("alone").long_name("alone").value_type(ValueType::Flag).exclusive())
+      .arg(Arg("name").long_name("name").value_rule(refuses_nothing))
+      .arg(Arg("plain").long_name("plain"));
+  EXPECT_EQ(quib::release::unrecorded(root), (std::vector<DeclarationFault>{
+                                                 {"tool", "'color' has allowed values"},
+                                                 {"tool", "'color' is a colour choice"},
+                                                 {"tool run", "'mode' has allowed values"},
+                                                 {"tool run", "'fast' needs other arguments"},
+                                                 {"tool run", "'alone' stands alone"},
+                                                 {"tool run", "'name' has a value rule"},
+                                             }));
+  EXPECT_EQ(quib::release::unrecorded(quib::cli::root_command()), std::vector<DeclarationFault>{});
 }
 
 TEST(Snapshot, RecordsAValueSourceOnlyWhereOneIsDeclared) {

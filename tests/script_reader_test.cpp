@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "process.h"
 #include "script_reader.h"
 
 namespace {
@@ -55,10 +55,22 @@ class BashOracle {
     fs::remove_all(calls);
     fs::create_directories(calls);
     write_file(dir_ / "fragment.sh", script);
-    const std::string command = "cd '" + dir_.string() + "' && PATH='" + (dir_ / "bin").string() +
-                                ":'\"$PATH\" QUIB_CALLS='" + calls.string() +
-                                "' /bin/bash fragment.sh </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());  // NOLINT(concurrency-mt-unsafe): one thread
+    std::vector<std::string> env = test_process::this_environment();
+    std::string path = (dir_ / "bin").string() + ":";
+    for (const std::string& e : env) {
+      if (e.starts_with("PATH=")) {
+        path += e.substr(5);
+        break;
+      }
+    }
+    test_process::set_variable(env, "PATH", path);
+    test_process::set_variable(env, "QUIB_CALLS", calls.string());
+    const int status = test_process::run({.argv = {"/bin/bash", "fragment.sh"},
+                                          .env = env,
+                                          .cwd = dir_,
+                                          .out = test_process::Out::Null,
+                                          .err = test_process::Out::Null})
+                           .status;
     EXPECT_EQ(status, 0) << script;
     Calls made;
     for (const auto& entry : fs::directory_iterator(calls)) {

@@ -13,7 +13,6 @@
 #include <type_traits>
 #include <variant>
 
-
 namespace quib::cli {
 
 void write_quoted(std::string& out, std::string_view text) {

@@ -3,6 +3,8 @@
 // writes the reply a script reads.
 #include <quib/cmdline/complete.h>
 
+#include <quib/cmdline/escape.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -289,7 +291,10 @@ std::vector<NamedSource> watched(std::span<const NamedSource> sources, std::stri
                      try {
                        return s.source(current, before);
                      } catch (const std::exception& e) {
-                       notes += failed + ": " + e.what() + '\n';
+                       // The reason may quote what the source read (a file's name, say).
+                       notes += failed + ": ";
+                       append_escaped(notes, e.what(), Escaping::Message);
+                       notes += '\n';
                        throw;
                      } catch (...) {
                        notes += failed + '\n';

@@ -73,8 +73,8 @@ class StrictBuilder {
  private:
   struct Frame {
     Json* value;
-    std::string key;                      // the object's key being read
-    std::size_t items = 0;                // the array's elements so far
+    std::string key;                         // the object's key being read
+    std::size_t items = 0;                   // the array's elements so far
     std::unordered_set<std::string> keys{};  // the object's keys so far
   };
 
@@ -156,7 +156,8 @@ Json parse_snapshot_json(std::string_view text) {
   // The parser takes a NUL for the end of its input: none may stand anywhere in JSON.
   if (const void* nul = std::memchr(text.data(), '\0', text.size()); nul != nullptr) {
     const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-    throw NotJson(at == 0 ? "a NUL byte at byte 1" : "bytes after the document, a NUL at byte " + std::to_string(at + 1));
+    throw NotJson(at == 0 ? "a NUL byte at byte 1"
+                          : "bytes after the document, a NUL at byte " + std::to_string(at + 1));
   }
   StrictBuilder builder;
   if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
@@ -427,7 +428,8 @@ void read_fields(const Reader& r, const Json& json, T& object) {
   });
   refuse_unknown_keys(r, json, found, [&object](const std::string& key) {
     bool known = false;
-    fields(object, [&](std::string_view name, const auto& /*unused*/, Presence /*unused*/) { known = known || name == key; });
+    fields(object,
+           [&](std::string_view name, const auto& /*unused*/, Presence /*unused*/) { known = known || name == key; });
     return known;
   });
 }
@@ -555,6 +557,32 @@ void DeclaredTree::declare(const SnapCommand& model, cmdline::Command& command) 
     command.arg(arg);
   }
   for (const SnapCommand& sub : model.subcommands) declare(sub, command.add_subcommand(sub.word));
+}
+
+namespace {
+
+void add_unrecorded(const cmdline::Command& command, const std::string& path,
+                    std::vector<cmdline::DeclarationFault>& out) {
+  for (const cmdline::Arg& arg : command.get_args()) {
+    const std::string id = '\'' + std::string(arg.id()) + '\'';
+    const auto say = [&](std::string_view what) { out.push_back({path, id + ' ' + std::string(what)}); };
+    if (!arg.get_allowed_values().empty()) say("has allowed values");
+    if (!arg.get_needs().empty()) say("needs other arguments");
+    if (arg.is_exclusive()) say("stands alone");
+    if (arg.get_value_rule() != nullptr) say("has a value rule");
+    if (arg.is_color_choice()) say("is a colour choice");
+  }
+  for (const cmdline::Command& sub : command.get_subcommands()) {
+    add_unrecorded(sub, path + ' ' + std::string(sub.name()), out);
+  }
+}
+
+}  // namespace
+
+std::vector<cmdline::DeclarationFault> unrecorded(const cmdline::Command& root) {
+  std::vector<cmdline::DeclarationFault> out;
+  add_unrecorded(root, std::string(root.name()), out);
+  return out;
 }
 
 std::vector<cmdline::DeclarationFault> declaration_faults(const Snapshot& snapshot) {

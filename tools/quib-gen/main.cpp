@@ -7,9 +7,9 @@
 //
 // Exit status: 0 on success (for `compat`: no breaking difference); 1 when a file cannot
 // be read or written, the pages' folder cannot be made, a file is no snapshot, or a tree
-// (of the program written for, or of a snapshot) has a declaration fault; 2 for a
-// bad command line; 3 when `compat` finds a breaking difference or `release-check`
-// refuses the version.
+// (of the program written for, or of a snapshot) has a declaration fault or, to be
+// snapshotted, declares what a snapshot does not record; 2 for a bad command line; 3 when `compat` finds a breaking
+// difference or `release-check` refuses the version.
 //
 // Each command is declared and dispatched from one table (`subcommands`): a word the
 // parse accepts always has its entry, and what an entry writes is named beside its word.
@@ -260,6 +260,9 @@ int for_quib(const Invocation& call) {
     root.version(*release);
   }
   if (!quib_gen::sound(root)) return exit_failure;
+  if constexpr (text_of == &quib_gen::snapshot_text) {
+    if (!quib_gen::snapshot_holds(root)) return exit_failure;
+  }
   return write_text<text_of>(call, root);
 }
 

@@ -32,7 +32,8 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 4> exit_statuses{{
     {"1",
      "A file cannot be read or written (a folder or a device is no file), the pages' folder cannot be made, or a "
      "file is no snapshot: not exactly one JSON document as quib-gen snapshot writes one, a key twice in an object, "
-     "or nested deeper than 512 levels.",
+     "or nested deeper than 512 levels; or a grammar has a declaration fault, or declares what a snapshot does not "
+     "record (snapshot, release-check).",
      {}},
     {"2", "A refused command line, a bare one included.", {}},
     {"3", "compat finds a breaking difference, or release-check refuses the version.", {}},

@@ -123,6 +123,15 @@ bool sound(const quib::cmdline::Command& tree) {
   return faults.empty();
 }
 
+bool snapshot_holds(const quib::cmdline::Command& tree) {
+  const std::vector<quib::cmdline::DeclarationFault> left_out = release::unrecorded(tree);
+  for (const quib::cmdline::DeclarationFault& fault : left_out) {
+    std::cerr << program_name << ": the grammar of " << tree.name()
+              << " declares what a snapshot does not record: " << fault.text() << '\n';
+  }
+  return left_out.empty();
+}
+
 std::string snapshot_text(const quib::cmdline::Command& root) { return release::to_text(release::snapshot_of(root)); }
 
 bool checked_version(std::string_view text) {
@@ -188,7 +197,7 @@ int run_release_check(quib::cmdline::Matches& matches) {
     return exit_failure;
   }
   const quib::cmdline::Command tree = quib::cli::root_command();
-  if (!sound(tree)) return exit_failure;
+  if (!sound(tree) || !snapshot_holds(tree)) return exit_failure;
   // The version itself is what is being judged, not one of the changes.
   Snapshot now = release::snapshot_of(tree);
   if (now.root.version) now.root.version = released.text();

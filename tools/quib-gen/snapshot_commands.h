@@ -37,6 +37,11 @@ inline constexpr int exit_breaking = 3;
 /// declarations say.
 [[nodiscard]] bool sound(const quib::cmdline::Command& tree);
 
+/// Whether a snapshot of `tree` records all its declarations; names each one it would
+/// leave out on standard error when not. A snapshot that leaves one out would let a
+/// breaking change to it pass the release check.
+[[nodiscard]] bool snapshot_holds(const quib::cmdline::Command& tree);
+
 /// The grammar snapshot of `root` as text, as `quib-gen snapshot` writes it.
 [[nodiscard]] std::string snapshot_text(const quib::cmdline::Command& root);
 

@@ -2,6 +2,7 @@
 // script as its format needs, after the engine's table has made every control visible.
 #include "findings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ std::string_view sarif_level(Level level) noexcept {
 /// A file name as a URI reference: unreserved characters and `/` as they are, every
 /// other byte percent-encoded.
 void append_uri(std::string& out, std::string_view file) {
-  static constexpr char hex[] = "0123456789ABCDEF";
+  static constexpr std::string_view hex = "0123456789ABCDEF";
   for (const char c : file) {
     const auto b = static_cast<unsigned char>(c);
     if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '-' || c == '.' ||
@@ -112,10 +113,19 @@ class SarifWriter final : public FindingWriter {
 /// Text for an XML attribute: the engine's message escapes make every control visible
 /// (XML 1.0 cannot hold C0 at all), then the markup characters become entities.
 void append_xml_attribute(std::string& out, std::string_view text) {
+  // A line break stays one (a character reference); every other control is made visible.
   std::string visible;
-  append_escaped(visible, text, Escaping::Message);
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    if (from > 0) visible += '\n';
+    append_escaped(visible, text.substr(from, end - from), Escaping::Message);
+    from = end + 1;
+  }
   for (const char c : visible) {
     switch (c) {
+      case '\n':
+        out += "&#10;";
+        break;
       case '&':
         out += "&amp;";
         break;
@@ -176,11 +186,20 @@ class CheckstyleWriter final : public FindingWriter {
 /// A workflow command's data or property: `%`, CR and LF (and, in a property, `:` and
 /// `,`) percent-encoded as the runner decodes them, after the engine's escapes.
 void append_workflow(std::string& out, std::string_view text, bool property) {
+  // A line break of the message is one the runner shows (%0A); every other control is
+  // made visible by the engine's message escapes.
   std::string visible;
-  append_escaped(visible, text, Escaping::OneLine);
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    if (from > 0) visible += property ? "\\n" : "\n";
+    append_escaped(visible, text.substr(from, end - from), Escaping::Message);
+    from = end + 1;
+  }
   for (const char c : visible) {
     if (c == '%') {
       out += "%25";
+    } else if (c == '\n') {
+      out += "%0A";
     } else if (property && c == ':') {
       out += "%3A";
     } else if (property && c == ',') {

@@ -422,15 +422,16 @@ void write_rule_member(std::string& out, RuleKind kind) {
   write_json_string(out, rule_of(kind).id);
 }
 
-/// The rules a `# quib-parse disable=RULE[,RULE]` comment in `line` names.
-std::vector<RuleKind> disabled_in(std::string_view line) {
+/// The rules the `# quib-parse disable=RULE[,RULE]` comments in `lines` name.
+std::vector<RuleKind> disabled_in(std::string_view lines) {
+  const std::string_view line = lines;
   std::vector<RuleKind> out;
   constexpr std::string_view directive = "quib-parse disable=";
   for (std::size_t at = line.find(directive); at != std::string_view::npos; at = line.find(directive, at + 1)) {
     const std::size_t hash = line.find_last_not_of(" \t", at == 0 ? 0 : at - 1);
     if (at == 0 || hash == std::string_view::npos || line[hash] != '#') continue;
     std::string_view list = line.substr(at + directive.size());
-    list = list.substr(0, list.find_first_of(" \t\r"));
+    list = list.substr(0, list.find_first_of(" \t\r\n"));
     while (!list.empty()) {
       const std::size_t comma = list.find(',');
       if (const Rule* rule = rule_named(list.substr(0, comma))) out.push_back(rule->kind);
@@ -465,23 +466,24 @@ class ScriptCheck::Judge final : public ScriptSink {
     return text_.substr(start, end - start);
   }
 
-  /// Whether a comment on the line of `place`, or on the line before it, silences `rule`.
-  bool silenced(RuleKind rule, std::size_t offset, LineIndex::Place place) {
-    if (place.line != cached_line_) {
-      cached_line_ = place.line;
-      cached_.clear();
-      const std::size_t start = offset - (place.column - 1);
-      const std::string_view line = line_at(offset, place);
-      if (line.find("quib-parse") != std::string_view::npos) cached_ = disabled_in(line);
-      if (start > 0) {
-        const std::size_t before = text_.rfind('\n', start - 1 == 0 ? 0 : start - 2);
-        const std::size_t from = before == std::string_view::npos || start < 2 ? 0 : before + 1;
-        const std::string_view previous = text_.substr(from, start - 1 - from);
-        if (previous.find("quib-parse") != std::string_view::npos) {
-          const auto more = disabled_in(previous);
-          cached_.insert(cached_.end(), more.begin(), more.end());
-        }
+  /// Whether a comment silences `rule` for what stands at `offset` (`place`) and goes on
+  /// to `last` (a call's last word): one on any of its lines or on the line before them.
+  bool silenced(RuleKind rule, std::size_t offset, LineIndex::Place place, std::size_t last = 0) {
+    last = std::max(last, offset);
+    const std::size_t start = offset - (place.column - 1);
+    // Calls on the lines already read reuse what they said: a long line of many calls is
+    // read once.
+    if (start != cached_start_ || last > cached_end_) {
+      cached_start_ = start;
+      cached_end_ = std::min(text_.find('\n', last), text_.size());
+      std::size_t from = 0;
+      if (start >= 2) {
+        const std::size_t before = text_.rfind('\n', start - 2);
+        from = before == std::string_view::npos ? 0 : before + 1;
       }
+      const std::string_view lines = text_.substr(from, cached_end_ - from);
+      cached_.clear();
+      if (lines.find("quib-parse") != std::string_view::npos) cached_ = disabled_in(lines);
     }
     if (std::find(cached_.begin(), cached_.end(), rule) == cached_.end()) return false;
     ++check_.counts_.silenced;
@@ -528,7 +530,8 @@ class ScriptCheck::Judge final : public ScriptSink {
   std::string_view file_;
   std::string_view text_;
   LineIndex lines_;
-  std::size_t cached_line_ = 0;
+  std::size_t cached_start_ = std::string_view::npos;  // the lines whose comments `cached_` holds
+  std::size_t cached_end_ = 0;
   std::vector<RuleKind> cached_;
   std::unordered_map<std::string, std::size_t> seen_;
 };
@@ -597,13 +600,14 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
   ++counts.calls;
   const Judged judged = CallJudge(check_.tree_, call).judge();
   const LineIndex::Place place = lines_.place(call.offset);
+  const std::size_t last_word = call.word_offsets.empty() ? call.offset : call.word_offsets.back();
   const auto word_place = [&](std::size_t word) {
     const std::size_t offset = word < call.word_offsets.size() ? call.word_offsets[word] : call.offset;
     return std::pair{offset, lines_.place(offset)};
   };
   if (!judged.result) {
     const auto [offset, at] = word_place(judged.blamed);
-    if (silenced(RuleKind::NotCheckable, call.offset, place)) return;
+    if (silenced(RuleKind::NotCheckable, call.offset, place, last_word)) return;
     ++counts.not_checkable;
     if (json()) {
       open_place(out, file_, place);
@@ -634,7 +638,7 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
   const bool refused = outcome_of(result) == Outcome::Refusal;
   const std::size_t blamed = refused ? result.error().facts().word_index : 0;
   const auto [blamed_offset, blamed_at] = word_place(blamed < call.words.size() ? blamed : 0);
-  if (refused && silenced(RuleKind::Refused, call.offset, place)) return;
+  if (refused && silenced(RuleKind::Refused, call.offset, place, last_word)) return;
   if (refused) ++counts.refused;
   if (result.has_value() && result->command) {
     const quib::cli::CommandFacts facts = quib::cli::facts_of(*result->command);
@@ -643,11 +647,16 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
   }
   std::vector<std::size_t> warnings;  // those not silenced
   for (std::size_t i = 0; i < judged.warnings.size(); ++i) {
-    if (!silenced(RuleKind::SwallowedOption, call.offset, place)) warnings.push_back(i);
+    if (!silenced(RuleKind::SwallowedOption, call.offset, place, last_word)) warnings.push_back(i);
   }
   if (!warnings.empty()) ++counts.warned;
   if (!answers()) {
-    if (refused) report(RuleKind::Refused, blamed_offset, blamed_at, result.error().text_form());
+    if (refused) {
+      // The refusal as quib writes it, its lines kept: each format says a line break its way.
+      std::string message = result.error().message();
+      while (!message.empty() && message.back() == '\n') message.pop_back();
+      report(RuleKind::Refused, blamed_offset, blamed_at, std::move(message));
+    }
     for (const std::size_t i : warnings) {
       const auto [offset, at] = word_place(judged.warned_words[i]);
       report(RuleKind::SwallowedOption, offset, at, judged.warnings[i]);

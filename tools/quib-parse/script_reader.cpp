@@ -118,8 +118,8 @@ bool read_sequence(std::string_view body, Sequence& seq) {
   };
   if (letter(a) && letter(b)) {
     seq.letters = true;
-    seq.from = a[0];
-    seq.to = b[0];
+    seq.from = static_cast<unsigned char>(a[0]);
+    seq.to = static_cast<unsigned char>(b[0]);
     return true;
   }
   if (!read_integer(a, seq.from) || !read_integer(b, seq.to)) return false;
@@ -1532,8 +1532,14 @@ class ByteMarks final : public ScriptSink {
   void up_to(std::size_t end) {
     end = std::min(end, text_.size());
     while (scanned_ < end) {
-      const std::size_t hit = text_.find_first_of(std::string_view("\r\0", 2), scanned_);
-      if (hit == npos || hit >= end) {
+      // The next CR or NUL is looked for once, not again at every call before it.
+      if (!looked_ || next_ < scanned_) {
+        looked_ = true;
+        next_ = text_.find_first_of(std::string_view("\r\0", 2), scanned_);
+        if (next_ == npos) next_ = text_.size();
+      }
+      const std::size_t hit = next_;
+      if (hit >= end) {
         scanned_ = end;
         return;
       }
@@ -1556,6 +1562,8 @@ class ByteMarks final : public ScriptSink {
   std::string_view text_;
   ScriptSink& sink_;
   std::size_t scanned_ = 0;
+  bool looked_ = false;
+  std::size_t next_ = 0;          // the next CR or NUL at or after where it was looked for; the end when none
   std::size_t nul_line_end_ = 0;  // NULs before this are on a line already marked
 };
 
@@ -1607,12 +1615,21 @@ LineIndex::Place LineIndex::place(std::size_t offset) const {
   const std::size_t k = std::min(offset / step, marks_.size() - 1);
   Place place{marks_[k].line, 0};
   std::size_t line_start = marks_[k].line_start;
-  const std::string_view piece = text_.substr(k * step, offset - k * step);
+  std::size_t from = k * step;
+  if (offset >= last_offset_ && last_offset_ > from) {
+    place.line = last_.line;
+    line_start = last_line_start_;
+    from = last_offset_;
+  }
+  const std::string_view piece = text_.substr(from, offset - from);
   for (std::size_t at = piece.find('\n'); at != npos; at = piece.find('\n', at + 1)) {
     ++place.line;
-    line_start = k * step + at + 1;
+    line_start = from + at + 1;
   }
   place.column = offset - line_start + 1;
+  last_offset_ = offset;
+  last_ = place;
+  last_line_start_ = line_start;
   return place;
 }
 

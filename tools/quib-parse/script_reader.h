@@ -86,7 +86,8 @@ void read_script(std::string_view text, ScriptSink& sink);
 
 /// Turns byte offsets of one text into lines and columns, both from 1 (columns in bytes).
 /// It keeps one entry per 4 KiB of text, not one per line, so a script of empty lines
-/// costs it little; a place is found from the nearest entry.
+/// costs it little; a place is found from the nearest entry, or from the place asked for
+/// before when that is nearer.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text);
@@ -105,6 +106,11 @@ class LineIndex {
   };
   std::string_view text_;
   std::vector<Mark> marks_;  // one per `step` bytes
+  // The last place found: the check asks in the order of the script, so most places are
+  // a short scan from the one before.
+  mutable std::size_t last_offset_ = 0;
+  mutable Place last_{1, 1};
+  mutable std::size_t last_line_start_ = 0;
 };
 
 }  // namespace quib_parse

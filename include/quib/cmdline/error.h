@@ -1,6 +1,8 @@
 // Refusals: the error kinds, the parse error value and the result of a parse.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

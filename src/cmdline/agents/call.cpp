@@ -302,6 +302,7 @@ Prepared prepare(const Command& root, const std::vector<detail::Tool>& tools, st
       }
       if (at == properties.size()) {
         std::vector<std::string_view> ids;
+        ids.reserve(properties.size());
         for (const detail::Property& p : properties) ids.push_back(p.arg->id());
         facts.suggestions = detail::nearest_names(key, ids);
         // A short option's letter, such as "-m", names its property too.

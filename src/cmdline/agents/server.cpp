@@ -111,7 +111,7 @@ class Exchange {
       return error_answer(id, invalid_request, R"(Invalid Request: no "method")");
     }
     if (!method_at->is_string()) return error_answer(id, invalid_request, R"(Invalid Request: "method" is no string)");
-    const std::string& method = method_at->get_ref<const std::string&>();
+    const auto& method = method_at->get_ref<const std::string&>();
     const auto params_at = message.find("params");
     const Json none;
     const Json& params = params_at == message.end() ? none : *params_at;

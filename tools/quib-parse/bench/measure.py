@@ -5,10 +5,11 @@ run alternately so both see the same machine load, and the time per line of
 of `quib-parse --batch --shell --json` on the same lines as a shell script holds them,
 the two runs alternating. `script` alone measures `quib-parse --script --check` on a
 script of at least 5,000 lines made of the tests' session hook, against `bash -n` reading
-the same script, the two alternating, in CPU time.
+the same script, the two alternating, in CPU time, in every report format, for scripts of
+5,000 and 80,000 lines (or the sizes given).
 
     python3 measure.py PATH/TO/quib-parse [RUNS] [REPEAT]
-    python3 measure.py PATH/TO/quib-parse script [RUNS]
+    python3 measure.py PATH/TO/quib-parse script [RUNS] [LINES...]
 """
 import os
 import resource
@@ -84,29 +85,33 @@ def cpu_of(argv: list[str]) -> float:
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
-def script(inspector: str, runs: int) -> None:
+FORMATS = ("gcc", "json", "sarif", "checkstyle", "github")
+
+
+def script(inspector: str, runs: int, sizes: list[int]) -> None:
     hook_path = os.path.join(HERE, "..", "..", "..", "tests", "session_hook.sh")
     with open(hook_path, encoding="utf-8") as f:
         hook = f.read()
-    copies = -(-5000 // hook.count("\n"))
     with tempfile.TemporaryDirectory() as scratch:
-        path = os.path.join(scratch, "hook5k.sh")
-        with open(path, "w", encoding="utf-8") as out:
-            out.write(hook * copies)
-        check = [inspector, "--script", "--check", path]
-        bash = ["bash", "-n", path]
-        for _ in range(3):  # warm-up
-            cpu_of(check)
-            cpu_of(bash)
-        ratios, checks, reads = [], [], []
-        for _ in range(runs):
-            checks.append(cpu_of(check))
-            reads.append(cpu_of(bash))
-            ratios.append(checks[-1] / max(reads[-1], 1e-6))
-        print(f"{hook.count(chr(10)) * copies} lines: --script --check median {statistics.median(checks) * 1e3:.1f} ms, "
-              f"bash -n median {statistics.median(reads) * 1e3:.1f} ms CPU; ratio of medians "
-              f"{statistics.median(checks) / statistics.median(reads):.2f}, median of paired ratios "
-              f"{statistics.median(ratios):.2f} over {runs} pairs")
+        for size in sizes:
+            copies = -(-size // hook.count("\n"))
+            path = os.path.join(scratch, f"hook{size}.sh")
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(hook * copies)
+            bash = ["bash", "-n", path]
+            for form in FORMATS:
+                check = [inspector, "--script", "--check", "--format", form, path]
+                for _ in range(3):  # warm-up
+                    cpu_of(check)
+                    cpu_of(bash)
+                ratios, checks, reads = [], [], []
+                for _ in range(runs):
+                    checks.append(cpu_of(check))
+                    reads.append(cpu_of(bash))
+                    ratios.append(checks[-1] / max(reads[-1], 1e-6))
+                print(f"{hook.count(chr(10)) * copies} lines, --format {form}: --script --check median "
+                      f"{statistics.median(checks) * 1e3:.1f} ms, bash -n median {statistics.median(reads) * 1e3:.1f} "
+                      f"ms CPU; median of paired ratios {statistics.median(ratios):.2f} over {runs} pairs")
 
 
 def main() -> None:
@@ -114,7 +119,8 @@ def main() -> None:
         sys.exit(__doc__)
     inspector = os.path.abspath(sys.argv[1])
     if len(sys.argv) > 2 and sys.argv[2] == "script":
-        script(inspector, int(sys.argv[3]) if len(sys.argv) > 3 else 30)
+        sizes = [int(n) for n in sys.argv[4:]] or [5000, 80000]
+        script(inspector, int(sys.argv[3]) if len(sys.argv) > 3 else 30, sizes)
         return
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     repeat = int(sys.argv[3]) if len(sys.argv) > 3 else 2000

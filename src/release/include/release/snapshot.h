@@ -131,6 +131,12 @@ class DeclaredTree {
 /// The declaration faults of the tree `snapshot` stands for.
 [[nodiscard]] std::vector<cmdline::DeclarationFault> declaration_faults(const Snapshot& snapshot);
 
+/// What the tree `root` declares that a snapshot does not record, so that the
+/// compatibility check could not judge a change to it: allowed values, needs, an argument
+/// that stands alone, a value rule, a colour choice; one entry each, in tree order
+/// ("quib live: 'mode' has allowed values"). Empty for a tree a snapshot holds whole.
+[[nodiscard]] std::vector<cmdline::DeclarationFault> unrecorded(const cmdline::Command& root);
+
 /// The snapshot as JSON, its keys in a fixed order.
 [[nodiscard]] nlohmann::ordered_json to_json(const Snapshot& snapshot);
 
@@ -157,9 +163,10 @@ class NotJson : public std::invalid_argument {
 
 /// The snapshot `json` holds. `which` names it in a refusal ("older": "the older
 /// snapshot …"). Throws std::invalid_argument, naming the place, when `json` is not a
-/// snapshot as to_json writes one (a key it does not know included), and RefusedSnapshot, naming the faults, when the tree
-/// it stands for has declaration faults: what such a tree accepts is not what a reader of
-/// its declarations would think, so no comparison with it can be trusted.
+/// snapshot as to_json writes one (a key it does not know included), and RefusedSnapshot,
+/// naming the faults, when the tree it stands for has declaration faults: what such a
+/// tree accepts is not what a reader of its declarations would think, so no comparison
+/// with it can be trusted.
 [[nodiscard]] Snapshot from_json(const nlohmann::ordered_json& json, std::string_view which = "");
 
 /// The snapshot the JSON text `text` holds, read strictly, in time and memory linear in
