@@ -147,6 +147,29 @@ fn drv-report {
 # inserted: the user accepts it, as Enter would.
 set edit:insert:binding[Ctrl-X] = { drv-report }
 set edit:completion:binding[Ctrl-X] = { edit:completion:accept; drv-report }
+# drv-offers CASES OUT: each line's words as elvish reads them (an open quote read as
+# closed; a line ending in a blank has an empty last word) handed to the line's program's
+# arg-completer, as elvish's Tab hands them; each candidate's stem that begins with the
+# word at the cursor (elvish's own filter, which drops the rest) a line, then 0x1e.
+fn drv-offers {|cases out|
+  use str
+  var offers = []
+  for line [(from-lines < $cases)] {
+    var words = $nil
+    for closing ['' "'" '"'] {
+      if (eq $words $nil) { try { set words = [(eval 'put '$line$closing)] } catch { } }
+    }
+    if (str:has-suffix $line ' ') { set words = [$@words ''] }
+    if (has-key $edit:completion:arg-completer $words[0]) {
+      for c [($edit:completion:arg-completer[$words[0]] $@words)] {
+        if (str:has-prefix $c[stem] $words[-1]) { set offers = [$@offers $c[stem]] }
+      }
+    }
+    set offers = [$@offers "\x1e"]
+  }
+  print (str:join "\n" $offers)"\n" > $out
+  echo '<offers done>'
+}
 echo '<started>'
 EOF
   } >$workdir/rc.elv
@@ -225,6 +248,15 @@ drv_wait() {
   return 1
 }
 drv_wait '<started>' || exit 1
+
+# DRV_OFFERS set (elvish): no Tab; the offers for every line of CASES, from drv-offers.
+if [[ -n $DRV_OFFERS ]]; then
+  zpty -w drv "drv-offers ${(q)cases} ${(q)workdir}/offers"$'\r'
+  drv_wait '<offers done>' || exit 1
+  print -rn -- "$(<$workdir/offers)"$'\n'
+  zpty -d drv
+  exit 0
+fi
 
 # DRV_TIMES set: each line is also typed once without Tab, and the milliseconds from the
 # keys written to the line reported, with Tab and without, go to standard error.
