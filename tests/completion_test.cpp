@@ -30,7 +30,7 @@
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
 #include "completion/odd_tree.h"
-#include "process.h"
+#include "test_process.h"
 #include "value_sources.h"
 
 namespace {
@@ -858,9 +858,12 @@ TEST_F(Completion, TheSetUpLinesWorkInANewAccount) {
     SCOPED_TRACE(shell);
     const fs::path home = box().root / ("new-account-" + shell);
     fs::create_directories(home);
-    const std::vector<std::string> env{"PATH=" + box().bin.string() + ":/usr/bin:/bin", "HOME=" + home.string(),
-                                       "QUIB_EXAMPLE_PERCHES=" + box().perches.string(), "LANG=C.UTF-8",
-                                       "NU=" + nu_program(), "DRV_HOME=" + home.string()};
+    const std::vector<std::string> env{"PATH=" + box().bin.string() + ":/usr/bin:/bin",
+                                       "HOME=" + home.string(),
+                                       "QUIB_EXAMPLE_PERCHES=" + box().perches.string(),
+                                       "LANG=C.UTF-8",
+                                       "NU=" + nu_program(),
+                                       "DRV_HOME=" + home.string()};
     int taken = 0;
     for (const SetUpBlock& block : blocks) {
       if (block.shell != shell) continue;

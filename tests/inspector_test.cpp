@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "process.h"
 #include "shell_words.h"
+#include "test_process.h"
 
 namespace {
 
