@@ -30,7 +30,7 @@
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
 #include "completion/odd_tree.h"
-#include "process.h"
+#include "test_process.h"
 #include "value_sources.h"
 
 namespace {

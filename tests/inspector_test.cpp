@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "process.h"
 #include "shell_words.h"
+#include "test_process.h"
 
 namespace {
 
@@ -1000,7 +1000,8 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
   const std::string same = folder.write("same.sh", hook);
   const auto prints = [](const std::string& report) {
     std::vector<std::string> out;
-    for (const auto& result : ordered_json::parse(report).at("runs")[0].at("results")) {
+    const auto doc = ordered_json::parse(report);
+    for (const auto& result : doc.at("runs")[0].at("results")) {
       out.push_back(result.at("partialFingerprints").at("quibParse/v1"));
     }
     return out;

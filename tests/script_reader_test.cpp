@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "process.h"
 #include "script_reader.h"
+#include "test_process.h"
 
 namespace {
 

@@ -147,8 +147,8 @@ class LevelReader {
   using Fault = std::optional<ParseError>;
 
   /// A refusal at this level, of the word being read unless `refusal` names another.
-  [[nodiscard]] ParseError fail(const detail::Refusal& refusal) const {
-    return detail::make_refusal(refusal, share(owner_, command_), path_of(level_), words_);
+  [[nodiscard]] ParseError fail(detail::Refusal refusal) const {
+    return detail::make_refusal(std::move(refusal), share(owner_, command_), path_of(level_), words_);
   }
 
   /// A refusal of the current word concerning argument `arg`.
@@ -198,7 +198,7 @@ class LevelReader {
                             .written = word,
                             .arguments = {detail::arg_label(a)},
                             .why = detail::fault_reason(c.fault)};
-    return fail(refusal);
+    return fail(std::move(refusal));
   }
 
   /// A value its type takes but that is none of the argument's allowed values.
@@ -363,7 +363,7 @@ class LevelReader {
 
   /// The validator's checks once this level's words are used up; then defaults are filled.
   Fault finish(bool subcommand_chosen) {
-    if (auto refusal = detail::validate_level(command_, state_, subcommand_chosen)) return fail(*refusal);
+    if (auto refusal = detail::validate_level(command_, state_, subcommand_chosen)) return fail(std::move(*refusal));
     fill_defaults();
     return std::nullopt;
   }

@@ -504,11 +504,10 @@ class ScriptCheck::Judge final : public ScriptSink {
       if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++f.code_point_column;
     }
     f.message = std::move(message);
-    // The rule, the file, the line's text and the message say which finding it is; the
-    // count of findings alike before it tells repeated lines apart.
+    // The rule, the line's text and the message say which finding it is (the file is the
+    // result's own location, and named as the run was started); the count of findings
+    // alike before it in the file tells repeated lines apart.
     std::string key(rule_of(rule).id);
-    key += '\0';
-    key += file_;
     key += '\0';
     const std::size_t first = line.find_first_not_of(" \t");
     key += first == std::string_view::npos ? std::string_view() : line.substr(first);

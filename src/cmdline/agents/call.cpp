@@ -84,6 +84,15 @@ void write_expected(std::string& out, const Arg& arg, const std::vector<std::str
                                                                           : std::numeric_limits<std::uint32_t>::max());
   }
   if (arg.get_value_type() == ValueType::Path) out += R"(,"minLength":1)";
+  if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {
+    write_json_key(out, "enum");
+    out += '[';
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+      if (i > 0) out += ',';
+      write_json_string(out, allowed[i]);
+    }
+    out += ']';
+  }
   if (arg.is_required()) out += R"(,"required":true)";
   if (!conflicts.empty()) {
     write_json_key(out, "conflicts_with");
