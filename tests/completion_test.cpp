@@ -820,7 +820,7 @@ TEST_F(Completion, NushellElvishAndXonshOfferWhatTheParserTakes) {
     SCOPED_TRACE("elvish");
     const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
     fs::create_directories(workdir);
-    std::vector<std::string> argv{"zsh", "-f", driver("tab_driver.zsh"), "elvish", box().cases_file.string(),
+    std::vector<std::string> argv{"zsh",           "-f", driver("tab_driver.zsh"), "elvish", box().cases_file.string(),
                                   workdir.string()};
     for (const char* name : {"quib", "quib-parse", "quib-gen"}) {
       argv.push_back((fs::path(QUIB_GEN_OUT) / "elvish" / (std::string(name) + ".elv")).string());
