@@ -3,6 +3,8 @@
 // exactly the calls bash made, word for word.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,9 @@ void write_file(const fs::path& path, std::string_view text) {
 class BashOracle {
  public:
   BashOracle() {
-    const std::string name = "quib-script-oracle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    // Tests run side by side, each in a process of its own: the process id keeps their
+    // folders apart.
+    const std::string name = "quib-script-oracle-" + std::to_string(::getpid());
     dir_ = fs::temp_directory_path() / name;
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "bin");
