@@ -779,10 +779,10 @@ TEST_F(Completion, WhatATabPutsOnTheLineInNushellElvishAndXonsh) {
 }
 
 // The table of lines through nushell's and xonsh's own completion of a line, which asks
-// the script as a Tab does: the same words as in bash, zsh and fish, none added, none
-// dropped, whatever the script quotes. (nushell reads no backslash escape: its line of
-// one is left out.)
-TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
+// the script as a Tab does, and through elvish's arg-completer as its Tab calls it: the
+// same words as in bash, zsh and fish, none added, none dropped, whatever the script
+// quotes. (These shells read no backslash escape as bash does: its line is left out.)
+TEST_F(Completion, NushellElvishAndXonshOfferWhatTheParserTakes) {
   {
     SCOPED_TRACE("nushell");
     const fs::path config = box().root / "nu-config.nu";
@@ -813,6 +813,22 @@ TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
       argv.push_back((box().odd_share / "xonsh" / (std::string(name) + ".xsh")).string());
     }
     complete_all(base_env(), argv, false, false);
+  }
+  {
+    // elvish completes only at its own line editor: the driver hands each line's words
+    // to the script there, as elvish's Tab does.
+    SCOPED_TRACE("elvish");
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    std::vector<std::string> argv{"zsh",           "-f", driver("tab_driver.zsh"), "elvish", box().cases_file.string(),
+                                  workdir.string()};
+    for (const char* name : {"quib", "quib-parse", "quib-gen"}) {
+      argv.push_back((fs::path(QUIB_GEN_OUT) / "elvish" / (std::string(name) + ".elv")).string());
+    }
+    for (const char* name : {"odd", "gone", "junk"}) {
+      argv.push_back((box().odd_share / "elvish" / "lib" / (std::string(name) + ".elv")).string());
+    }
+    complete_all(with(base_env(), {"DRV_OFFERS=1"}), argv, false, false);
   }
 }
 
