@@ -416,7 +416,21 @@ void open_place(std::string& out, std::string_view file, std::optional<LineIndex
   }
 }
 
-/// The counts' JSON members after the first.
+/// Opens the JSON answer of what is no record: its place, then `ok`, `kind` and
+/// `message`, and `outcome`.
+void open_finding(std::string& out, std::string_view file, std::optional<LineIndex::Place> place, std::string_view kind,
+                  std::string_view message, std::string_view outcome) {
+  open_place(out, file, place);
+  out += R"(,"ok":false,"kind":)";
+  write_json_string(out, kind);
+  out += R"(,"message":)";
+  write_json_string(out, message);
+  out += R"(,"outcome":")";
+  out += outcome;
+  out += '"';
+}
+
+/// `,"rule":` and the id of `kind`'s rule.
 void write_rule_member(std::string& out, RuleKind kind) {
   out += R"(,"rule":)";
   write_json_string(out, rule_of(kind).id);
@@ -571,14 +585,7 @@ void ScriptCheck::Judge::fault(ScriptFault&& f) {
   }
   std::string& out = check_.out_;
   if (json()) {
-    open_place(out, file_, place);
-    out += R"(,"ok":false,"kind":)";
-    write_json_string(out, kind);
-    out += R"(,"message":)";
-    write_json_string(out, f.what);
-    out += R"(,"outcome":")";
-    out += outcome;
-    out += '"';
+    open_finding(out, file_, place, kind, f.what, outcome);
     write_rule_member(out, rule);
     out += "}\n";
   } else if (answers()) {
@@ -609,12 +616,8 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
     if (silenced(RuleKind::NotCheckable, call.offset, place, last_word)) return;
     ++counts.not_checkable;
     if (json()) {
-      open_place(out, file_, place);
-      out += R"(,"ok":false,"kind":)";
-      write_json_string(out, not_checkable_kind);
-      out += R"(,"message":)";
-      write_json_string(out, judged.not_checkable);
-      out += R"(,"outcome":"not_checkable","word":)";
+      open_finding(out, file_, place, not_checkable_kind, judged.not_checkable, "not_checkable");
+      out += R"(,"word":)";
       write_json_string(out, call.words[judged.blamed]);
       out += R"(,"word_index":)" + std::to_string(judged.blamed);
       write_expansion_array(out, call);
@@ -737,12 +740,7 @@ void ScriptCheck::unreadable_file(std::string_view file, std::string_view proble
   ++counts_.unreadable_files;
   const std::string message = "cannot read the file: " + std::string(problem);
   if (options_.format == ReportFormat::Json) {
-    open_place(out_, file, std::nullopt);
-    out_ += R"(,"ok":false,"kind":)";
-    write_json_string(out_, bad_input_kind);
-    out_ += R"(,"message":)";
-    write_json_string(out_, message);
-    out_ += R"(,"outcome":"unreadable")";
+    open_finding(out_, file, std::nullopt, bad_input_kind, message, "unreadable");
     write_rule_member(out_, RuleKind::UnreadableFile);
     out_ += "}\n";
   } else if (options_.format == ReportFormat::Gcc) {
