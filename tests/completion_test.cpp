@@ -367,6 +367,18 @@ Words screen_rows(std::string_view raw) {
   return rows;
 }
 
+/// The lines tab_driver.zsh printed, each as Tab left it (each ended by a 0x1e line).
+std::vector<std::string> landed_lines(const std::string& output) {
+  std::vector<std::string> landed;
+  for (std::size_t at = 0; at < output.size();) {
+    const std::size_t end = output.find("\n\x1e\n", at);
+    if (end == std::string::npos) break;
+    landed.push_back(output.substr(at, end - at));
+    at = end + 3;
+  }
+  return landed;
+}
+
 /// Splits a driver's output into one Offer per case: candidate lines ("word" or
 /// "word<TAB>description"), lines of the raw screen led by 0x1f, each case ended by a
 /// 0x1e line.
@@ -621,13 +633,7 @@ class Completion : public ::testing::Test {
     argv.insert(argv.begin() + 4, {cases.string(), workdir.string()});
     const Finished result = run(box().cwd, env, argv);
     ASSERT_EQ(result.status, 0) << result.output;
-    std::vector<std::string> landed;
-    for (std::size_t at = 0; at < result.output.size();) {
-      const std::size_t end = result.output.find("\n\x1e\n", at);
-      if (end == std::string::npos) break;
-      landed.push_back(result.output.substr(at, end - at));
-      at = end + 3;
-    }
+    const std::vector<std::string> landed = landed_lines(result.output);
     ASSERT_EQ(landed.size(), rows.size()) << result.output;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE("Tab after \"" + rows[i]->typed + "\" gave \"" + landed[i] + "\"");
@@ -656,13 +662,7 @@ class Completion : public ::testing::Test {
     argv.insert(argv.end(), files.begin(), files.end());
     const Finished result = run(box().cwd, env, argv);
     ASSERT_EQ(result.status, 0) << result.output;
-    std::vector<std::string> landed;
-    for (std::size_t at = 0; at < result.output.size();) {
-      const std::size_t end = result.output.find("\n\x1e\n", at);
-      if (end == std::string::npos) break;
-      landed.push_back(result.output.substr(at, end - at));
-      at = end + 3;
-    }
+    const std::vector<std::string> landed = landed_lines(result.output);
     ASSERT_EQ(landed.size(), rows.size()) << result.output;
     // The shell reads the lines as a script of its own: the stand-ins print the words.
     std::string script;
