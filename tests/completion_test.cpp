@@ -713,6 +713,19 @@ class Completion : public ::testing::Test {
 
   static std::string nu_program() { return QUIB_NU_PROGRAM; }
 
+  /// Each of `descriptions` beside its word in `offers` (and beside its short name).
+  static void expect_described(const std::vector<Offer>& offers) {
+    for (const Described& d : descriptions) {
+      SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
+      const Offer& offer = offer_for(offers, d.line);
+      for (const std::string_view word : {d.word, d.beside}) {
+        if (word.empty()) continue;
+        const auto found = offer.described.find(std::string(word));
+        EXPECT_EQ(found == offer.described.end() ? "<none>" : found->second, d.description) << word;
+      }
+    }
+  }
+
   static const Offer& offer_for(const std::vector<Offer>& offers, std::string_view line) {
     for (std::size_t i = 0; i < cases().size(); ++i) {
       if (cases()[i].line == line) return offers[i];
@@ -802,6 +815,7 @@ TEST_F(Completion, NushellElvishAndXonshOfferWhatTheParserTakes) {
         false, false);
     // nushell shows the candidates in the order given: a source's, kept.
     EXPECT_EQ(offer_for(offers, "odd pick -- ").words, odd::awkward_values());
+    expect_described(offers);
   }
   {
     SCOPED_TRACE("xonsh");
@@ -812,7 +826,7 @@ TEST_F(Completion, NushellElvishAndXonshOfferWhatTheParserTakes) {
     for (const char* name : {"odd", "gone", "junk"}) {
       argv.push_back((box().odd_share / "xonsh" / (std::string(name) + ".xsh")).string());
     }
-    complete_all(base_env(), argv, false, false);
+    expect_described(complete_all(base_env(), argv, false, false));
   }
   {
     // elvish completes only at its own line editor: the driver hands each line's words
@@ -941,17 +955,7 @@ TEST_F(Completion, FishCompletesThroughItsVendorFolder) {
       complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string(),
                                      "XDG_DATA_HOME=" + (box().home / ".local/share").string(), data_dirs()}),
                    {"fish", driver("fish_driver.fish"), box().cases_file.string()});
-  for (const Described& d : descriptions) {
-    SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
-    const Offer& offer = offer_for(offers, d.line);
-    EXPECT_EQ(offer.described.count(std::string(d.word)) == 1 ? offer.described.at(std::string(d.word)) : "<none>",
-              d.description);
-    if (!d.beside.empty()) {
-      EXPECT_EQ(
-          offer.described.count(std::string(d.beside)) == 1 ? offer.described.at(std::string(d.beside)) : "<none>",
-          d.description);
-    }
-  }
+  expect_described(offers);
 }
 
 TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
