@@ -991,6 +991,9 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
                     std::to_string(region.at("startColumn").get<int>()));
   }
   EXPECT_EQ(found, (std::vector<std::string>{"QP001@12:20", "QP001@16:6", "QP004@19:3", "QP002@36:6"}));
+  // An absolute path is a file URI (a relative reference may not begin with a slash).
+  EXPECT_EQ(run.at("results")[0].at("locations")[0].at("physicalLocation").at("artifactLocation").at("uri"),
+            "file://" + file);
 
   // Fingerprints stay when lines are inserted above the findings.
   const ScratchFolder folder("quib-parse-formats");

@@ -281,18 +281,35 @@ struct Shared {
   };
   std::vector<Variable> quib_variables;
 
+  /// After a part that could not be read, reading goes on at the next line, which may
+  /// lie before what was already given to the sink (an unclosed `(` many lines up): calls
+  /// at or before the last one given are found again, and are not given twice.
+  std::size_t given_up_to = 0;  // one past the offset of the last call or unseen place given
+  bool resumed = false;
+
   /// Gives the sink what was found, in the order of the script.
   void flush() {
     std::stable_sort(calls.begin(), calls.end(),
                      [](const ScriptCall& a, const ScriptCall& b) { return a.offset < b.offset; });
     std::stable_sort(faults.begin(), faults.end(),
                      [](const ScriptFault& a, const ScriptFault& b) { return a.offset < b.offset; });
+    const std::size_t given_before = given_up_to;
+    const auto again = [this, given_before](std::size_t offset) { return resumed && offset < given_before; };
     auto fault = faults.begin();
+    const auto give_fault = [&](ScriptFault& f) {
+      if (f.kind == FaultKind::Unseen) {
+        if (again(f.offset)) return;
+        given_up_to = std::max(given_up_to, f.offset + 1);
+      }
+      sink.fault(std::move(f));
+    };
     for (ScriptCall& call : calls) {
-      for (; fault != faults.end() && fault->offset <= call.offset; ++fault) sink.fault(std::move(*fault));
+      for (; fault != faults.end() && fault->offset <= call.offset; ++fault) give_fault(*fault);
+      if (again(call.offset)) continue;
+      given_up_to = std::max(given_up_to, call.offset + 1);
       sink.call(std::move(call));
     }
-    for (; fault != faults.end(); ++fault) sink.fault(std::move(*fault));
+    for (; fault != faults.end(); ++fault) give_fault(*fault);
     calls.clear();
     faults.clear();
   }
@@ -327,9 +344,14 @@ class Reader {
         out_.open_words = 0;
         const std::size_t line_end = s_.find('\n', fault.offset);
         i_ = line_end == npos ? s_.size() : line_end + 1;
-        // Calls found past the resumption point are found again from there. Only what
-        // was found since the last flush can be, so this stays linear.
+        // Calls found past the resumption point are found again from there: those not
+        // yet given to the sink are dropped here, those given are not given again
+        // (Shared::flush). Only what was found since the last flush is looked at, so this
+        // stays linear.
         std::erase_if(out_.calls, [this](const ScriptCall& call) { return call.offset >= i_; });
+        std::erase_if(out_.faults,
+                      [this](const ScriptFault& f) { return f.kind == FaultKind::Unseen && f.offset >= i_; });
+        out_.resumed = true;
         if (!more()) {
           out_.flush();
           return;

@@ -79,30 +79,19 @@ void write_expected(std::string& out, const Arg& arg, const std::vector<std::str
     write_json_string(
         out, arg.get_value_type() == ValueType::U64 || arg.get_value_type() == ValueType::U32 ? "integer" : "string");
   }
-  if (arg.get_value_type() == ValueType::U64 || arg.get_value_type() == ValueType::U32) {
+  if (const std::uint64_t largest = detail::largest_value(arg.get_value_type()); largest != 0) {
     out += R"(,"minimum":0,"maximum":)";
-    detail::write_json_number(out, arg.get_value_type() == ValueType::U64 ? std::numeric_limits<std::uint64_t>::max()
-                                                                          : std::numeric_limits<std::uint32_t>::max());
+    detail::write_json_number(out, largest);
   }
   if (arg.get_value_type() == ValueType::Path) out += R"(,"minLength":1)";
   if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {
     write_json_key(out, "enum");
-    out += '[';
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-      if (i > 0) out += ',';
-      write_json_string(out, allowed[i]);
-    }
-    out += ']';
+    detail::write_json_strings(out, allowed);
   }
   if (arg.is_required()) out += R"(,"required":true)";
   if (!conflicts.empty()) {
     write_json_key(out, "conflicts_with");
-    out += '[';
-    for (std::size_t i = 0; i < conflicts.size(); ++i) {
-      if (i > 0) out += ',';
-      write_json_string(out, conflicts[i]);
-    }
-    out += ']';
+    detail::write_json_strings(out, conflicts);
   }
   out += '}';
 }

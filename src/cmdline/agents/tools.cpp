@@ -189,9 +189,7 @@ void write_value_schema(std::string& out, const Arg& arg) {
     case ValueType::U64:
     case ValueType::U32:
       out += R"("type":"integer","minimum":0,"maximum":)";
-      detail::write_json_number(out, arg.get_value_type() == ValueType::U64
-                                         ? std::numeric_limits<std::uint64_t>::max()
-                                         : std::numeric_limits<std::uint32_t>::max());
+      detail::write_json_number(out, detail::largest_value(arg.get_value_type()));
       break;
     case ValueType::Path:
       out += R"("type":"string","minLength":1)";
@@ -201,12 +199,8 @@ void write_value_schema(std::string& out, const Arg& arg) {
       break;
   }
   if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {
-    out += R"(,"enum":[)";
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-      if (i > 0) out += ',';
-      write_json_string(out, allowed[i]);
-    }
-    out += ']';
+    write_json_key(out, "enum");
+    detail::write_json_strings(out, allowed);
   }
 }
 
@@ -374,12 +368,7 @@ void write_property(std::string& out, const Arg& arg, const Rules& rules) {
 }
 
 void write_id_array(std::string& out, const std::vector<std::string_view>& ids) {
-  out += '[';
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i > 0) out += ',';
-    write_json_string(out, ids[i]);
-  }
-  out += ']';
+  detail::write_json_strings(out, ids);
 }
 
 void write_input_schema(std::string& out, const detail::Tool& tool) {
