@@ -422,7 +422,8 @@ def __@F@_completer():
             raise StopIteration  # the program's answer is that nothing stands here
         return found
 
-    add_one_completer("@F@", complete, "start")
+    # Under a name of its own: xonsh's completers have names of commands too ("bash").
+    add_one_completer("@F@_completion", complete, "start")
 
 __@F@_completer()
 del __@F@_completer
