@@ -49,7 +49,8 @@ constexpr std::string_view not_checkable_kind = "NotCheckable";
 /// thousands of calls, and building the tree again for each would cost more than the
 /// parse. The shapes the engine's matches alone do not settle (no command, a refused
 /// extraction) go to the grammar's own entry, so every answer is the one it gives.
-Result parse_call(const Command& tree, std::span<const std::string> words) {
+Result parse_call(const std::shared_ptr<const Command>& tree, std::span<const std::string> words) {
+  // Held shared: a refusal shares the tree rather than copying the command it concerns.
   auto matches = quib::cmdline::parse(tree, words);
   if (!matches) return std::move(matches).error();
   auto record = quib::cli::from_matches<quib::cli::Cli>(*matches);
@@ -191,11 +192,12 @@ namespace {
 
 class CallJudge {
  public:
-  CallJudge(const Command& tree, const ScriptCall& call) : tree_(tree), call_(call), words_(call.words) {}
+  CallJudge(const std::shared_ptr<const Command>& tree, const ScriptCall& call)
+      : shared_tree_(tree), tree_(*tree), call_(call), words_(call.words) {}
 
   Judged judge() {
     Judged judged;
-    Result result = parse_call(tree_, words_);
+    Result result = parse_call(shared_tree_, words_);
     // Each round stands in for one more word the parser blamed, so it ends.
     for (std::size_t round = 0; round <= call_.expanding.size(); ++round) {
       if (result.has_value()) break;
@@ -233,7 +235,7 @@ class CallJudge {
           stood_.push_back(word);
         }
         std::sort(stood_.begin(), stood_.end());
-        result = parse_call(tree_, words_);
+        result = parse_call(shared_tree_, words_);
         continue;
       } else if (value_kind) {
         why = "whether ";
@@ -341,6 +343,7 @@ class CallJudge {
     }
   }
 
+  const std::shared_ptr<const Command>& shared_tree_;
   const Command& tree_;
   const ScriptCall& call_;
   std::vector<std::string> words_;
@@ -722,7 +725,7 @@ ScriptCheck::ScriptCheck(ScriptOptions options, std::string& out, std::function<
     : options_(options),
       out_(out),
       spill_(std::move(spill)),
-      tree_(quib::cli::root_command()),
+      tree_(std::make_shared<const quib::cmdline::Command>(quib::cli::root_command())),
       writer_(finding_writer(options.format)) {
   if (writer_) writer_->begin(out_);
 }
