@@ -18,7 +18,7 @@
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
 #include "cmdline_test_grammar.h"
-#include "process.h"
+#include "test_process.h"
 
 namespace {
 

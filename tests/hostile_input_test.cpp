@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "process.h"
+#include "test_process.h"
 
 namespace {
 

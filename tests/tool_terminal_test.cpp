@@ -18,8 +18,8 @@
 
 #include <quib/cli/grammar.h>
 #include "cmdline/utf8.h"
-#include "process.h"
 #include "terminal_text.h"
+#include "test_process.h"
 
 namespace {
 

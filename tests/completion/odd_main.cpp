@@ -16,7 +16,7 @@
 #include <quib/cmdline/complete.h>
 
 #include "odd_tree.h"
-#include "process.h"
+#include "test_process.h"
 
 namespace {
 

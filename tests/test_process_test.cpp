@@ -1,7 +1,7 @@
-// The tests' own way of starting a program (process.h), where its callers would not see
+// The tests' own way of starting a program (test_process.h), where its callers would not see
 // a fault: the program found on its own PATH, its folder, a large input and output at
 // once, a program that hangs, one that cannot start, and the shell quoting.
-#include "process.h"
+#include "test_process.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
