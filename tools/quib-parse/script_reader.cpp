@@ -377,7 +377,7 @@ class Reader {
 
   /// True when a reserved word stands at the reader's place, unquoted and whole.
   [[nodiscard]] bool at_keyword(std::string_view word) const noexcept {
-    if (s_.substr(i_, word.size()) != word) return false;
+    if (i_ >= s_.size() || s_[i_] != word[0] || s_.substr(i_, word.size()) != word) return false;
     const std::size_t after = i_ + word.size();
     return after == s_.size() || is_meta(s_[after]);
   }
@@ -1554,13 +1554,11 @@ class ByteMarks final : public ScriptSink {
   void up_to(std::size_t end) {
     end = std::min(end, text_.size());
     while (scanned_ < end) {
-      // The next CR or NUL is looked for once, not again at every call before it.
-      if (!looked_ || next_ < scanned_) {
-        looked_ = true;
-        next_ = text_.find_first_of(std::string_view("\r\0", 2), scanned_);
-        if (next_ == npos) next_ = text_.size();
-      }
-      const std::size_t hit = next_;
+      // Each of the two is looked for with memchr, once, not again at every call before it.
+      if (!looked_ || next_cr_ < scanned_) next_cr_ = std::min(text_.find('\r', scanned_), text_.size());
+      if (!looked_ || next_nul_ < scanned_) next_nul_ = std::min(text_.find('\0', scanned_), text_.size());
+      looked_ = true;
+      const std::size_t hit = std::min(next_cr_, next_nul_);
       if (hit >= end) {
         scanned_ = end;
         return;
@@ -1585,7 +1583,8 @@ class ByteMarks final : public ScriptSink {
   ScriptSink& sink_;
   std::size_t scanned_ = 0;
   bool looked_ = false;
-  std::size_t next_ = 0;          // the next CR or NUL at or after where it was looked for; the end when none
+  std::size_t next_cr_ = 0;       // the next CR at or after where it was looked for; the end when none
+  std::size_t next_nul_ = 0;      // the same for NUL
   std::size_t nul_line_end_ = 0;  // NULs before this are on a line already marked
 };
 
