@@ -42,7 +42,7 @@ std::string chain(std::int64_t levels) {
 }
 
 void compare_texts(benchmark::State& state, const std::string& before, const std::string& after) {
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     const auto b = quib::release::from_text(before);
     const auto a = quib::release::from_text(after);
     benchmark::DoNotOptimize(quib::release::compare(b, a));
@@ -83,7 +83,7 @@ BENCHMARK(compat_nesting)
 // Past it, the text is refused where the limit is reached, whatever follows.
 void refused_nesting(benchmark::State& state) {
   const std::string text = chain(state.range(0));
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop idiom
     try {
       benchmark::DoNotOptimize(quib::release::from_text(text));
     } catch (const std::invalid_argument& refused) {

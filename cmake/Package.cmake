@@ -1,7 +1,8 @@
 # The Debian packages, one per audience, each made by CPack from one install component
 # (cmake/Install.cmake):
 #
-#     cpack --preset package        (or bash scripts/package.sh, which also runs lintian)
+#     bash scripts/package.sh       (configures build/package with Debian's multiarch
+#                                    library folder, runs CPack there, checks, lintian)
 #
 #   libquib-grammar-dev  (dev, quib-gen)  to build against the grammar
 #   quib-parse           (inspector)      to try quib command lines

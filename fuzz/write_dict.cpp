@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <quib/cli/grammar.h>
+#include <quib/cmdline/agents.h>
 #include <quib/cmdline/command.h>
 #include "engine_vocabulary.h"
 #include "text_marks.h"
@@ -103,6 +106,18 @@ int main(int argc, char** argv) {
       entries.assign(words.begin(), words.end());
       entries.emplace_back(1, '\0');
     }
+  } else if (target == "agents") {
+    // Tool names, property ids as keys, and the JSON that values are made of.
+    const nlohmann::json tools = nlohmann::json::parse(quib::cmdline::tools_json(quib::cli::root_command()));
+    for (const auto& tool : tools) {
+      entries.push_back(tool["name"].get<std::string>() + "\n");
+      for (const auto& [id, property] : tool["inputSchema"]["properties"].items()) {
+        entries.push_back(json_string(id) + ":");
+      }
+    }
+    entries.insert(entries.end(),
+                   {"{", "}", "[", "]", ",", "true", "false", "null", "1.0", "-1", "18446744073709551616", "4294967296",
+                    "\"-x\"", "\"--\"", "\"\"", "\"\\ud800\"", "\"\\n\"", "\"=\""});
   } else {
     std::fprintf(stderr, "write_dict: unknown target '%s'\n", target.c_str());
     return 2;

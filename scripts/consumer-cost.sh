@@ -63,6 +63,19 @@ struct NamedSource {
 struct ParseError {
   std::string message;
 };
+struct ToolAnswer {
+  std::string text;
+  std::string structured;
+};
+template <class T>
+class Result {
+ public:
+  Result(T value) : v_(std::move(value)) {}
+  Result(ParseError error) : v_(std::move(error)) {}
+
+ private:
+  std::variant<T, ParseError> v_;
+};
 class Command;
 int write_output(std::string_view text, std::string_view program) noexcept;
 [[noreturn]] void print_refusal_and_exit(const ParseError& error) noexcept;
@@ -98,6 +111,8 @@ cmdline::ParseError refuse(const Commands& command, std::string message);
 CommandFacts facts_of(const Commands& command) noexcept;
 std::string text_form(const Commands& command);
 std::optional<std::vector<std::string>> to_args(const Commands& command);
+void serve_mcp_if_requested(cmdline::Result<cmdline::ToolAnswer> (*handler)(const Cli&), std::string_view version = {});
+cmdline::ToolAnswer record_answer(const Cli& record);
 }  // namespace quib::cli
 EOF
   sed -n '/^namespace {/,$p' examples/quib/main.cpp |

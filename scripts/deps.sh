@@ -12,6 +12,9 @@ if [[ "${1:-}" == fuzz ]]; then packages+=(clang libclang-rt-14-dev); fi
 # `deps.sh package` (scripts/package.sh): file (CPack picks the binaries with it, for
 # dpkg-dev's dpkg-shlibdeps and its dependency list) and lintian.
 if [[ "${1:-}" == package ]]; then packages+=(file lintian); fi
+# `deps.sh lint` (scripts/lint.sh): clang-format, clang-tidy, and clang-apply-replacements
+# for its --fix.
+if [[ "${1:-}" == lint ]]; then packages+=(clang-format clang-tidy clang-tools); fi
 # `deps.sh windows` (scripts/windows.sh): the mingw-w64 cross compiler with POSIX threads,
 # Wine to run what it builds, and GoogleTest's sources to build for Windows. Wine's
 # recommended packages (fonts, sound, graphics drivers) are for windowed programs: a

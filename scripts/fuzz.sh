@@ -2,13 +2,13 @@
 # Builds the `fuzz` preset (clang, every library instrumented) and runs one fuzz target
 # for at most SECONDS on a scratch copy of its committed corpus, with the dictionary
 # written from the grammar's tree. Further arguments go to libFuzzer (e.g. -runs=N).
-#   bash scripts/fuzz.sh parse|engine|inspect|text_form|gen|complete SECONDS [libFuzzer flags...]
+#   bash scripts/fuzz.sh parse|engine|inspect|text_form|gen|complete|agents SECONDS [libFuzzer flags...]
 # New inputs and any crash files stay under build/fuzz-work/TARGET, out of the repository;
 # minimize the committed corpus from there with -merge=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if (($# < 2)); then
-  echo "usage: bash scripts/fuzz.sh parse|engine|inspect|text_form|gen|complete SECONDS [libFuzzer flags...]" >&2
+  echo "usage: bash scripts/fuzz.sh parse|engine|inspect|text_form|gen|complete|agents SECONDS [libFuzzer flags...]" >&2
   exit 2
 fi
 target="$1"

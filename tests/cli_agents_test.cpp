@@ -23,44 +23,13 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/native.h>
 
+#include "agents_check.h"
+
 namespace {
 
 using CallJson = nlohmann::ordered_json;
-
-/// Whether the record's fields hold the call's values, each property by the field of its
-/// name; the first difference is said.
-testing::AssertionResult holds(const quib::cli::RecordView& view, const CallJson& arguments) {
-  for (const auto& [key, value] : arguments.items()) {
-    const quib::cli::BasicFieldView<true>* field = nullptr;
-    for (const auto& f : view.fields) {
-      if (f.name == key) field = &f;
-    }
-    if (field == nullptr) return testing::AssertionFailure() << view.name << " has no field " << key;
-    const auto same = std::visit(
-        [&](const auto* v) -> bool {
-          using T = std::remove_cvref_t<decltype(*v)>;
-          if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, std::uint64_t> ||
-                        std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::vector<std::string>>) {
-            return value == CallJson(*v);
-          } else if constexpr (std::is_same_v<T, std::optional<std::filesystem::path>>) {
-            return v->has_value() && value == quib::cmdline::utf8_of(**v);
-          } else if constexpr (std::is_same_v<T, quib::cli::LiveCommands>) {
-            return false;
-          } else {
-            return v->has_value() && value == CallJson(**v);
-          }
-        },
-        field->value);
-    if (!same) return testing::AssertionFailure() << view.name << "." << key << " is not " << value.dump();
-  }
-  return testing::AssertionSuccess();
-}
-
-/// The fields of the command a record holds, the live group's own command for `live`.
-quib::cli::RecordView command_fields(const quib::cli::Cli& record) {
-  if (const auto* live = std::get_if<quib::cli::Live>(&*record.command)) return quib::cli::fields_of(live->command);
-  return quib::cli::fields_of(*record.command);
-}
+using agents_check::command_fields;
+using agents_check::holds;
 
 /// The judge of the tests: the grammar's parse, the record held as the answer's fields.
 struct Judged {
@@ -116,7 +85,7 @@ TEST(QuibTools, EveryToolCalledInFullIsTheRecordOfItsWords) {
       const Judged answer = judged(tool["name"].get<std::string>(), call);
       ASSERT_EQ(answer.result["isError"], false) << answer.result.dump();
       ASSERT_TRUE(answer.record);
-      EXPECT_TRUE(holds(command_fields(*answer.record), call));
+      EXPECT_EQ(holds(command_fields(*answer.record), call), "");
       // The way back: the record's canonical words are the call's, and its call is the same.
       const auto words = quib::cli::to_args(*answer.record);
       ASSERT_TRUE(words);

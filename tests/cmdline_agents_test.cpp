@@ -138,6 +138,56 @@ TEST(AgentTools, WhatOnePropertyCannotSayIsStatedOnTheObject) {
           R"("properties":{"json":{"const":true},"csv":{"const":true}}}},{"anyOf":[{"type":"object","required":["json"]},{"type":"object","required":["csv"]}]}])"));
 }
 
+// Allowed values, an argument that needs another, one that stands alone: the schema says
+// each exactly, and the parser refuses what the schema refuses.
+constexpr std::array<std::string_view, 2> shapes{"round", "square"};
+constexpr std::array<std::string_view, 1> needs_shape{"shape"};
+Command rules_tree() {
+  Command root("r");
+  root.subcommand(Command("draw")
+                      .arg(Arg("shape").long_name("shape").value_name("SHAPE").allowed_values(shapes))
+                      .arg(Arg("fill").long_name("fill").value_type(ValueType::Flag).needs(needs_shape))
+                      .arg(Arg("reset").long_name("reset").value_type(ValueType::Flag).exclusive()));
+  return root;
+}
+
+TEST(AgentTools, AllowedValuesNeedsAndArgumentsThatStandAlone) {
+  const AgentJson schema = AgentJson::parse(quib::cmdline::tools_json(rules_tree()))[0]["inputSchema"];
+  EXPECT_EQ(schema["properties"]["shape"]["enum"], AgentJson::array({"round", "square"}));
+  EXPECT_EQ(schema["allOf"][0],
+            AgentJson::parse(R"({"if":{"type":"object","required":["fill"],)"
+                             R"("properties":{"fill":{"const":true}}},"then":{"anyOf":[)"
+                             R"({"type":"object","required":["shape"],"properties":{"shape":{}}}]}})"));
+  EXPECT_EQ(schema["properties"]["reset"]["description"], "Cannot be given with 'shape' or 'fill'.");
+  const auto judge = [](std::span<const std::string> words) -> quib::cmdline::Result<quib::cmdline::ToolAnswer> {
+    auto parsed = quib::cmdline::parse(rules_tree(), words);
+    if (!parsed) return std::move(parsed).error();
+    return quib::cmdline::ToolAnswer{"ok", {}};
+  };
+  struct Row {
+    std::string_view arguments;
+    std::string_view kind;  // empty: accepted
+    AgentJson property;
+  };
+  const std::vector<Row> rows = {
+      {R"({"shape":"round","fill":true})", "", nullptr},
+      {R"({"fill":false})", "", nullptr},
+      {R"({"shape":"oval"})", "InvalidValue", "shape"},
+      {R"({"fill":true})", "MissingRequiredArgument", "shape"},
+      {R"({"reset":true,"shape":"round"})", "ArgumentConflict", "reset"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const AgentJson result = AgentJson::parse(quib::cmdline::call_tool(rules_tree(), "draw", row.arguments, judge));
+    EXPECT_EQ(result["isError"], !row.kind.empty()) << result.dump();
+    if (row.kind.empty()) continue;
+    EXPECT_EQ(result["structuredContent"]["kind"], row.kind);
+    EXPECT_EQ(result["structuredContent"]["property"], row.property);
+  }
+  const AgentJson oval = AgentJson::parse(quib::cmdline::call_tool(rules_tree(), "draw", R"({"shape":"oval"})", judge));
+  EXPECT_EQ(oval["structuredContent"]["expected"]["enum"], AgentJson::array({"round", "square"}));
+}
+
 TEST(AgentCalls, BecomeTheCanonicalWordsAndThePartsRecord) {
   struct Row {
     std::string_view tool;
@@ -367,6 +417,9 @@ TEST(McpServer, AnswersJsonRpcAsItSays) {
        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: the id must be a string, a number or null"}})"},
       {"not an object", "7",
        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: not an object"}})"},
+      {"a lone surrogate escape",
+       R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"fetch","arguments":{"url":"\ud800"}}})",
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: the message is not JSON"}})"},
       {"an empty batch", "[]",
        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: an empty batch"}})"},
       {"a batch", R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"jsonrpc":"2.0","method":"x"},1])",

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(Escape, EachRowSpellsWhatItEscapes) {
     Escaping escaping;
     std::string want;
   };
-  const Row rows[] = {
+  const std::vector<Row> rows = {
       // Plain text, a backslash and non-ASCII letters stay as they are in a message.
       {"send x --from a\\b é €", Escaping::Message, "send x --from a\\b é €"},
       {"\x1b]0;PWNED\a", Escaping::Message, "\\u{1b}]0;PWNED\\u{7}"},

@@ -372,7 +372,9 @@ TEST(Parse, AllowedValuesNeedsAndArgumentsThatStandAlone) {
        "'blue' for '--color <WHEN>': expected auto, always or never"},
       {{"--color", "Never"}, ErrorKind::InvalidValue, "'Never' for '--color <WHEN>'"},
       {{"--level", "5", "--level", "1"}, ErrorKind::InvalidValue, "'5'"},
-      {{"--name="}, ErrorKind::ValueValidation, "error: invalid value '' for '--name <NAME>': a name cannot be empty\n"},
+      {{"--name="},
+       ErrorKind::ValueValidation,
+       "error: invalid value '' for '--name <NAME>': a name cannot be empty\n"},
   };
   for (const Ordered& row : refused) {
     const std::vector<std::string> words = gate_words(row.words);

@@ -2,6 +2,7 @@
 // argument may still be given; each answer held to what the parser does with the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -82,11 +83,10 @@ constexpr std::array<Selected, 7> selections{{
 }};
 
 constexpr bool selects_as_listed() {
-  for (const Selected& s : selections) {
+  return std::ranges::all_of(selections, [](const Selected& s) {
     const detail::Selection chosen = detail::select_command(entries, s.word, entry_words);
-    if (chosen.command != s.command || chosen.help != s.help) return false;
-  }
-  return true;
+    return chosen.command == s.command && chosen.help == s.help;
+  });
 }
 // The grammar's compile-time checks ask the rule in constant evaluation; the same table
 // holds it there and on the engine's own declarations below.

@@ -96,7 +96,7 @@ inline std::string completion_disagreement(const quib::cmdline::Command& tree, s
     for (const std::string_view word : engine::command_words) wanted.emplace_back(word);
   }
   for (const std::string& word : wanted) {
-    if (!word.starts_with(current) || hidden.count(word) != 0 || offered.count(word) != 0) continue;
+    if (!word.starts_with(current) || hidden.contains(word) || offered.contains(word)) continue;
     if (!refused(with(word))) return "the parser takes '" + word + "' there, but it is not offered";
   }
   // A cluster of short names the parser reads whole where an option may stand (each
@@ -104,11 +104,11 @@ inline std::string completion_disagreement(const quib::cmdline::Command& tree, s
   // word) is offered as it stands, unless a letter is hidden or the built-in help or
   // version, which end the parse.
   if (current.size() > 2 && current[0] == '-' && current[1] != '-' && current.find('=') == std::string_view::npos &&
-      offered.count(std::string(current)) == 0 && with("--zz-none") == ErrorKind::UnknownArgument) {
+      !offered.contains(std::string(current)) && with("--zz-none") == ErrorKind::UnknownArgument) {
     bool whole = true;
     for (std::size_t k = 1; k < current.size() && whole; ++k) {
       const std::string letter{'-', current[k]};
-      whole = hidden.count(letter) == 0 && current[k] != 'h' && current[k] != 'V';
+      whole = !hidden.contains(letter) && current[k] != 'h' && current[k] != 'V';
       if (whole && k + 1 < current.size()) {
         std::vector<std::string> longer = line;
         longer.push_back(letter);

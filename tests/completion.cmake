@@ -14,11 +14,11 @@ set(QUIB_NU_PROGRAM ${CMAKE_CURRENT_LIST_DIR}/completion/nushell/node_modules/@n
 # The test's own program, which answers completion for a tree of awkward texts and values.
 add_executable(completion_odd ${CMAKE_CURRENT_LIST_DIR}/completion/odd_main.cpp)
 target_include_directories(completion_odd PRIVATE ${CMAKE_CURRENT_LIST_DIR}/completion)
-target_link_libraries(completion_odd PRIVATE quib::cmdline)
+target_link_libraries(completion_odd PRIVATE quib::cmdline quib_test_process)
 # The worked example's value sources come along, so that its registry is held to the grammar.
 quib_add_test(completion_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/completion_test.cpp ${PROJECT_SOURCE_DIR}/examples/quib/value_sources.cpp
-  LIBS quib::cli)
+  LIBS quib::cli quib_test_process)
 target_include_directories(completion_test PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/examples/quib)
 add_dependencies(completion_test quib_gen_outputs completion_odd quib_example quib-parse quib-gen)
 target_compile_definitions(completion_test PRIVATE

@@ -9,13 +9,10 @@
 // each real shell with one Tab (tab_driver.zsh): what then stands on the line, for values
 // holding bash's word-break characters and for programs of odd names.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,17 +30,14 @@
 #include <quib/cmdline/complete.h>
 #include <quib/cmdline/completion_script.h>
 #include "completion/odd_tree.h"
+#include "test_process.h"
 #include "value_sources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using quib::cmdline::Arg;
-using quib::cmdline::Command;
-using quib::cmdline::ValueType;
 
 using odd::awkward_about;
-using odd::awkward_help;
 constexpr std::string_view awkward_help_shown = R"(Into $HOME; rm -rf "x" `touch pwned` 'q' \ {1..3})";
 
 using Words = std::vector<std::string>;
@@ -373,6 +367,18 @@ Words screen_rows(std::string_view raw) {
   return rows;
 }
 
+/// The lines tab_driver.zsh printed, each as Tab left it (each ended by a 0x1e line).
+std::vector<std::string> landed_lines(const std::string& output) {
+  std::vector<std::string> landed;
+  for (std::size_t at = 0; at < output.size();) {
+    const std::size_t end = output.find("\n\x1e\n", at);
+    if (end == std::string::npos) break;
+    landed.push_back(output.substr(at, end - at));
+    at = end + 3;
+  }
+  return landed;
+}
+
 /// Splits a driver's output into one Offer per case: candidate lines ("word" or
 /// "word<TAB>description"), lines of the raw screen led by 0x1f, each case ended by a
 /// 0x1e line.
@@ -408,35 +414,13 @@ struct Finished {
   std::string output;
 };
 
-/// `text` as one single-quoted word of the shell that runs the command.
-std::string single_quoted(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
+/// Runs `argv` in `cwd` with exactly `env` (its first word found on that PATH), as
+/// `env -i` would; standard error is this test's own. A shell that hangs is killed after
+/// the module's time, so a broken script fails the test instead of stopping the whole run.
 Finished run(const fs::path& cwd, const std::vector<std::string>& env, const std::vector<std::string>& argv) {
-  // `timeout` ends a shell that hangs, so a broken script fails the test instead of
-  // stopping the whole run.
-  std::string command = "cd " + single_quoted(cwd.string()) + " && exec env -i";
-  for (const std::string& e : env) command.append(" ").append(single_quoted(e));
-  command += " timeout 300";
-  for (const std::string& a : argv) command.append(" ").append(single_quoted(a));
-  Finished result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  const test_process::Finished finished =
+      test_process::run({.argv = argv, .env = env, .cwd = cwd, .err = test_process::Out::Inherit});
+  return {finished.status, finished.out};
 }
 
 void write_file(const fs::path& path, std::string_view text) {
@@ -499,7 +483,8 @@ class Completion : public ::testing::Test {
                  quib::cmdline::completion_script(Shell::Fish, name));
       write_file(s.odd_share / "nushell" / "vendor" / "autoload" / (name + ".nu"),
                  quib::cmdline::completion_script(Shell::Nu, name));
-      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"), quib::cmdline::completion_script(Shell::Elvish, name));
+      write_file(s.odd_share / "elvish" / "lib" / (name + ".elv"),
+                 quib::cmdline::completion_script(Shell::Elvish, name));
       write_file(s.odd_share / "xonsh" / (name + ".xsh"), quib::cmdline::completion_script(Shell::Xonsh, name));
     }
     // Stand-ins of the same names that print the words a shell hands them, one a line,
@@ -625,7 +610,8 @@ class Completion : public ::testing::Test {
     }
     // One offer per line of the table, in its order; a line left out offers nothing here.
     std::vector<Offer> aligned(cases().size());
-    for (std::size_t i = 0; i < rows.size(); ++i) aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      aligned[static_cast<std::size_t>(rows[i] - cases().data())] = offers[i];
     return aligned;
   }
 
@@ -647,13 +633,7 @@ class Completion : public ::testing::Test {
     argv.insert(argv.begin() + 4, {cases.string(), workdir.string()});
     const Finished result = run(box().cwd, env, argv);
     ASSERT_EQ(result.status, 0) << result.output;
-    std::vector<std::string> landed;
-    for (std::size_t at = 0; at < result.output.size();) {
-      const std::size_t end = result.output.find("\n\x1e\n", at);
-      if (end == std::string::npos) break;
-      landed.push_back(result.output.substr(at, end - at));
-      at = end + 3;
-    }
+    const std::vector<std::string> landed = landed_lines(result.output);
     ASSERT_EQ(landed.size(), rows.size()) << result.output;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE("Tab after \"" + rows[i]->typed + "\" gave \"" + landed[i] + "\"");
@@ -682,13 +662,7 @@ class Completion : public ::testing::Test {
     argv.insert(argv.end(), files.begin(), files.end());
     const Finished result = run(box().cwd, env, argv);
     ASSERT_EQ(result.status, 0) << result.output;
-    std::vector<std::string> landed;
-    for (std::size_t at = 0; at < result.output.size();) {
-      const std::size_t end = result.output.find("\n\x1e\n", at);
-      if (end == std::string::npos) break;
-      landed.push_back(result.output.substr(at, end - at));
-      at = end + 3;
-    }
+    const std::vector<std::string> landed = landed_lines(result.output);
     ASSERT_EQ(landed.size(), rows.size()) << result.output;
     // The shell reads the lines as a script of its own: the stand-ins print the words.
     std::string script;
@@ -738,6 +712,19 @@ class Completion : public ::testing::Test {
   }
 
   static std::string nu_program() { return QUIB_NU_PROGRAM; }
+
+  /// Each of `descriptions` beside its word in `offers` (and beside its short name).
+  static void expect_described(const std::vector<Offer>& offers) {
+    for (const Described& d : descriptions) {
+      SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
+      const Offer& offer = offer_for(offers, d.line);
+      for (const std::string_view word : {d.word, d.beside}) {
+        if (word.empty()) continue;
+        const auto found = offer.described.find(std::string(word));
+        EXPECT_EQ(found == offer.described.end() ? "<none>" : found->second, d.description) << word;
+      }
+    }
+  }
 
   static const Offer& offer_for(const std::vector<Offer>& offers, std::string_view line) {
     for (std::size_t i = 0; i < cases().size(); ++i) {
@@ -805,28 +792,30 @@ TEST_F(Completion, WhatATabPutsOnTheLineInNushellElvishAndXonsh) {
 }
 
 // The table of lines through nushell's and xonsh's own completion of a line, which asks
-// the script as a Tab does: the same words as in bash, zsh and fish, none added, none
-// dropped, whatever the script quotes. (nushell reads no backslash escape: its line of
-// one is left out.)
-TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
+// the script as a Tab does, and through elvish's arg-completer as its Tab calls it: the
+// same words as in bash, zsh and fish, none added, none dropped, whatever the script
+// quotes. (These shells read no backslash escape as bash does: its line is left out.)
+TEST_F(Completion, NushellElvishAndXonshOfferWhatTheParserTakes) {
   {
     SCOPED_TRACE("nushell");
     const fs::path config = box().root / "nu-config.nu";
     std::string sources;
     for (const fs::path& file :
-         {box().prefix / "share/nushell/vendor/autoload/quib.nu", box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
-          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu", box().odd_share / "nushell/vendor/autoload/odd.nu",
-          box().odd_share / "nushell/vendor/autoload/gone.nu", box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
+         {box().prefix / "share/nushell/vendor/autoload/quib.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-parse.nu",
+          box().prefix / "share/nushell/vendor/autoload/quib-gen.nu",
+          box().odd_share / "nushell/vendor/autoload/odd.nu", box().odd_share / "nushell/vendor/autoload/gone.nu",
+          box().odd_share / "nushell/vendor/autoload/junk.nu"}) {
       sources += "source '" + file.string() + "'\n";
     }
     write_file(config, sources);
-    const std::vector<Offer> offers =
-        complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
-                     {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"),
-                      box().cases_file.string()},
-                     false, false);
+    const std::vector<Offer> offers = complete_all(
+        with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string()}),
+        {nu_program(), "--no-std-lib", "--config", config.string(), driver("nu_driver.nu"), box().cases_file.string()},
+        false, false);
     // nushell shows the candidates in the order given: a source's, kept.
     EXPECT_EQ(offer_for(offers, "odd pick -- ").words, odd::awkward_values());
+    expect_described(offers);
   }
   {
     SCOPED_TRACE("xonsh");
@@ -837,7 +826,23 @@ TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
     for (const char* name : {"odd", "gone", "junk"}) {
       argv.push_back((box().odd_share / "xonsh" / (std::string(name) + ".xsh")).string());
     }
-    complete_all(base_env(), argv, false, false);
+    expect_described(complete_all(base_env(), argv, false, false));
+  }
+  {
+    // elvish completes only at its own line editor: the driver hands each line's words
+    // to the script there, as elvish's Tab does.
+    SCOPED_TRACE("elvish");
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    std::vector<std::string> argv{"zsh",           "-f", driver("tab_driver.zsh"), "elvish", box().cases_file.string(),
+                                  workdir.string()};
+    for (const char* name : {"quib", "quib-parse", "quib-gen"}) {
+      argv.push_back((fs::path(QUIB_GEN_OUT) / "elvish" / (std::string(name) + ".elv")).string());
+    }
+    for (const char* name : {"odd", "gone", "junk"}) {
+      argv.push_back((box().odd_share / "elvish" / "lib" / (std::string(name) + ".elv")).string());
+    }
+    complete_all(with(base_env(), {"DRV_OFFERS=1"}), argv, false, false);
   }
 }
 
@@ -883,9 +888,12 @@ TEST_F(Completion, TheSetUpLinesWorkInANewAccount) {
     SCOPED_TRACE(shell);
     const fs::path home = box().root / ("new-account-" + shell);
     fs::create_directories(home);
-    const std::vector<std::string> env{"PATH=" + box().bin.string() + ":/usr/bin:/bin", "HOME=" + home.string(),
-                                       "QUIB_EXAMPLE_PERCHES=" + box().perches.string(), "LANG=C.UTF-8",
-                                       "NU=" + nu_program(), "DRV_HOME=" + home.string()};
+    const std::vector<std::string> env{"PATH=" + box().bin.string() + ":/usr/bin:/bin",
+                                       "HOME=" + home.string(),
+                                       "QUIB_EXAMPLE_PERCHES=" + box().perches.string(),
+                                       "LANG=C.UTF-8",
+                                       "NU=" + nu_program(),
+                                       "DRV_HOME=" + home.string()};
     int taken = 0;
     for (const SetUpBlock& block : blocks) {
       if (block.shell != shell) continue;
@@ -947,17 +955,7 @@ TEST_F(Completion, FishCompletesThroughItsVendorFolder) {
       complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string(),
                                      "XDG_DATA_HOME=" + (box().home / ".local/share").string(), data_dirs()}),
                    {"fish", driver("fish_driver.fish"), box().cases_file.string()});
-  for (const Described& d : descriptions) {
-    SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
-    const Offer& offer = offer_for(offers, d.line);
-    EXPECT_EQ(offer.described.count(std::string(d.word)) == 1 ? offer.described.at(std::string(d.word)) : "<none>",
-              d.description);
-    if (!d.beside.empty()) {
-      EXPECT_EQ(
-          offer.described.count(std::string(d.beside)) == 1 ? offer.described.at(std::string(d.beside)) : "<none>",
-          d.description);
-    }
-  }
+  expect_described(offers);
 }
 
 TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
@@ -994,8 +992,8 @@ TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
   }
   std::string screen;
   for (const std::string& row : kept.screen) screen += row + "\n";
-  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size())
-      << "screen after Tab:\n" << screen;
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && rows.back() < kept.screen.size()) << "screen after Tab:\n"
+                                                                                            << screen;
 }
 
 }  // namespace
@@ -1096,8 +1094,8 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
     // which only defines its completer (elvish's into a stand-in of its editor's
     // namespace, which only an interactive elvish has).
     const std::string nu_source = "source '" + (dir / "script").string() + "'";
-    const std::string elvish_load = "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" +
-                                    (dir / "script").string() + "')";
+    const std::string elvish_load =
+        "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" + (dir / "script").string() + "')";
     for (const auto& [word, shell, check] :
          {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
           {"zsh", Shell::Zsh, {"zsh", "-n"}},
@@ -1132,11 +1130,10 @@ TEST(Example, ThePrintedScriptCompletesWhenSourced) {
   fs::create_directories(bin);
   fs::create_symlink(QUIB_EXAMPLE_PROGRAM, bin / "quib");
   const std::vector<std::string> env{"PATH=" + bin.string() + ":/usr/bin:/bin", "HOME=" + bin.string()};
-  const Finished bash =
-      run(bin, env,
-          {"bash", "--norc", "--noprofile", "-c",
-           "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' COMP_POINT=12 && COMP_WORDS=(quib live st) "
-           "&& COMP_CWORD=2 && _quib && printf '%s\\n' \"${COMPREPLY[@]}\""});
+  const std::string tab =
+      "source <(QUIB_COMPLETE=bash quib) && COMP_LINE='quib live st' COMP_POINT=12 && COMP_WORDS=(quib live st) "
+      "&& COMP_CWORD=2 && _quib && printf '%s\\n' \"${COMPREPLY[@]}\"";
+  const Finished bash = run(bin, env, {"bash", "--norc", "--noprofile", "-c", tab});
   EXPECT_EQ(bash.output, "start\nstop\n");
   const Finished fish =
       run(bin, env, {"fish", "--no-config", "-c", "QUIB_COMPLETE=fish quib | source; complete -C 'quib live st'"});

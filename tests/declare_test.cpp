@@ -2,6 +2,7 @@
 // declaration checks by one table of argument lists: each is sound to both or to neither.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -68,10 +69,8 @@ constexpr std::array<Row, 16> rows{{
 }};
 
 constexpr bool compile_time_agrees() {
-  for (const Row& row : rows) {
-    if (quib::cli::detail::sound_arguments(row.args) != row.sound) return false;
-  }
-  return true;
+  return std::ranges::all_of(rows,
+                             [](const Row& row) { return quib::cli::detail::sound_arguments(row.args) == row.sound; });
 }
 static_assert(compile_time_agrees());
 

@@ -3,7 +3,7 @@
 # snapshot and the release gate are release.cmake's.)
 quib_add_test(gen_test
   SOURCES gen_man_test.cpp gen_markdown_test.cpp
-  LIBS quib::pages quib::cli)
+  LIBS quib::pages quib::cli quib_test_process)
 
 # The committed reference, snapshot and tool schemas must be what quib-gen writes now; on a
 # difference the test prints it (for the snapshot, the compatibility check's list too).

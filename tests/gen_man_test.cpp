@@ -3,12 +3,10 @@
 #include "pages/man.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +18,7 @@
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
 #include "cmdline_test_grammar.h"
+#include "test_process.h"
 
 namespace {
 
@@ -264,15 +263,8 @@ struct RunResult {
 };
 
 RunResult run(const std::string& command) {
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  const test_process::Finished finished = test_process::shell(command);
+  return {finished.status, finished.out};
 }
 
 std::string read_file(const std::filesystem::path& path) {

@@ -2,9 +2,6 @@
 // a caller can slip into a word, a line, a script, a file name or a snapshot comes out as
 // visible text, never raw, from quib, every mode of quib-parse and quib-gen's reports and
 // messages; JSON stays JSON and gives the input back.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+#include "test_process.h"
 
 namespace {
 
@@ -53,42 +50,19 @@ struct Ran {
 };
 
 /// Runs `argv` with `input` on standard input (in a file), standard output and error each
-/// into a file of its own, and `env` added to this process's environment.
+/// read back, and `env` added to this process's environment.
 Ran run(const Words& argv, std::string_view input = {}, const Words& env = {}) {
   static int serial = 0;
   const fs::path dir = fs::temp_directory_path() / ("quib-hostile-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string stem = (dir / std::to_string(++serial)).string();
   std::ofstream(stem + ".in", std::ios::binary) << input;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (stem + ".in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> vars(env);
-  for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
+  for (std::string& v : test_process::this_environment()) vars.push_back(std::move(v));
   vars.emplace_back("ASAN_OPTIONS=detect_leaks=0");  // the tools' own tests check leaks
-  std::vector<char*> args;
-  std::vector<char*> envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));  // NOLINT: spawn's type
-  for (const std::string& v : vars) envp.push_back(const_cast<char*>(v.c_str()));  // NOLINT: spawn's type
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  Ran ran;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  const auto slurp = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  ran.out = slurp(stem + ".out");
-  ran.err = slurp(stem + ".err");
-  return ran;
+  const test_process::Finished finished =
+      test_process::run({.argv = argv, .env = vars, .in = test_process::In::File, .input_file = stem + ".in"});
+  return {finished.out, finished.err, finished.status};
 }
 
 /// The first raw control in `text` but the line feeds that end its lines and, where

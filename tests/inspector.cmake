@@ -1,7 +1,8 @@
 # The inspector: its JSON form and answers in-process, and the built quib-parse as a
 # subprocess (single mode, --json, --batch, exit statuses, I/O failures).
 # One executable, so nlohmann-json, which both read the answers with, is compiled once.
-quib_add_test(inspector_test SOURCES json_form_test.cpp inspector_test.cpp script_reader_test.cpp LIBS quib_parse_lib nlohmann_json::nlohmann_json)
+quib_add_test(inspector_test SOURCES json_form_test.cpp inspector_test.cpp script_reader_test.cpp LIBS quib_parse_lib quib_test_process
+              nlohmann_json::nlohmann_json)
 target_compile_definitions(inspector_test PRIVATE QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"
                                                  QUIB_PROJECT_VERSION="${PROJECT_VERSION}"
                                                  QUIB_SESSION_HOOK="${CMAKE_CURRENT_SOURCE_DIR}/session_hook.sh")

@@ -1,17 +1,9 @@
 // The built quib-parse, run as a subprocess: what goes to standard output and standard
 // error, and the exit status, in single mode, with --json and with --batch.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,14 +14,12 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "shell_words.h"
-
-extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+#include "test_process.h"
 
 namespace {
 
@@ -49,124 +39,32 @@ struct Outcome {
   int status = -1;  ///< the exit status, or 128 + the signal that ended it
 };
 
-/// A pipe whose ends close themselves. A socket pair stands in for the pipe when the
-/// test writes to it, so that writing after the child has gone fails with EPIPE
-/// (MSG_NOSIGNAL) instead of raising SIGPIPE in the test.
-class Pipe {
- public:
-  enum class Kind : std::uint8_t { Pipe, Socket };
-
-  explicit Pipe(Kind kind = Kind::Pipe) {
-    const int made = kind == Kind::Pipe ? ::pipe2(fds_.data(), O_CLOEXEC)
-                                        : ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_.data());
-    if (made != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  ~Pipe() {
-    close_read();
-    close_write();
-  }
-  [[nodiscard]] int read_end() const { return fds_[0]; }
-  [[nodiscard]] int write_end() const { return fds_[1]; }
-  void close_read() { close_end(0); }
-  void close_write() { close_end(1); }
-
- private:
-  void close_end(std::size_t i) {
-    if (fds_.at(i) >= 0) ::close(fds_.at(i));
-    fds_.at(i) = -1;
-  }
-  std::array<int, 2> fds_{-1, -1};
-};
-
 /// Runs `program` with `args`, feeding `input` on standard input (or opening
 /// `stdin_path` instead) and sending standard output to `sink`.
 Outcome run_program(const char* program, const std::vector<std::string>& args, std::string_view input = {},
                     Sink sink = Sink::Pipe, const char* stdin_path = nullptr) {
-  Pipe in(Pipe::Kind::Socket);
-  Pipe out;
-  Pipe err;
-  if (sink == Sink::ClosedPipe) out.close_read();
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  test_process::Command command{.argv = {program}};
+  command.argv.insert(command.argv.end(), args.begin(), args.end());
   if (stdin_path != nullptr) {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdin_path, O_RDONLY, 0);
+    command.in = test_process::In::File;
+    command.input_file = stdin_path;
   } else {
-    posix_spawn_file_actions_adddup2(&actions, in.read_end(), STDIN_FILENO);
+    command.in = test_process::In::Text;
+    command.input = input;
   }
-  if (sink == Sink::DevFull) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, out.write_end(), STDOUT_FILENO);
+  switch (sink) {
+    case Sink::Pipe:
+      command.out = test_process::Out::Capture;
+      break;
+    case Sink::DevFull:
+      command.out = test_process::Out::DevFull;
+      break;
+    case Sink::ClosedPipe:
+      command.out = test_process::Out::ClosedPipe;
+      break;
   }
-  posix_spawn_file_actions_adddup2(&actions, err.write_end(), STDERR_FILENO);
-
-  // The child starts with SIGPIPE at its default, whatever this process does with it,
-  // so a closed pipe tests the inspector's own handling.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-  std::vector<std::string> argv_strings{program};
-  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(argv_strings.size() + 1);
-  for (auto& s : argv_strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
-  in.close_read();
-  out.close_write();
-  err.close_write();
-  if (stdin_path != nullptr) in.close_write();
-
-  // Write and read at once, so that neither side waits on a full pipe.
-  Outcome run;
-  std::size_t written = 0;
-  if (input.empty()) in.close_write();
-  std::array<char, 1 << 16> chunk{};
-  while (true) {
-    std::array<pollfd, 3> fds{pollfd{in.write_end(), POLLOUT, 0}, pollfd{out.read_end(), POLLIN, 0},
-                              pollfd{err.read_end(), POLLIN, 0}};
-    if (fds[0].fd < 0 && fds[1].fd < 0 && fds[2].fd < 0) break;
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "poll");
-    }
-    if (fds[0].revents != 0) {
-      const ssize_t n =
-          ::send(in.write_end(), input.data() + written, input.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n > 0) written += static_cast<std::size_t>(n);
-      const bool stopped = n < 0 && errno != EAGAIN && errno != EINTR;  // the child stopped reading
-      if (stopped || written == input.size()) in.close_write();
-    }
-    const auto drain = [&](const pollfd& fd, Pipe& pipe, std::string& text) {
-      if (fd.revents == 0) return;
-      const ssize_t n = ::read(pipe.read_end(), chunk.data(), chunk.size());
-      if (n > 0) {
-        text.append(chunk.data(), static_cast<std::size_t>(n));
-      } else {
-        pipe.close_read();
-      }
-    };
-    drain(fds[1], out, run.out);
-    drain(fds[2], err, run.err);
-  }
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  return run;
+  test_process::Finished finished = test_process::run(command);
+  return {std::move(finished.out), std::move(finished.err), finished.status};
 }
 
 /// Runs quib-parse with `args`; see run_program.
@@ -778,6 +676,7 @@ TEST(InspectorTest, HookScriptCheckedAsItStands) {
   EXPECT_EQ(text.err, summary);
   const auto text_lines = lines_of(text.out);
   std::vector<std::string> numbers;
+  numbers.reserve(text_lines.size());
   for (const auto& line : text_lines) numbers.push_back(line.substr(0, line.find(": ")));
   EXPECT_EQ(numbers, (std::vector<std::string>{"4", "5", "6", "7", "10", "10", "11", "11", "12", "12", "13", "14", "15",
                                                "16", "17", "18"}));
@@ -1092,6 +991,9 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
                     std::to_string(region.at("startColumn").get<int>()));
   }
   EXPECT_EQ(found, (std::vector<std::string>{"QP001@12:20", "QP001@16:6", "QP004@19:3", "QP002@36:6"}));
+  // An absolute path is a file URI (a relative reference may not begin with a slash).
+  EXPECT_EQ(run.at("results")[0].at("locations")[0].at("physicalLocation").at("artifactLocation").at("uri"),
+            "file://" + file);
 
   // Fingerprints stay when lines are inserted above the findings.
   const ScratchFolder folder("quib-parse-formats");
@@ -1101,7 +1003,8 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
   const std::string same = folder.write("same.sh", hook);
   const auto prints = [](const std::string& report) {
     std::vector<std::string> out;
-    for (const auto& result : ordered_json::parse(report).at("runs")[0].at("results")) {
+    const auto doc = ordered_json::parse(report);
+    for (const auto& result : doc.at("runs")[0].at("results")) {
       out.push_back(result.at("partialFingerprints").at("quibParse/v1"));
     }
     return out;

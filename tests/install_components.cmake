@@ -10,7 +10,7 @@
 # Which pages belong to which program is asked of quib-gen (GEN) itself, not of a
 # pattern on their names: quib-parse.1 and quib-gen-man.1 are no pages of quib's.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR WORK_DIR GEN LIBDIR ZSH_DIR LIBRARY_DOC)
+foreach(var BUILD_DIR WORK_DIR GEN LIBDIR ZSH_DIR LIBRARY_DOC BUILD_TYPE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install_components.cmake needs -D${var}=...")
   endif()
@@ -170,7 +170,8 @@ endforeach()
 # The library-only install (component dev) is the files docs/library.md lists, no more
 # and no fewer: its table of headers, the library's face (a header added or dropped
 # changes what consumers may include), and its table of the other files, whose `lib/`
-# is the build's CMAKE_INSTALL_LIBDIR.
+# is the build's CMAKE_INSTALL_LIBDIR and whose targets' `-release` file (the library
+# preset's) is the build type's.
 file(STRINGS ${LIBRARY_DOC} doc_rows REGEX "^\\| `(quib/[^`]+\\.h|lib/[^`]+|share/[^`]+)` \\|")
 set(listed "")
 foreach(row IN LISTS doc_rows)
@@ -179,6 +180,8 @@ foreach(row IN LISTS doc_rows)
     set(file include/${file})
   endif()
   string(REGEX REPLACE "^lib/" "${LIBDIR}/" file "${file}")
+  string(TOLOWER "${BUILD_TYPE}" build_type)
+  string(REGEX REPLACE "Targets-release\\.cmake$" "Targets-${build_type}.cmake" file "${file}")
   list(APPEND listed ${file})
 endforeach()
 list(SORT listed)

@@ -24,7 +24,7 @@ function(run name)
   # The surroundings a test must not inherit.
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=NO_COLOR --unset=CLICOLOR_FORCE --unset=FORCE_COLOR --unset=COLUMNS
-            --unset=QUIB_COMPLETE TERM=xterm-256color ${C_ENV} ${RUNNER} ${C_COMMAND}
+            --unset=QUIB_COMPLETE --unset=QUIB_MCP TERM=xterm-256color ${C_ENV} ${RUNNER} ${C_COMMAND}
     ${input} OUTPUT_FILE ${out_file} ERROR_FILE ${WORK_DIR}/${name}.err RESULT_VARIABLE status)
   set(out "")
   if(NOT C_TO_FULL)
@@ -148,3 +148,11 @@ if(EXISTS "${far}/calls.log")
 else()
   message(SEND_ERROR "parse_stand_in_far_log: no log at ${far}/calls.log")
 endif()
+
+# An agent's session with the example: the messages are bytes both ways, a line ended by
+# CR LF is read as its message, and every answer ends with a line feed alone.
+file(WRITE ${WORK_DIR}/mcp.txt "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\r\n{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/call\",\"params\":{\"name\":\"send\",\"arguments\":{\"target\":\"日本\",\"from\":\"-é\"}}}\n")
+run(example_mcp ENV QUIB_MCP=1 INPUT ${WORK_DIR}/mcp.txt COMMAND ${QUIB} STATUS 0
+    OUT [=[{"jsonrpc":"2.0","id":1,"result":{}}
+{"jsonrpc":"2.0","id":2,"result":{"content":[{"type":"text","text":"Send { target: \"日本\", from: Some(\"-é\"), reply_to: None, deferred: false }\nquib send 日本 -- -é"}],"structuredContent":{"text":"Send { target: \"日本\", from: Some(\"-é\"), reply_to: None, deferred: false }","args":["send","日本","--","-é"]},"isError":false}}
+]=])

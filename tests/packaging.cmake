@@ -2,7 +2,7 @@
 add_test(NAME install_components
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DGEN=$<TARGET_FILE:quib-gen>
                  -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DZSH_DIR=${QUIB_ZSH_COMPLETIONS_DIR} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/install_components_work
-                 -DLIBRARY_DOC=${PROJECT_SOURCE_DIR}/docs/library.md
+                 -DLIBRARY_DOC=${PROJECT_SOURCE_DIR}/docs/library.md -DBUILD_TYPE=${CMAKE_BUILD_TYPE}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/install_components.cmake)
 # The library-only build (the library preset): configured without the test frameworks,
 # it builds the two libraries alone and installs component dev alone.
@@ -24,6 +24,11 @@ add_test(NAME package_locations
                  ${CMAKE_CURRENT_BINARY_DIR}/package_locations_work ${QUIB_PKG_CONFIG})
 # Installing the build rewrites its install manifest, as the other installing tests do.
 set_tests_properties(install_components pkgconfig_forms package_locations PROPERTIES RUN_SERIAL TRUE)
+
+# Below C++20 each installed header stops a consumer with one error naming the flag.
+add_test(NAME cxx_standard_check
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cxx_standard_check.sh ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR}/include
+                 ${CMAKE_CURRENT_BINARY_DIR}/cxx_standard_check_work)
 
 # Each installed header compiles on its own, with nothing but the installed include
 # folder on the path: a file that includes only it gets all it needs. One generated file

@@ -484,6 +484,64 @@ TEST(Compat, ClassesEachKindOfChange) {
       {"unconstraining group made to constrain nothing else",
        [](Json& s) { command(s, {"fetch"})["group"]["members"].erase(0); },
        {}},
+      // Allowed values, needs and an argument that stands alone.
+      {"allowed values given",
+       [](Json& s) {
+         arg(s, {"list"}, "mode")["allowed_values"] = {"short", "long"};
+       },
+       {B},
+       nothing,
+       {},
+       {Step::Major}},
+      {"a value no longer allowed",
+       [](Json& s) {
+         arg(s, {"list"}, "mode")["allowed_values"] = {"short", "long"};
+       },
+       {B},
+       [](Json& s) {
+         arg(s, {"list"}, "mode")["allowed_values"] = {"short", "long", "wide"};
+       }},
+      {"a value allowed besides",
+       [](Json& s) {
+         arg(s, {"list"}, "mode")["allowed_values"] = {"short", "long", "wide"};
+       },
+       {C},
+       [](Json& s) {
+         arg(s, {"list"}, "mode")["allowed_values"] = {"short", "long"};
+       },
+       {},
+       {Step::Minor}},
+      {"allowed values dropped",
+       [](Json& s) { arg(s, {"list"}, "mode").erase("allowed_values"); },
+       {C},
+       [](Json& s) {
+         arg(s, {"list"}, "mode")["allowed_values"] = {"short", "long"};
+       }},
+      {"a default outside the allowed values",
+       [](Json& s) { arg(s, {"list"}, "mode")["allowed_values"] = {"long"}; },
+       {},
+       nothing,
+       "is none of its allowed values"},
+      {"a need added",
+       [](Json& s) { arg(s, {"list"}, "verbose")["needs"] = {"all"}; },
+       {B},
+       nothing,
+       {},
+       {Step::Major}},
+      {"a need dropped",
+       [](Json& s) { arg(s, {"list"}, "verbose").erase("needs"); },
+       {C},
+       [](Json& s) { arg(s, {"list"}, "verbose")["needs"] = {"all"}; }},
+      {"an argument made to stand alone",
+       [](Json& s) { arg(s, {"list"}, "verbose")["alone"] = true; },
+       {B},
+       nothing,
+       {},
+       {Step::Major}},
+      {"an argument no longer standing alone",
+       [](Json& s) { arg(s, {"list"}, "verbose").erase("alone"); },
+       {C},
+       [](Json& s) { arg(s, {"list"}, "verbose")["alone"] = true; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -515,8 +573,8 @@ TEST(Compat, ClassesEachKindOfChange) {
 void conflicts_between(Json& s, std::initializer_list<std::string_view> words,
                        std::initializer_list<std::string_view> members) {
   for (Json& a : command(s, words)["args"]) a["conflicts"] = Json::array();
-  for (auto later = members.begin(); later != members.end(); ++later) {
-    for (auto earlier = members.begin(); earlier != later; ++earlier) {
+  for (const auto* later = members.begin(); later != members.end(); ++later) {
+    for (const auto* earlier = members.begin(); earlier != later; ++earlier) {
       arg(s, words, *later)["conflicts"].push_back(*earlier);
     }
   }

@@ -19,7 +19,6 @@ using Json = nlohmann::ordered_json;
 using snapshot_edit::add_proxy;
 using snapshot_edit::arg;
 using snapshot_edit::command;
-using snapshot_edit::option;
 using snapshot_edit::remove_limit;
 
 std::string notes(const Json& before, const Json& after, std::string_view date, NotesFormat format) {

@@ -15,6 +15,7 @@
 
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/command.h>
+#include <quib/cmdline/parse.h>
 #include <quib/cmdline/terminal.h>
 #include "cmdline_test_grammar.h"
 #include "snapshot_edit.h"
@@ -182,9 +183,11 @@ void collect_sources(const Json& command, const std::string& path, std::set<std:
 
 std::string_view refuses_nothing(std::string_view /*value*/) noexcept { return {}; }
 
-// What a snapshot does not hold is named, so that the release check is never asked to
-// judge a change it cannot see; quib's tree declares none of it.
-TEST(Snapshot, NamesWhatItDoesNotRecord) {
+// Allowed values, needs, an argument that stands alone and a colour choice are held, and
+// the tree a snapshot stands for reads lines as the tree it was made from; a value rule,
+// a function of the program's own, is not, and is named so that the release check is
+// never asked to judge a change it cannot see. quib's tree has none.
+TEST(Snapshot, HoldsAllowedValuesNeedsAndWhatStandsAloneAndNamesWhatItCannot) {
   using quib::cmdline::Arg;
   using quib::cmdline::Command;
   using quib::cmdline::DeclarationFault;
@@ -196,17 +199,31 @@ TEST(Snapshot, NamesWhatItDoesNotRecord) {
   root.add_subcommand("run")
       .arg(Arg("mode").long_name("mode").allowed_values(modes))
       .arg(Arg("fast").long_name("fast").value_type(ValueType::Flag).needs(needs_mode))
-      .arg(Arg("alone").long_name("alone").value_type(ValueType::Flag).exclusive())
-      .arg(Arg("name").long_name("name").value_rule(refuses_nothing))
-      .arg(Arg("plain").long_name("plain"));
-  EXPECT_EQ(quib::release::unrecorded(root), (std::vector<DeclarationFault>{
-                                                 {"tool", "'color' has allowed values"},
-                                                 {"tool", "'color' is a colour choice"},
-                                                 {"tool run", "'mode' has allowed values"},
-                                                 {"tool run", "'fast' needs other arguments"},
-                                                 {"tool run", "'alone' stands alone"},
-                                                 {"tool run", "'name' has a value rule"},
-                                             }));
+      .arg(Arg("alone").long_name("alone").value_type(ValueType::Flag).exclusive());
+  const quib::release::Snapshot snapshot = quib::release::snapshot_of(root);
+  EXPECT_EQ(quib::release::from_text(quib::release::to_text(snapshot), "test"), snapshot);
+  const quib::release::DeclaredTree declared(snapshot);
+  EXPECT_EQ(quib::release::snapshot_of(declared.root()), snapshot);
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"tool", "run", "--mode", "fast"},
+           {"tool", "run", "--mode", "medium"},
+           {"tool", "run", "--fast"},
+           {"tool", "run", "--fast", "--mode=slow"},
+           {"tool", "run", "--alone", "--mode", "fast"},
+           {"tool", "--color", "never", "run", "--bogus"},
+       }) {
+    SCOPED_TRACE(words.back());
+    const auto theirs = quib::cmdline::parse(root, words);
+    const auto ours = quib::cmdline::parse(declared.root(), words);
+    ASSERT_EQ(ours.has_value(), theirs.has_value());
+    if (!ours) {
+      EXPECT_EQ(ours.error().message(), theirs.error().message());
+      EXPECT_EQ(ours.error().facts().color, theirs.error().facts().color);
+    }
+  }
+  EXPECT_EQ(quib::release::unrecorded(root), std::vector<DeclarationFault>{});
+  root.add_subcommand("name").arg(Arg("name").long_name("name").value_rule(refuses_nothing));
+  EXPECT_EQ(quib::release::unrecorded(root), (std::vector<DeclarationFault>{{"tool name", "'name' has a value rule"}}));
   EXPECT_EQ(quib::release::unrecorded(quib::cli::root_command()), std::vector<DeclarationFault>{});
 }
 

@@ -3,8 +3,9 @@
 // exactly the calls bash made, word for word.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "script_reader.h"
+#include "test_process.h"
 
 namespace {
 
@@ -36,7 +38,9 @@ void write_file(const fs::path& path, std::string_view text) {
 class BashOracle {
  public:
   BashOracle() {
-    const std::string name = "quib-script-oracle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    // Tests run side by side, each in a process of its own: the process id keeps their
+    // folders apart.
+    const std::string name = "quib-script-oracle-" + std::to_string(::getpid());
     dir_ = fs::temp_directory_path() / name;
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "bin");
@@ -55,10 +59,22 @@ class BashOracle {
     fs::remove_all(calls);
     fs::create_directories(calls);
     write_file(dir_ / "fragment.sh", script);
-    const std::string command = "cd '" + dir_.string() + "' && PATH='" + (dir_ / "bin").string() +
-                                ":'\"$PATH\" QUIB_CALLS='" + calls.string() +
-                                "' /bin/bash fragment.sh </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());  // NOLINT(concurrency-mt-unsafe): one thread
+    std::vector<std::string> env = test_process::this_environment();
+    std::string path = (dir_ / "bin").string() + ":";
+    for (const std::string& e : env) {
+      if (e.starts_with("PATH=")) {
+        path += e.substr(5);
+        break;
+      }
+    }
+    test_process::set_variable(env, "PATH", path);
+    test_process::set_variable(env, "QUIB_CALLS", calls.string());
+    const int status = test_process::run({.argv = {"/bin/bash", "fragment.sh"},
+                                          .env = env,
+                                          .cwd = dir_,
+                                          .out = test_process::Out::Null,
+                                          .err = test_process::Out::Null})
+                           .status;
     EXPECT_EQ(status, 0) << script;
     Calls made;
     for (const auto& entry : fs::directory_iterator(calls)) {
@@ -334,6 +350,8 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
       {"unclosed single quote", "quib send 'x\nquib ring y\n", 1, "single quote", 1},
       {"unclosed substitution", "a=$(quib whoami\nquib ring y", 1, "'('", 2},
       {"a stray ')'", "quib whoami )\nquib ring y\n", 1, "closes nothing", 2},
+      // Its calls were given out before the fault was known: none is given twice.
+      {"an unclosed subshell", "( quib whoami\nquib ring y\n$CMD x\n", 1, "'(' is not closed", 2},
       {"here-document without its end", "quib whoami\ncat <<EOF\nquib not\n", 2, "no line 'EOF'", 1},
       {"redirection without target", "quib whoami >\nquib ring y\n", 1, "redirection", 1},
       {"too deep", deep + "quib whoami\nquib ring y\n", 1, "too deeply", 1},
@@ -345,6 +363,7 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
     EXPECT_EQ(quib_parse::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
     EXPECT_NE(read.faults[0].what.find(row.what_has), std::string::npos) << read.faults[0].what;
     EXPECT_EQ(read.calls.size(), row.calls);
+    EXPECT_LE(read.unseen.size(), 1U);
   }
 }
 

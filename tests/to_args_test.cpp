@@ -173,10 +173,11 @@ TEST(ToArgs, RefusesRecordsNoCommandLineGives) {
 }
 
 TEST(ToArgs, RefusalMessagesNameTheField) {
-  const struct {
+  struct Row {
     quib::cli::Cli record;
     std::string message;
-  } rows[] = {
+  };
+  const std::vector<Row> rows = {
       {quib::cli::Cli{}, "a record without a command has no command line"},
       {quib::cli::Cli{quib::cli::Send{.target = "\xff"}}, "field 'target' of Send is not valid UTF-8"},
       {quib::cli::Cli{quib::cli::NewAlarm{.self_id = "s", .time_spec = "1", .message_file = std::filesystem::path()}},

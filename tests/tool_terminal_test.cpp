@@ -2,17 +2,10 @@
 // into a pipe, with the environment a table row gives. Styles appear only where they
 // should, help fits the terminal, and with the escapes removed the text is the plain
 // one. Then the tools' own manual pages, as mandoc's lint and man see them, installed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +19,7 @@
 #include <quib/cli/grammar.h>
 #include "cmdline/utf8.h"
 #include "terminal_text.h"
+#include "test_process.h"
 
 namespace {
 
@@ -43,84 +37,32 @@ struct Seen {
   int status = -1;
 };
 
-/// A program's arguments and environment as execve takes them, null-terminated; `args`
-/// points into the words it was made from. In the sanitizer build each program run here
-/// would also pay LeakSanitizer's scan at exit, which makes up half of its run time; the
-/// tables below run the tools some two hundred times for their streams and styles, and
-/// the tools' own tests run them with leak checking on.
-struct ExecVectors {
-  ExecVectors(const Words& argv, const Env& env) {
-    for (const auto& [name, value] : env) {
-      std::string& var = env_text.emplace_back(name);
-      var += '=';
-      var += value;
-    }
-    if (!env.contains("ASAN_OPTIONS")) env_text.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));      // NOLINT: execve's type
-    for (const std::string& e : env_text) vars.push_back(const_cast<char*>(e.c_str()));  // NOLINT: execve's type
-    args.push_back(nullptr);
-    vars.push_back(nullptr);
-  }
-  ExecVectors(const ExecVectors&) = delete;
-  ExecVectors& operator=(const ExecVectors&) = delete;
-  ExecVectors(ExecVectors&&) = delete;
-  ExecVectors& operator=(ExecVectors&&) = delete;
-  ~ExecVectors() = default;
-
-  std::vector<std::string> env_text;
-  std::vector<char*> args;
-  std::vector<char*> vars;
-};
+/// A program's environment as `env` gives it, `NAME=value` each. In the sanitizer build
+/// each program run here would also pay LeakSanitizer's scan at exit, which makes up half
+/// of its run time; the tables below run the tools some two hundred times for their
+/// streams and styles, and the tools' own tests run them with leak checking on.
+std::vector<std::string> environment_of(const Env& env) {
+  std::vector<std::string> out;
+  for (const auto& [name, value] : env) out.push_back(name + "=" + value);
+  if (!env.contains("ASAN_OPTIONS")) out.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  return out;
+}
 
 /// Runs `argv` with exactly `env`, its standard output and error into a pseudo-terminal
 /// `columns` wide, or into one pipe when `columns` is 0. Standard input is /dev/null in a
 /// pipe and the terminal otherwise.
 Seen run(const Words& argv, const Env& env, unsigned short columns) {
-  ExecVectors exec(argv, env);
-
-  int fd = -1;
-  pid_t pid = -1;
+  test_process::Command command{.argv = argv, .env = environment_of(env)};
   if (columns == 0) {
-    std::array<int, 2> ends{};
-    if (pipe(ends.data()) != 0) return {};
-    pid = fork();
-    if (pid == 0) {
-      const int null = open("/dev/null", O_RDONLY);  // NOLINT(cppcoreguidelines-pro-type-vararg)
-      dup2(null, 0);
-      dup2(ends[1], 1);
-      dup2(ends[1], 2);
-      execve(exec.args[0], exec.args.data(), exec.vars.data());
-      _exit(127);
-    }
-    close(ends[1]);
-    fd = ends[0];
+    command.err = test_process::Out::WithOut;
   } else {
-    winsize size{};
-    size.ws_col = columns;
-    size.ws_row = 50;
-    pid = forkpty(&fd, nullptr, nullptr, &size);
-    if (pid == 0) {
-      execve(exec.args[0], exec.args.data(), exec.vars.data());
-      _exit(127);
-    }
+    command.in = test_process::In::Terminal;
+    command.out = test_process::Out::Terminal;
+    command.err = test_process::Out::Terminal;
+    command.columns = columns;
   }
-  if (pid < 0) return {};
-  Seen seen;
-  std::array<char, 4096> buffer{};
-  while (true) {
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
-    if (n > 0) {
-      seen.output.append(buffer.data(), static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;  // end of the pipe, or EIO once the terminal's last writer is gone
-    }
-  }
-  close(fd);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test_process::Finished finished = test_process::run(command);
+  Seen seen{finished.out, finished.status};
   // The terminal writes each line break as CR LF.
   std::erase(seen.output, '\r');
   return seen;
@@ -239,60 +181,20 @@ struct Streams {
 /// Runs `argv` with exactly `env`, standard output as `where` says (a terminal 80 columns
 /// wide, a pipe, or /dev/full) and standard error always a pipe of its own.
 Streams run_streams(const Words& argv, const Env& env, Out where) {
-  ExecVectors exec(argv, env);
-  std::array<int, 2> err_pipe{};
-  std::array<int, 2> out_pipe{-1, -1};
-  int master = -1;
-  int slave = -1;
-  if (pipe(err_pipe.data()) != 0) return {};
-  if (where == Out::Pipe && pipe(out_pipe.data()) != 0) return {};
-  if (where == Out::Terminal) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 50;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {};
+  test_process::Command command{.argv = argv, .env = environment_of(env), .columns = 80};
+  switch (where) {
+    case Out::Pipe:
+      command.out = test_process::Out::Capture;
+      break;
+    case Out::Terminal:
+      command.out = test_process::Out::Terminal;
+      break;
+    case Out::Full:
+      command.out = test_process::Out::DevFull;
+      break;
   }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDONLY);  // NOLINT(cppcoreguidelines-pro-type-vararg)
-    dup2(null, 0);
-    if (where == Out::Pipe) dup2(out_pipe[1], 1);
-    if (where == Out::Terminal) dup2(slave, 1);
-    if (where == Out::Full) dup2(open("/dev/full", O_WRONLY), 1);  // NOLINT(cppcoreguidelines-pro-type-vararg)
-    dup2(err_pipe[1], 2);
-    execve(exec.args[0], exec.args.data(), exec.vars.data());
-    _exit(127);
-  }
-  close(err_pipe[1]);
-  if (out_pipe[1] >= 0) close(out_pipe[1]);
-  if (slave >= 0) close(slave);
-  Streams seen;
-  std::vector<pollfd> fds{{err_pipe[0], POLLIN, 0}};
-  std::vector<std::string*> into{&seen.err};
-  if (where != Out::Full) {
-    fds.push_back({where == Out::Pipe ? out_pipe[0] : master, POLLIN, 0});
-    into.push_back(&seen.out);
-  }
-  std::array<char, 4096> buffer{};
-  std::size_t open_fds = fds.size();
-  while (open_fds > 0) {
-    if (poll(fds.data(), fds.size(), 10000) <= 0) break;
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t n = read(fds[i].fd, buffer.data(), buffer.size());
-      if (n > 0) {
-        into[i]->append(buffer.data(), static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        // End of a pipe, or EIO once the terminal's last writer is gone.
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_fds;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test_process::Finished finished = test_process::run(command);
+  Streams seen{finished.out, finished.err, finished.status};
   std::erase(seen.out, '\r');
   return seen;
 }
@@ -441,15 +343,8 @@ TEST(ToolTerminal, GeneratedFilesHoldNoEscapesEvenWithStylesForced) {
 
 /// Runs a shell command; its output and status.
 Seen shell(const std::string& command) {
-  Seen seen;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return seen;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) seen.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return seen;
+  const test_process::Finished finished = test_process::shell(command);
+  return {finished.out, finished.status};
 }
 
 TEST(ToolErrors, QuibGenSaysWhatItCouldNotDoAndFails) {

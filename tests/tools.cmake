@@ -8,7 +8,8 @@ quib_add_test(output_test
     ${CMAKE_CURRENT_LIST_DIR}/tool_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tool_terminal_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hostile_input_test.cpp
-  LIBS quib::cli util nlohmann_json::nlohmann_json)
+    ${CMAKE_CURRENT_LIST_DIR}/test_process_test.cpp
+  LIBS quib::cli quib_test_process nlohmann_json::nlohmann_json)
 add_dependencies(output_test quib-parse quib-gen quib_gen_outputs quib_example)
 target_compile_definitions(output_test PRIVATE
   QUIB_PARSE_PATH="$<TARGET_FILE:quib-parse>"

@@ -42,6 +42,12 @@ std::string_view kind_name(ErrorKind kind) noexcept {
 ParseError::ParseError(ErrorKind kind, std::string message, ErrorFacts facts)
     : kind_(kind), message_(std::move(message)), facts_(std::move(facts)) {}
 
+ParseError::ParseError(const ParseError& other) = default;
+ParseError::ParseError(ParseError&& other) noexcept = default;
+ParseError& ParseError::operator=(const ParseError& other) = default;
+ParseError& ParseError::operator=(ParseError&& other) noexcept = default;
+ParseError::~ParseError() = default;
+
 ParseError ParseError::report(ErrorKind kind, const Command& command, std::string_view path, bool long_form) {
   if (kind != ErrorKind::DisplayVersion) return report(kind, std::make_shared<const Command>(command), path, long_form);
   // The name and the version are all a version report shows.

@@ -136,14 +136,14 @@ std::string message_of(const Refusal& r, const Command& command, std::string_vie
 
 }  // namespace
 
-ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> command, std::string path,
+ParseError make_refusal(Refusal refusal, std::shared_ptr<const Command> command, const std::string& path,
                         std::span<const std::string> words) {
   const std::string_view word =
       refusal.word < words.size() ? std::string_view(words[refusal.word]) : std::string_view{};
   Tip tip = tip_of(refusal, *command, word);
   std::string message = message_of(refusal, *command, path);
   ErrorFacts facts{.command = path,
-                   .arguments = refusal.arguments,
+                   .arguments = std::move(refusal.arguments),
                    .suggestion = std::move(tip.suggestion),
                    .tip = std::move(tip.lead)};
   if (refusal.word < words.size()) {

@@ -148,7 +148,7 @@ class LevelReader {
 
   /// A refusal at this level, of the word being read unless `refusal` names another.
   [[nodiscard]] ParseError fail(detail::Refusal refusal) const {
-    return detail::make_refusal(refusal, share(owner_, command_), path_of(level_), words_);
+    return detail::make_refusal(std::move(refusal), share(owner_, command_), path_of(level_), words_);
   }
 
   /// A refusal of the current word concerning argument `arg`.
@@ -345,7 +345,7 @@ class LevelReader {
                                    .kind = ErrorKind::InvalidSubcommand,
                                    .word = j,
                                    .written = word},
-                                  share(owner_, *target), std::move(path), words_);
+                                  share(owner_, *target), path, words_);
     }
     return ParseError::report(ErrorKind::DisplayHelp, share(owner_, *target), path, true);
   }

@@ -112,7 +112,12 @@ void collect(const cmdline::Command& command, const std::string& path, const std
   for (const cmdline::detail::CommandRow& row : rows) {
     if (row.command == nullptr) continue;
     const std::string word(row.word);
-    collect(*row.command, path + ' ' + word, words.empty() ? word : words + ' ' + word, depth + 1, used, out);
+    std::string sub_path = path;
+    (sub_path += ' ') += word;
+    std::string sub_words = words;
+    if (!sub_words.empty()) sub_words += ' ';
+    sub_words += word;
+    collect(*row.command, sub_path, sub_words, depth + 1, used, out);
   }
 }
 

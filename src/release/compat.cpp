@@ -24,7 +24,7 @@ struct CommandShape<release::SnapCommand> {
   static const std::vector<release::SnapArg>& args(const release::SnapCommand& c) noexcept { return c.args; }
   static std::string_view id(const release::SnapArg& a) noexcept { return a.id; }
   static const std::vector<std::string>& conflicts(const release::SnapArg& a) noexcept { return a.conflicts; }
-  static bool alone(const release::SnapArg& /*a*/) noexcept { return false; }  // a snapshot keeps no such mark
+  static bool alone(const release::SnapArg& a) noexcept { return a.alone; }
   static bool required(const release::SnapArg& a) noexcept { return a.required; }
   static bool group_exclusive(const release::SnapCommand& c) noexcept { return c.group && !c.group->multiple; }
   static bool group_required(const release::SnapCommand& c) noexcept { return c.group && c.group->required; }
@@ -40,6 +40,16 @@ namespace quib::release {
 namespace {
 
 std::string in_quotes(std::string_view text) { return '"' + std::string(text) + '"'; }
+
+/// Words as a list, each in quotes: "a", "b" and "c".
+std::string quoted_list(const std::vector<std::string>& words) {
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i != 0) out += i + 1 == words.size() ? " and " : ", ";
+    out += in_quotes(words[i]);
+  }
+  return out;
+}
 
 /// How a caller writes the argument: `--all`, `-m`, `<ID>`.
 std::string label(const SnapArg& a) {
@@ -344,6 +354,43 @@ class Comparer {
                        [&](const std::string& m) { return m == arg.id; });
   }
 
+  /// The words a value may be: a word no longer taken breaks the lines that gave it; a
+  /// list made longer, or dropped, takes more.
+  void allowed_values(const std::vector<std::string>& b, const std::vector<std::string>& a, const std::string& where) {
+    const auto takes = [](const std::vector<std::string>& words, const std::string& w) {
+      return words.empty() || std::find(words.begin(), words.end(), w) != words.end();
+    };
+    if (b == a) return;
+    if (b.empty()) {
+      add(Step::Major, Kind::Changed, where, "now takes only " + quoted_list(a));
+      return;
+    }
+    std::vector<std::string> gone;
+    for (const std::string& w : b) {
+      if (!takes(a, w)) gone.push_back(w);
+    }
+    if (!gone.empty()) {
+      add(Step::Major, Kind::Changed, where, "no longer takes " + quoted_list(gone));
+    } else if (a.empty() || !std::all_of(a.begin(), a.end(), [&](const std::string& w) { return takes(b, w); })) {
+      add(Step::Minor, Kind::Changed, where, a.empty() ? "now takes any value" : "takes more values");
+    } else {
+      add(Step::Patch, Kind::Changed, where, "its values are listed in another order");
+    }
+  }
+
+  /// What must be given with the argument: a new need refuses the lines without it.
+  void needs(const std::vector<std::string>& b, const std::vector<std::string>& a, const std::string& where) {
+    for (const std::string& id : a) {
+      if (std::find(b.begin(), b.end(), id) == b.end())
+        add(Step::Major, Kind::Changed, where, "now needs " + in_quotes(id));
+    }
+    for (const std::string& id : b) {
+      if (std::find(a.begin(), a.end(), id) == a.end()) {
+        add(Step::Minor, Kind::Changed, where, "no longer needs " + in_quotes(id));
+      }
+    }
+  }
+
   /// Compares argument `b` with `a`. `required_anyway`: the group of the grammar in which
   /// the argument is not marked required requires it alone, so that marking it changes
   /// nothing a caller can see.
@@ -415,6 +462,12 @@ class Comparer {
           a.trailing ? "now takes every word after its first value, options too"
                      : "no longer takes every word after its first value: hyphen words become options");
     }
+    allowed_values(b.allowed_values, a.allowed_values, where);
+    needs(b.needs, a.needs, where);
+    if (b.alone != a.alone) {
+      add(a.alone ? Step::Major : Step::Minor, Kind::Changed, where,
+          a.alone ? "now stands alone: no other argument may be given with it" : "no longer stands alone");
+    }
     hidden(b.hidden, a.hidden, where);
     texts(where, "help text", b.help, a.help);
     texts(where, "long help text", b.long_help, a.long_help);
@@ -436,25 +489,26 @@ class Comparer {
   /// or two members of an exclusive group) and the sets of which one must be given (a
   /// required group; a required argument alone).
   struct Rules {
-    std::map<std::pair<std::string, std::string>, bool> apart;  ///< each pair → whether a conflict declares it
-    std::set<std::string> exclusive;                            ///< an exclusive group's members
-    std::set<std::string> one_of;                               ///< a required group's members
-    std::set<std::string> required;                             ///< the arguments required alone
+    /// Each pair → what declares it: a conflict where one does, else the group, else one standing alone.
+    std::map<std::pair<std::string, std::string>, cmdline::detail::Apart> apart;
+    std::set<std::string> exclusive;  ///< an exclusive group's members
+    std::set<std::string> one_of;     ///< a required group's members
+    std::set<std::string> required;   ///< the arguments required alone
   };
 
   template <class Name>
   static Rules rules_of(const SnapCommand& c, const Name& name) {
     Rules out;
-    const auto keep_apart = [&](std::string x, std::string y, bool by_conflict) {
+    const auto keep_apart = [&](std::string x, std::string y, cmdline::detail::Apart why) {
       if (x == y) return;
       if (y < x) std::swap(x, y);
-      bool& declared = out.apart[{std::move(x), std::move(y)}];
-      declared = declared || by_conflict;
+      const auto [at, fresh] = out.apart.try_emplace({std::move(x), std::move(y)}, why);
+      if (!fresh && why < at->second) at->second = why;  // the enumerators go from the most telling
     };
     // The pairs are the parser's own (word_rules.h), read over the snapshot.
     for (std::size_t i = 0; i < c.args.size(); ++i) {
       cmdline::detail::each_kept_apart(c, i, [&](std::size_t j, cmdline::detail::Apart why) {
-        keep_apart(name(c.args[i].id), name(c.args[j].id), why == cmdline::detail::Apart::Conflict);
+        keep_apart(name(c.args[i].id), name(c.args[j].id), why);
       });
       if (c.args[i].required) out.required.insert(name(c.args[i].id));
     }
@@ -520,8 +574,10 @@ class Comparer {
     // call gives a new argument: a pair with one is no narrowing, and the group's line
     // would only repeat the argument's.
     bool group_narrows = false;
-    for (const auto& [pair, by_conflict] : after.apart) {
-      if (before.apart.contains(pair)) continue;
+    for (const auto& [pair, why] : after.apart) {
+      // That an argument now stands alone is said once, with the argument.
+      if (before.apart.contains(pair) || why == cmdline::detail::Apart::Alone) continue;
+      const bool by_conflict = why == cmdline::detail::Apart::Conflict;
       const bool fresh = is_new(pair.first) || is_new(pair.second);
       if (by_conflict) {
         add(fresh ? Step::Minor : Step::Major, Kind::Added, where,
@@ -532,8 +588,10 @@ class Comparer {
     }
     // Pairs kept apart before whose arguments both remain, now allowed together.
     bool group_widens = false;
-    for (const auto& [pair, by_conflict] : before.apart) {
+    for (const auto& [pair, why] : before.apart) {
       if (after.apart.contains(pair) || !kept(pair.first) || !kept(pair.second)) continue;
+      if (why == cmdline::detail::Apart::Alone) continue;  // said with the argument
+      const bool by_conflict = why == cmdline::detail::Apart::Conflict;
       if (by_conflict) {
         add(Step::Minor, Kind::Removed, where,
             "conflict removed: " + name(pair.first) + " and " + name(pair.second) + " may be given together");

@@ -194,6 +194,10 @@ SnapArg arg_of(const cmdline::Arg& arg) {
   a.help = arg.get_help();
   a.long_help = arg.get_long_help();
   a.value_source = arg.get_value_source();
+  a.allowed_values = texts(arg.get_allowed_values());
+  a.needs = texts(arg.get_needs());
+  a.alone = arg.is_exclusive();
+  a.color_choice = arg.is_color_choice();
   return a;
 }
 
@@ -242,6 +246,10 @@ void fields(Self& a, Visit&& visit) requires std::is_same_v<std::remove_const_t<
   visit("help", a.help, Presence::Required);
   visit("long_help", a.long_help, Presence::Required);
   visit("value_source", a.value_source, Presence::MayBeAbsent);
+  visit("allowed_values", a.allowed_values, Presence::MayBeAbsent);
+  visit("needs", a.needs, Presence::MayBeAbsent);
+  visit("alone", a.alone, Presence::MayBeAbsent);
+  visit("color_choice", a.color_choice, Presence::MayBeAbsent);
 }
 
 template <class Self, class Visit>
@@ -554,6 +562,9 @@ void DeclaredTree::declare(const SnapCommand& model, cmdline::Command& command) 
     if (a.default_value) arg.default_value(*a.default_value);
     if (!a.value_source.empty()) arg.value_source(a.value_source);
     if (!a.conflicts.empty()) arg.conflicts_with(views(a.conflicts));
+    if (!a.allowed_values.empty()) arg.allowed_values(views(a.allowed_values));
+    if (!a.needs.empty()) arg.needs(views(a.needs));
+    arg.exclusive(a.alone).chooses_color(a.color_choice);
     command.arg(arg);
   }
   for (const SnapCommand& sub : model.subcommands) declare(sub, command.add_subcommand(sub.word));
@@ -566,11 +577,7 @@ void add_unrecorded(const cmdline::Command& command, const std::string& path,
   for (const cmdline::Arg& arg : command.get_args()) {
     const std::string id = '\'' + std::string(arg.id()) + '\'';
     const auto say = [&](std::string_view what) { out.push_back({path, id + ' ' + std::string(what)}); };
-    if (!arg.get_allowed_values().empty()) say("has allowed values");
-    if (!arg.get_needs().empty()) say("needs other arguments");
-    if (arg.is_exclusive()) say("stands alone");
     if (arg.get_value_rule() != nullptr) say("has a value rule");
-    if (arg.is_color_choice()) say("is a colour choice");
   }
   for (const cmdline::Command& sub : command.get_subcommands()) {
     add_unrecorded(sub, path + ' ' + std::string(sub.name()), out);

@@ -16,21 +16,15 @@
 #include <quib/cmdline/complete.h>
 
 #include "odd_tree.h"
+#include "test_process.h"
 
 namespace {
 
 /// Each line `odd child-data` writes, where `before[0]` finds the program.
 std::vector<quib::cmdline::Candidate> from_child(std::string_view /*current*/, std::span<const std::string> before) {
-  std::string command = "'";
-  for (const char c : before.front()) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  command += "' child-data";
   std::vector<quib::cmdline::Candidate> out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::string text;
-  std::array<char, 256> buffer{};
-  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) text.append(buffer.data(), n);
-  pclose(pipe);
+  const std::string text =
+      test_process::run({.argv = {before.front(), "child-data"}, .err = test_process::Out::Inherit}).out;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();

@@ -32,7 +32,8 @@ inline const std::vector<std::string>& awkward_values() {
 /// word for completion, or one a shell expands ("$", which xonsh expands in quotes too);
 /// "open" asks for no space after it.
 inline const std::vector<std::string>& break_values() {
-  static const std::vector<std::string> values{"c@rol", "t12:30", "k=v@h", "a>b", "f(x)", "two words", "open", "cost $HOME"};
+  static const std::vector<std::string> values{"c@rol", "t12:30",    "k=v@h", "a>b",
+                                               "f(x)",  "two words", "open",  "cost $HOME"};
   return values;
 }
 

@@ -2,6 +2,8 @@
 // `main`, beside completion's, and its handler receives the record a call parses to.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <functional>
 #include <string_view>
 

@@ -5,6 +5,8 @@
 // uses the records.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -4,6 +4,8 @@
 // command descriptions, which are not installed.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <array>
 #include <cstddef>
 #include <string_view>

@@ -4,6 +4,8 @@
 // nothing of how the commands are declared.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -2,6 +2,8 @@
 // extraction of the typed record from the engine's matches.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <span>
 #include <string>
 #include <string_view>

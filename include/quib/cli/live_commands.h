@@ -2,6 +2,8 @@
 // top-level commands) in "src/cli/private/cli/descriptions.h".
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>

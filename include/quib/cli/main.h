@@ -4,6 +4,8 @@
 // parse, shown the way the parser shows its own.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <string>
 #include <string_view>
 #include <utility>

@@ -2,6 +2,8 @@
 // messages: `Ring { target: "target", from: None }`.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -2,6 +2,8 @@
 // reads as that same record, derived from the same command descriptions.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <string>
 #include <vector>
 

@@ -5,6 +5,8 @@
 // with one call at the top of `main`, as it answers completion.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <functional>
 #include <span>
 #include <string>

@@ -3,6 +3,8 @@
 // string literal (or other storage that outlives the parse) and is never copied.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <span>
 #include <string_view>

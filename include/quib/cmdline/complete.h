@@ -3,6 +3,8 @@
 // completion script reads. A program turns it on with one call at the top of `main`.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>

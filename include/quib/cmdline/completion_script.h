@@ -4,6 +4,8 @@
 // but the program's name, so a grammar change never calls for a new one.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,6 +3,8 @@
 // generators and its release gate ask them of the whole tree.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // Refusals: the error kinds, the parse error value and the result of a parse.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,11 +67,13 @@ class ParseError {
   /// A plain refusal: a kind and a bare message, not completed against a command; its text
   /// is the message as it stands.
   ParseError(ErrorKind kind, std::string message, ErrorFacts facts = {});
-  ParseError(const ParseError& other) = default;
-  ParseError(ParseError&& other) noexcept = default;
-  ParseError& operator=(const ParseError& other) = default;
-  ParseError& operator=(ParseError&& other) noexcept = default;
-  ~ParseError() = default;
+  // Defined with the engine, so that a refusal is copied and moved by its optimised code
+  // wherever the caller is compiled.
+  ParseError(const ParseError& other);
+  ParseError(ParseError&& other) noexcept;
+  ParseError& operator=(const ParseError& other);
+  ParseError& operator=(ParseError&& other) noexcept;
+  ~ParseError();
 
   /// A report of `command`: its help (DisplayHelp, or DisplayHelpOnMissingArgumentOrSubcommand
   /// for a bare command; `long_form` for the long help) or its version (DisplayVersion).

@@ -4,6 +4,8 @@
 // styles a program adds itself are not input and are not escaped.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>

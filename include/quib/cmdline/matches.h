@@ -1,6 +1,8 @@
 // What a parse matched at one command level: values by argument id, and the chosen command.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>

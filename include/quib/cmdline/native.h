@@ -4,6 +4,8 @@
 // non-ASCII word or file name arrives exact.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,8 @@
 // The parse entry of the engine: an argument vector against a command tree.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <memory>
 #include <span>
 #include <string>

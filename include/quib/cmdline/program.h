@@ -4,6 +4,8 @@
 // here once, for every program written with the engine.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <string_view>
 
 #include <quib/cmdline/error.h>

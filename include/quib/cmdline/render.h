@@ -1,6 +1,8 @@
 // Help, usage and version text rendered from the declarations.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,8 @@
 // or the environment); the default is the plain text at 100 columns.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

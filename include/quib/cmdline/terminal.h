@@ -4,6 +4,8 @@
 // here that say so, and only when a program calls them.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <array>
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,8 @@
 // The value types an argument can hold, one trait per C++ type.
 #pragma once
 
+#include <quib/cmdline/cxx_standard.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>

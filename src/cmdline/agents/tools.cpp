@@ -17,7 +17,9 @@
 #include "cmdline/agents/json_text.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/render.h"
+#include "cmdline/suggest.h"
 #include "cmdline/utf8.h"
+#include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
 
@@ -51,25 +53,6 @@ void collect(const Command& command, std::vector<const Command*>& levels, std::v
 }
 
 char lower(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-/// Edit distance that counts a swap of two neighbours as one edit.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> before(b.size() + 1);
-  std::vector<std::size_t> prev(b.size() + 1);
-  std::vector<std::size_t> cur(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) cur[j] = std::min(cur[j], before[j - 2] + 1);
-    }
-    std::swap(before, prev);
-    std::swap(prev, cur);
-  }
-  return prev[b.size()];
-}
 
 }  // namespace
 
@@ -166,15 +149,11 @@ std::vector<std::string> nearest_names(std::string_view wrong, const std::vector
     if (folded_name(c) == folded) out.emplace_back(c);
   }
   if (!out.empty() || folded.empty()) return out;
-  // Close enough to be worth suggesting: at most two edits, and fewer than half the name,
-  // so that "x" does not suggest "ls".
+  // Close enough as the parser's own tips judge it, the names folded alike.
   std::vector<std::pair<std::size_t, std::string_view>> scored;
   for (const std::string_view c : candidates) {
-    const std::string other = folded_name(c);
-    const std::size_t gap = other.size() > folded.size() ? other.size() - folded.size() : folded.size() - other.size();
-    if (gap > 2) continue;
-    const std::size_t d = edit_distance(folded, other);
-    if (d <= 2 && 2 * d < other.size()) scored.emplace_back(d, c);
+    if (const std::size_t score = closeness(folded, folded_name(c)); score != no_suggestion)
+      scored.emplace_back(score, c);
   }
   std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   constexpr std::size_t most = 3;
@@ -210,9 +189,7 @@ void write_value_schema(std::string& out, const Arg& arg) {
     case ValueType::U64:
     case ValueType::U32:
       out += R"("type":"integer","minimum":0,"maximum":)";
-      detail::write_json_number(out, arg.get_value_type() == ValueType::U64
-                                         ? std::numeric_limits<std::uint64_t>::max()
-                                         : std::numeric_limits<std::uint32_t>::max());
+      detail::write_json_number(out, detail::largest_value(arg.get_value_type()));
       break;
     case ValueType::Path:
       out += R"("type":"string","minLength":1)";
@@ -220,6 +197,10 @@ void write_value_schema(std::string& out, const Arg& arg) {
     case ValueType::Text:
       out += R"("type":"string")";
       break;
+  }
+  if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {
+    write_json_key(out, "enum");
+    detail::write_json_strings(out, allowed);
   }
 }
 
@@ -252,9 +233,10 @@ void write_given_condition(std::string& out, const Arg& arg) {
 
 /// What the schema says beyond each property alone, for the properties of one tool.
 struct Rules {
-  std::vector<std::pair<const Arg*, const Arg*>> apart;  // pairs that may not stand together
-  std::vector<std::vector<const Arg*>> one_of;           // sets of which one must be given
-  std::vector<std::pair<const Arg*, const Arg*>> needs;  // a positional that needs an earlier one written
+  std::vector<std::pair<const Arg*, const Arg*>> apart;               // pairs that may not stand together
+  std::vector<std::pair<const Arg*, std::vector<const Arg*>>> wants;  // given, one of these must be given too
+  std::vector<std::vector<const Arg*>> one_of;                        // sets of which one must be given
+  std::vector<std::pair<const Arg*, const Arg*>> needs;               // a positional that needs an earlier one written
 };
 
 bool is_among(const std::vector<detail::Property>& properties, const Arg* arg) {
@@ -276,22 +258,34 @@ void add_rules(const Command& command, const std::vector<detail::Property>& prop
       rules.apart.emplace_back(a, b);
     }
   };
-  for (const Arg& arg : args) {
-    for (const std::string_view other : arg.get_conflicts()) add_apart(find(arg.id()), find(other));
+  // Which arguments the parser keeps apart is its own rule, asked here as it asks it.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    for (const std::size_t other : detail::kept_apart(command, i))
+      add_apart(find(args[i].id()), find(args[other].id()));
   }
   if (const ArgGroup* group = command.get_group(); group != nullptr) {
     const auto members = group->get_members();
-    if (!group->is_multiple()) {
-      for (std::size_t a = 0; a < members.size(); ++a) {
-        for (std::size_t b = a + 1; b < members.size(); ++b) add_apart(find(members[a]), find(members[b]));
-      }
-    }
     if (group->is_required() && !members.empty()) {
       std::vector<const Arg*> set;
       for (const std::string_view id : members) {
         if (const Arg* arg = find(id); arg != nullptr) set.push_back(arg);
       }
       rules.one_of.push_back(std::move(set));
+    }
+  }
+  // What an argument needs: another argument, or any member of the command's group.
+  for (const Arg& arg : args) {
+    if (find(arg.id()) == nullptr) continue;
+    for (const std::string_view id : arg.get_needs()) {
+      std::vector<const Arg*> any;
+      if (const ArgGroup* group = command.get_group(); group != nullptr && group->id() == id) {
+        for (const std::string_view member : group->get_members()) {
+          if (const Arg* m = find(member); m != nullptr) any.push_back(m);
+        }
+      } else if (const Arg* needed = find(id); needed != nullptr) {
+        any.push_back(needed);
+      }
+      if (!any.empty()) rules.wants.emplace_back(&arg, std::move(any));
     }
   }
   // A positional can stand only after every positional before it: an optional one with
@@ -340,6 +334,9 @@ std::string property_description(const Arg& arg, const Rules& rules) {
   for (const auto& [later, earlier] : rules.needs) {
     if (later == &arg) sentence("Needs '" + std::string(earlier->id()) + "' given too.");
   }
+  for (const auto& [given, any] : rules.wants) {
+    if (given == &arg) sentence("Needs " + id_list(ids_of(any), " or ") + " given too.");
+  }
   return text;
 }
 
@@ -371,12 +368,7 @@ void write_property(std::string& out, const Arg& arg, const Rules& rules) {
 }
 
 void write_id_array(std::string& out, const std::vector<std::string_view>& ids) {
-  out += '[';
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i > 0) out += ',';
-    write_json_string(out, ids[i]);
-  }
-  out += ']';
+  detail::write_json_strings(out, ids);
 }
 
 void write_input_schema(std::string& out, const detail::Tool& tool) {
@@ -405,9 +397,32 @@ void write_input_schema(std::string& out, const detail::Tool& tool) {
     out += '}';
   }
   // What one property's schema cannot say: pairs kept apart, and groups of which one is required.
-  if (!rules.apart.empty() || !rules.one_of.empty()) {
+  if (!rules.apart.empty() || !rules.one_of.empty() || !rules.wants.empty()) {
     out += R"(,"allOf":[)";
     bool first = true;
+    // Given (as a conflict counts it), it needs one of these given too.
+    for (const auto& [given, any] : rules.wants) {
+      if (!first) out += ',';
+      first = false;
+      out += R"({"if":{"type":"object","required":)";
+      write_id_array(out, {given->id()});
+      out += R"(,"properties":{)";
+      write_json_string(out, given->id());
+      out += ':';
+      write_given_condition(out, *given);
+      out += R"(}},"then":{"anyOf":[)";
+      for (std::size_t k = 0; k < any.size(); ++k) {
+        if (k > 0) out += ',';
+        out += R"({"type":"object","required":)";
+        write_id_array(out, {any[k]->id()});
+        out += R"(,"properties":{)";
+        write_json_string(out, any[k]->id());
+        out += ':';
+        write_given_condition(out, *any[k]);
+        out += "}}";
+      }
+      out += "]}}";
+    }
     for (const auto& [a, b] : rules.apart) {
       if (!first) out += ',';
       first = false;

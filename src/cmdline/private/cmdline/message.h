@@ -51,7 +51,7 @@ struct Refusal {
 
 /// The refusal of `words` that `refusal` describes, against `command` (the command it
 /// concerns, shared with the tree it was made against), named by `path`.
-[[nodiscard]] ParseError make_refusal(const Refusal& refusal, std::shared_ptr<const Command> command, std::string path,
+[[nodiscard]] ParseError make_refusal(Refusal refusal, std::shared_ptr<const Command> command, const std::string& path,
                                       std::span<const std::string> words);
 
 /// Appends `words` as a reader lists alternatives: "a", "a or b", "a, b or c".

@@ -121,11 +121,7 @@ inline constexpr auto words_of_command = [](const Command& c, const auto& each) 
 /// one of them as written, or anything when it declares none.
 constexpr bool is_allowed(const Arg& arg, std::string_view word) noexcept {
   const auto words = arg.get_allowed_values();
-  if (words.empty()) return true;
-  for (const std::string_view w : words) {
-    if (w == word) return true;
-  }
-  return false;
+  return words.empty() || std::ranges::find(words, word) != words.end();
 }
 
 /// Why the argument's value rule refuses `word`; empty when it takes it or there is none.

@@ -39,7 +39,11 @@ struct SnapArg {
   bool hidden = false;
   std::string help;
   std::string long_help;
-  std::string value_source;  ///< the value source completion asks for its values; empty when none
+  std::string value_source;                 ///< the value source completion asks for its values; empty when none
+  std::vector<std::string> allowed_values;  ///< the words a value may be; empty when any value is taken
+  std::vector<std::string> needs;           ///< ids of what must be given with it (an argument, or the group)
+  bool alone = false;                       ///< given, no other argument of its command may be
+  bool color_choice = false;                ///< its value decides the styles of the program's refusals
 
   bool operator==(const SnapArg&) const = default;
 };
@@ -132,9 +136,9 @@ class DeclaredTree {
 [[nodiscard]] std::vector<cmdline::DeclarationFault> declaration_faults(const Snapshot& snapshot);
 
 /// What the tree `root` declares that a snapshot does not record, so that the
-/// compatibility check could not judge a change to it: allowed values, needs, an argument
-/// that stands alone, a value rule, a colour choice; one entry each, in tree order
-/// ("quib live: 'mode' has allowed values"). Empty for a tree a snapshot holds whole.
+/// compatibility check could not judge a change to it: a value rule (a program's own
+/// function); one entry each, in tree order ("quib live: 'name' has a value rule"). Empty
+/// for a tree a snapshot holds whole.
 [[nodiscard]] std::vector<cmdline::DeclarationFault> unrecorded(const cmdline::Command& root);
 
 /// The snapshot as JSON, its keys in a fixed order.
