@@ -1094,8 +1094,9 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
     // which only defines its completer (elvish's into a stand-in of its editor's
     // namespace, which only an interactive elvish has).
     const std::string nu_source = "source '" + (dir / "script").string() + "'";
-    const std::string elvish_load =
-        "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" + (dir / "script").string() + "')";
+    const std::string elvish_load = "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" +
+                                    (dir / "script").string() +
+                                    "'); keys $edit:completion:arg-completer | each {|k| print $k }";
     for (const auto& [word, shell, check] :
          {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
           {"zsh", Shell::Zsh, {"zsh", "-n"}},
@@ -1112,6 +1113,10 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
       if (shell != Shell::Nu && shell != Shell::Elvish) argv.push_back((dir / "script").string());
       const Finished read = run(dir, {"PATH=/usr/bin:/bin", "HOME=" + dir.string()}, argv);
       EXPECT_EQ(read.status, 0) << read.output;
+      // elvish's completer stands under the name itself, which the script quotes.
+      if (shell == Shell::Elvish) {
+        EXPECT_EQ(read.output, name);
+      }
     }
   }
   // Reading the scripts ran nothing of the names.
