@@ -37,26 +37,16 @@ struct JsonFormat {
   static void record(std::string& out, const quib::cli::RecordView& record);
 };
 
-/// Writes a value's JSON form.
-template <class T>
-using JsonForm = quib::cli::ValueForm<JsonFormat, T>;
-
-/// A type with a JSON form.
-template <class T>
-concept HasJsonForm = quib::cli::HasValueForm<JsonFormat, T>;
-
 /// Appends the JSON form of `value` to `out`.
-template <HasJsonForm T>
+template <class T>
 void write_json_form(std::string& out, const T& value) {
-  JsonForm<T>::write(out, value);
+  quib::cli::write_form<JsonFormat>(out, value);
 }
 
 /// The JSON form of `value` (one line): a command set, a command or a single field value.
-template <HasJsonForm T>
+template <class T>
 [[nodiscard]] std::string json_form(const T& value) {
-  std::string out;
-  JsonForm<T>::write(out, value);
-  return out;
+  return quib::cli::form_of<JsonFormat>(value);
 }
 
 }  // namespace quib_parse

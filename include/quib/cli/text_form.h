@@ -137,6 +137,20 @@ struct TextFormat {
   static void record(std::string& out, const RecordView& record);
 };
 
+/// Appends the form of `value` in `Format` to `out`.
+template <class Format, class T>
+requires HasValueForm<Format, T>
+void write_form(std::string& out, const T& value) { ValueForm<Format, T>::write(out, value); }
+
+/// The form of `value` in `Format`.
+template <class Format, class T>
+requires HasValueForm<Format, T>
+[[nodiscard]] std::string form_of(const T& value) {
+  std::string out;
+  ValueForm<Format, T>::write(out, value);
+  return out;
+}
+
 /// Writes a value's text form.
 template <class T>
 using TextForm = ValueForm<TextFormat, T>;
@@ -148,15 +162,13 @@ concept HasTextForm = HasValueForm<TextFormat, T>;
 /// Appends the text form of `value` to `out`.
 template <HasTextForm T>
 void write_text_form(std::string& out, const T& value) {
-  TextForm<T>::write(out, value);
+  write_form<TextFormat>(out, value);
 }
 
 /// The text form of `value`: a command set, a command or a single field value.
 template <HasTextForm T>
 [[nodiscard]] std::string text_form(const T& value) {
-  std::string out;
-  TextForm<T>::write(out, value);
-  return out;
+  return form_of<TextFormat>(value);
 }
 
 }  // namespace quib::cli
