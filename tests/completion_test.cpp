@@ -367,6 +367,18 @@ Words screen_rows(std::string_view raw) {
   return rows;
 }
 
+/// The lines tab_driver.zsh printed, each as Tab left it (each ended by a 0x1e line).
+std::vector<std::string> landed_lines(const std::string& output) {
+  std::vector<std::string> landed;
+  for (std::size_t at = 0; at < output.size();) {
+    const std::size_t end = output.find("\n\x1e\n", at);
+    if (end == std::string::npos) break;
+    landed.push_back(output.substr(at, end - at));
+    at = end + 3;
+  }
+  return landed;
+}
+
 /// Splits a driver's output into one Offer per case: candidate lines ("word" or
 /// "word<TAB>description"), lines of the raw screen led by 0x1f, each case ended by a
 /// 0x1e line.
@@ -621,13 +633,7 @@ class Completion : public ::testing::Test {
     argv.insert(argv.begin() + 4, {cases.string(), workdir.string()});
     const Finished result = run(box().cwd, env, argv);
     ASSERT_EQ(result.status, 0) << result.output;
-    std::vector<std::string> landed;
-    for (std::size_t at = 0; at < result.output.size();) {
-      const std::size_t end = result.output.find("\n\x1e\n", at);
-      if (end == std::string::npos) break;
-      landed.push_back(result.output.substr(at, end - at));
-      at = end + 3;
-    }
+    const std::vector<std::string> landed = landed_lines(result.output);
     ASSERT_EQ(landed.size(), rows.size()) << result.output;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE("Tab after \"" + rows[i]->typed + "\" gave \"" + landed[i] + "\"");
@@ -656,13 +662,7 @@ class Completion : public ::testing::Test {
     argv.insert(argv.end(), files.begin(), files.end());
     const Finished result = run(box().cwd, env, argv);
     ASSERT_EQ(result.status, 0) << result.output;
-    std::vector<std::string> landed;
-    for (std::size_t at = 0; at < result.output.size();) {
-      const std::size_t end = result.output.find("\n\x1e\n", at);
-      if (end == std::string::npos) break;
-      landed.push_back(result.output.substr(at, end - at));
-      at = end + 3;
-    }
+    const std::vector<std::string> landed = landed_lines(result.output);
     ASSERT_EQ(landed.size(), rows.size()) << result.output;
     // The shell reads the lines as a script of its own: the stand-ins print the words.
     std::string script;
@@ -712,6 +712,19 @@ class Completion : public ::testing::Test {
   }
 
   static std::string nu_program() { return QUIB_NU_PROGRAM; }
+
+  /// Each of `descriptions` beside its word in `offers` (and beside its short name).
+  static void expect_described(const std::vector<Offer>& offers) {
+    for (const Described& d : descriptions) {
+      SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
+      const Offer& offer = offer_for(offers, d.line);
+      for (const std::string_view word : {d.word, d.beside}) {
+        if (word.empty()) continue;
+        const auto found = offer.described.find(std::string(word));
+        EXPECT_EQ(found == offer.described.end() ? "<none>" : found->second, d.description) << word;
+      }
+    }
+  }
 
   static const Offer& offer_for(const std::vector<Offer>& offers, std::string_view line) {
     for (std::size_t i = 0; i < cases().size(); ++i) {
@@ -779,10 +792,10 @@ TEST_F(Completion, WhatATabPutsOnTheLineInNushellElvishAndXonsh) {
 }
 
 // The table of lines through nushell's and xonsh's own completion of a line, which asks
-// the script as a Tab does: the same words as in bash, zsh and fish, none added, none
-// dropped, whatever the script quotes. (nushell reads no backslash escape: its line of
-// one is left out.)
-TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
+// the script as a Tab does, and through elvish's arg-completer as its Tab calls it: the
+// same words as in bash, zsh and fish, none added, none dropped, whatever the script
+// quotes. (These shells read no backslash escape as bash does: its line is left out.)
+TEST_F(Completion, NushellElvishAndXonshOfferWhatTheParserTakes) {
   {
     SCOPED_TRACE("nushell");
     const fs::path config = box().root / "nu-config.nu";
@@ -802,6 +815,7 @@ TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
         false, false);
     // nushell shows the candidates in the order given: a source's, kept.
     EXPECT_EQ(offer_for(offers, "odd pick -- ").words, odd::awkward_values());
+    expect_described(offers);
   }
   {
     SCOPED_TRACE("xonsh");
@@ -812,7 +826,23 @@ TEST_F(Completion, NushellAndXonshOfferWhatTheParserTakes) {
     for (const char* name : {"odd", "gone", "junk"}) {
       argv.push_back((box().odd_share / "xonsh" / (std::string(name) + ".xsh")).string());
     }
-    complete_all(base_env(), argv, false, false);
+    expect_described(complete_all(base_env(), argv, false, false));
+  }
+  {
+    // elvish completes only at its own line editor: the driver hands each line's words
+    // to the script there, as elvish's Tab does.
+    SCOPED_TRACE("elvish");
+    const fs::path workdir = box().root / ("tab-" + std::to_string(++runs_));
+    fs::create_directories(workdir);
+    std::vector<std::string> argv{"zsh",           "-f", driver("tab_driver.zsh"), "elvish", box().cases_file.string(),
+                                  workdir.string()};
+    for (const char* name : {"quib", "quib-parse", "quib-gen"}) {
+      argv.push_back((fs::path(QUIB_GEN_OUT) / "elvish" / (std::string(name) + ".elv")).string());
+    }
+    for (const char* name : {"odd", "gone", "junk"}) {
+      argv.push_back((box().odd_share / "elvish" / "lib" / (std::string(name) + ".elv")).string());
+    }
+    complete_all(with(base_env(), {"DRV_OFFERS=1"}), argv, false, false);
   }
 }
 
@@ -925,17 +955,7 @@ TEST_F(Completion, FishCompletesThroughItsVendorFolder) {
       complete_all(with(base_env(), {"XDG_CONFIG_HOME=" + (box().home / ".config").string(),
                                      "XDG_DATA_HOME=" + (box().home / ".local/share").string(), data_dirs()}),
                    {"fish", driver("fish_driver.fish"), box().cases_file.string()});
-  for (const Described& d : descriptions) {
-    SCOPED_TRACE("description of " + std::string(d.word) + " at \"" + std::string(d.line) + "\"");
-    const Offer& offer = offer_for(offers, d.line);
-    EXPECT_EQ(offer.described.count(std::string(d.word)) == 1 ? offer.described.at(std::string(d.word)) : "<none>",
-              d.description);
-    if (!d.beside.empty()) {
-      EXPECT_EQ(
-          offer.described.count(std::string(d.beside)) == 1 ? offer.described.at(std::string(d.beside)) : "<none>",
-          d.description);
-    }
-  }
+  expect_described(offers);
 }
 
 TEST_F(Completion, ZshCompletesOnTabInAnInteractiveShell) {
@@ -1074,8 +1094,9 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
     // which only defines its completer (elvish's into a stand-in of its editor's
     // namespace, which only an interactive elvish has).
     const std::string nu_source = "source '" + (dir / "script").string() + "'";
-    const std::string elvish_load =
-        "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" + (dir / "script").string() + "')";
+    const std::string elvish_load = "var edit: = (ns [&completion:=(ns [&arg-completer=[&]])]); eval (slurp < '" +
+                                    (dir / "script").string() +
+                                    "'); keys $edit:completion:arg-completer | each {|k| print $k }";
     for (const auto& [word, shell, check] :
          {std::tuple<std::string, Shell, Words>{"bash", Shell::Bash, {"bash", "-n"}},
           {"zsh", Shell::Zsh, {"zsh", "-n"}},
@@ -1092,6 +1113,10 @@ TEST(Example, QuibGenWritesAScriptForAnyName) {
       if (shell != Shell::Nu && shell != Shell::Elvish) argv.push_back((dir / "script").string());
       const Finished read = run(dir, {"PATH=/usr/bin:/bin", "HOME=" + dir.string()}, argv);
       EXPECT_EQ(read.status, 0) << read.output;
+      // elvish's completer stands under the name itself, which the script quotes.
+      if (shell == Shell::Elvish) {
+        EXPECT_EQ(read.output, name);
+      }
     }
   }
   // Reading the scripts ran nothing of the names.

@@ -991,6 +991,9 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
                     std::to_string(region.at("startColumn").get<int>()));
   }
   EXPECT_EQ(found, (std::vector<std::string>{"QP001@12:20", "QP001@16:6", "QP004@19:3", "QP002@36:6"}));
+  // An absolute path is a file URI (a relative reference may not begin with a slash).
+  EXPECT_EQ(run.at("results")[0].at("locations")[0].at("physicalLocation").at("artifactLocation").at("uri"),
+            "file://" + file);
 
   // Fingerprints stay when lines are inserted above the findings.
   const ScratchFolder folder("quib-parse-formats");
@@ -1000,7 +1003,8 @@ TEST(InspectorScriptTest, ReportsWhereCiAndEditorsLook) {
   const std::string same = folder.write("same.sh", hook);
   const auto prints = [](const std::string& report) {
     std::vector<std::string> out;
-    for (const auto& result : ordered_json::parse(report).at("runs")[0].at("results")) {
+    const auto doc = ordered_json::parse(report);
+    for (const auto& result : doc.at("runs")[0].at("results")) {
       out.push_back(result.at("partialFingerprints").at("quibParse/v1"));
     }
     return out;

@@ -3,6 +3,8 @@
 // exactly the calls bash made, word for word.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,9 @@ void write_file(const fs::path& path, std::string_view text) {
 class BashOracle {
  public:
   BashOracle() {
-    const std::string name = "quib-script-oracle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    // Tests run side by side, each in a process of its own: the process id keeps their
+    // folders apart.
+    const std::string name = "quib-script-oracle-" + std::to_string(::getpid());
     dir_ = fs::temp_directory_path() / name;
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "bin");
@@ -346,6 +350,8 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
       {"unclosed single quote", "quib send 'x\nquib ring y\n", 1, "single quote", 1},
       {"unclosed substitution", "a=$(quib whoami\nquib ring y", 1, "'('", 2},
       {"a stray ')'", "quib whoami )\nquib ring y\n", 1, "closes nothing", 2},
+      // Its calls were given out before the fault was known: none is given twice.
+      {"an unclosed subshell", "( quib whoami\nquib ring y\n$CMD x\n", 1, "'(' is not closed", 2},
       {"here-document without its end", "quib whoami\ncat <<EOF\nquib not\n", 2, "no line 'EOF'", 1},
       {"redirection without target", "quib whoami >\nquib ring y\n", 1, "redirection", 1},
       {"too deep", deep + "quib whoami\nquib ring y\n", 1, "too deeply", 1},
@@ -357,6 +363,7 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
     EXPECT_EQ(quib_parse::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
     EXPECT_NE(read.faults[0].what.find(row.what_has), std::string::npos) << read.faults[0].what;
     EXPECT_EQ(read.calls.size(), row.calls);
+    EXPECT_LE(read.unseen.size(), 1U);
   }
 }
 

@@ -294,7 +294,8 @@ constexpr std::string_view elvish_script =
 # a candidate, which elvish quotes itself. Nothing typed is evaluated: elvish hands over
 # the words as it reads them without running anything.
 use str
-set edit:completion:arg-completer[@P@] = {|@words|
+# A function, not a bare closure: `return` ends this call and no more.
+fn __@F@-complete {|@words|
   var prog = $words[0]
   if (str:has-prefix $prog '~/') { set prog = $E:HOME/$prog[2..] }
   var lines = []
@@ -323,6 +324,7 @@ set edit:completion:arg-completer[@P@] = {|@words|
     }
   }
 }
+set edit:completion:arg-completer[@P@] = $__@F@-complete~
 )sh";
 
 constexpr std::string_view xonsh_script =
@@ -420,7 +422,8 @@ def __@F@_completer():
             raise StopIteration  # the program's answer is that nothing stands here
         return found
 
-    add_one_completer("@F@", complete, "start")
+    # Under a name of its own: xonsh's completers have names of commands too ("bash").
+    add_one_completer("@F@_completion", complete, "start")
 
 __@F@_completer()
 del __@F@_completer

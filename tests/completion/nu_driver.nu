@@ -1,7 +1,8 @@
 # Completes each line of a cases file through nushell's own completion of a line
 # (`commandline complete`, which asks the external completer as a Tab would), and prints
 # each word offered as it would stand on the line once nushell read it (its quotes
-# removed), one a line, then a line holding only the character 0x1e.
+# removed) and, after a tab, its description, one a line, then a line holding only the
+# character 0x1e.
 #
 #   nu --no-std-lib --config CONFIG nu_driver.nu CASES
 #
@@ -15,7 +16,10 @@ def plain [value: string] {
 
 def main [cases: string] {
   for line in (open --raw $cases | lines) {
-    for offer in ($line | commandline complete -d) { print (plain $offer.value) }
+    for offer in ($line | commandline complete -d) {
+      let description = ($offer.description? | default '')
+      print ((plain $offer.value) + (if $description == '' { '' } else { "\t" + $description }))
+    }
     print (char -u '1e')
   }
 }

@@ -147,6 +147,29 @@ fn drv-report {
 # inserted: the user accepts it, as Enter would.
 set edit:insert:binding[Ctrl-X] = { drv-report }
 set edit:completion:binding[Ctrl-X] = { edit:completion:accept; drv-report }
+# drv-offers CASES OUT: each line's words as elvish reads them (an open quote read as
+# closed; a line ending in a blank has an empty last word) handed to the line's program's
+# arg-completer, as elvish's Tab hands them; each candidate's stem that begins with the
+# word at the cursor (elvish's own filter, which drops the rest) a line, then 0x1e.
+fn drv-offers {|cases out|
+  use str
+  var offers = []
+  for line [(from-lines < $cases)] {
+    var words = $nil
+    for closing ['' "'" '"'] {
+      if (eq $words $nil) { try { set words = [(eval 'put '$line$closing)] } catch { } }
+    }
+    if (str:has-suffix $line ' ') { set words = [$@words ''] }
+    if (has-key $edit:completion:arg-completer $words[0]) {
+      for c [($edit:completion:arg-completer[$words[0]] $@words)] {
+        if (str:has-prefix $c[stem] $words[-1]) { set offers = [$@offers $c[stem]] }
+      }
+    }
+    set offers = [$@offers "\x1e"]
+  }
+  print (str:join "\n" $offers)"\n" > $out
+  echo '<offers done>'
+}
 echo '<started>'
 EOF
   } >$workdir/rc.elv
@@ -188,6 +211,11 @@ def drv_bindings(bindings, **kw):
     def drv_report(event):
         report(event.current_buffer.text, 0)
 
+    # F11: the report at once, for a line typed without Tab (DRV_TIMES).
+    @bindings.add("f11")
+    def drv_report_now(event):
+        report(event.current_buffer.text, 3000)
+
 print('<started>')
 EOF
   } >$workdir/rc.xsh
@@ -198,7 +226,7 @@ EOF
     start="HOME=${(q)workdir} XDG_CONFIG_HOME=${(q)workdir}/.config XDG_DATA_HOME=${(q)workdir}/.local/share TERM=xterm COLUMNS=200 LINES=100 xonsh --rc ${(q)workdir}/rc.xsh -i"
   fi
   # F12: xonsh takes Ctrl-X as the start of keys of its own.
-  key=$'\e[24~'
+  key=$'\e[24~' plain_key=$'\e[23~'
   ;;
 *)
   print -u2 "unknown shell: $kind"
@@ -221,11 +249,33 @@ drv_wait() {
 }
 drv_wait '<started>' || exit 1
 
+# DRV_OFFERS set (elvish): no Tab; the offers for every line of CASES, from drv-offers.
+if [[ -n $DRV_OFFERS ]]; then
+  zpty -w drv "drv-offers ${(q)cases} ${(q)workdir}/offers"$'\r'
+  drv_wait '<offers done>' || exit 1
+  print -rn -- "$(<$workdir/offers)"$'\n'
+  zpty -d drv
+  exit 0
+fi
+
+# DRV_TIMES set: each line is also typed once without Tab, and the milliseconds from the
+# keys written to the line reported, with Tab and without, go to standard error.
+zmodload zsh/datetime
 integer n=0
+float start_tab start_plain plain
 while IFS= read -r line; do
+  if [[ -n $DRV_TIMES ]]; then
+    (( n++ ))
+    start_plain=$EPOCHREALTIME
+    zpty -w -n drv "$line${plain_key:-$key}"
+    drv_wait "<done $n>" || exit 1
+    (( plain = (EPOCHREALTIME - start_plain) * 1000 ))
+  fi
   (( n++ ))
+  start_tab=$EPOCHREALTIME
   zpty -w -n drv "$line"$'\t'"$key"
   drv_wait "<done $n>" || exit 1
+  [[ -n $DRV_TIMES ]] && printf '%.1f %.1f\n' $(( (EPOCHREALTIME - start_tab) * 1000 )) $plain >&2
   # Only the line break the shell wrote after the line is dropped: a trailing space stays.
   line=$(<$home/line.$n)
   print -r -- "$line"

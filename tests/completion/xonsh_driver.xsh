@@ -1,6 +1,7 @@
 # Completes each line of a cases file through xonsh's own completer (the one its line
 # editor asks at Tab), and prints each word offered as xonsh would read it once it stood
-# on the line (its quotes removed), one a line, then a line holding only the character 0x1e.
+# on the line (its quotes removed) and, after a tab, its description, one a line, then a
+# line holding only the character 0x1e.
 #
 #   xonsh --no-rc xonsh_driver.xsh CASES SCRIPT...
 import ast
@@ -28,5 +29,6 @@ with open(sys.argv[1]) as cases:
     for line in cases.read().splitlines():
         offers, _ = completer.complete_line(line)
         for offer in offers:
-            print(plain(offer))
+            description = getattr(offer, "description", "")
+            print(plain(offer) + ("\t" + description if description else ""))
         print("\x1e")

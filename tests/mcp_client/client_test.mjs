@@ -12,6 +12,8 @@ import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js"
 import Ajv2020 from "ajv/dist/2020.js";
 
 const [quib, toolsFile, callsFile] = process.argv.slice(2);
+// How many random calls of each tool the agreement property makes.
+const QUIB_RANDOM_CALLS = Number(process.env.QUIB_RANDOM_CALLS ?? 80);
 const committed = JSON.parse(readFileSync(toolsFile, "utf8"));
 const madeBack = readFileSync(callsFile, "utf8").split("\n").filter((l) => l).map((l) => JSON.parse(l));
 
@@ -64,6 +66,56 @@ test("an agent lists quib's tools and calls each of them", async () => {
       assert.deepEqual(result.structuredContent.args, words.slice(1));
     }
     await client.ping();
+  } finally {
+    await client.close();
+  }
+});
+
+// Random calls, a fixed seed: a value of each kind a property may be given, right or wrong
+// for it, near its bounds, hyphens, empty text, and now and then a property no tool has.
+function* randomCalls(tool, count, seed) {
+  let state = seed;
+  const next = (n) => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state % n;
+  };
+  const pool = [
+    "x", "-x", "--", "-", "", "=", "a\nb", "--reply-to=x", "é 日本",
+    0, 7, 1.5, -1, 4294967295, 4294967296, true, false, null, [], ["a", "-b"], [1], {},
+  ];
+  for (let k = 0; k < count; k++) {
+    const call = {};
+    for (const id of Object.keys(tool.inputSchema.properties)) {
+      if (next(2) === 0) call[id] = pool[next(pool.length)];
+    }
+    if (next(10) === 0) call.zz = "x";
+    yield call;
+  }
+}
+
+test("a call is accepted exactly when its schema accepts it", async () => {
+  const client = await connected();
+  try {
+    const { tools } = await client.listTools();
+    const ajv = new Ajv2020({ strict: true });
+    let accepted = 0;
+    let refused = 0;
+    for (const [t, tool] of tools.entries()) {
+      const valid = ajv.compile(tool.inputSchema);
+      for (const call of randomCalls(tool, QUIB_RANDOM_CALLS, t + 1)) {
+        const result = await client.callTool({ name: tool.name, arguments: call });
+        const schemaSays = valid(call);
+        // The example itself refuses a perch id it cannot store, after the parse: that
+        // refusal is the program's, which no schema of the grammar says.
+        if (schemaSays && result.isError && result.structuredContent.message.includes("invalid perch id")) continue;
+        assert.equal(result.isError, !schemaSays,
+                     `${tool.name} ${JSON.stringify(call)}: the schema says ${schemaSays}, the server ${result.content[0].text}`);
+        if (schemaSays) accepted++;
+        else refused++;
+      }
+    }
+    // Both sides of the property were met.
+    assert.ok(accepted > 0 && refused > 0, `${accepted} accepted, ${refused} refused`);
   } finally {
     await client.close();
   }

@@ -31,14 +31,27 @@ std::string_view sarif_level(Level level) noexcept {
   return "note";
 }
 
-/// A file name as a URI reference: unreserved characters and `/` as they are, every
-/// other byte percent-encoded.
+/// A file name as a URI: an absolute path as a `file://` URI (`/work/hook.sh`,
+/// `C:\\hooks\\x.sh`), a relative one as a relative reference, which code scanning
+/// resolves against the repository; `\\` becomes `/`, unreserved characters and `/`
+/// stay as they are, every other byte is percent-encoded.
 void append_uri(std::string& out, std::string_view file) {
   static constexpr std::string_view hex = "0123456789ABCDEF";
+  const bool drive = file.size() >= 3 && ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z')) &&
+                     file[1] == ':' && (file[2] == '/' || file[2] == '\\');
+  if (file.starts_with('/')) {
+    out += "file://";
+  } else if (drive) {
+    out += "file:///";
+    out += file.substr(0, 2);
+    file.remove_prefix(2);
+  }
   for (const char c : file) {
     const auto b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~' || c == '/') {
+    if (c == '\\') {
+      out += '/';
+    } else if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~' || c == '/') {
       out += c;
     } else {
       out += '%';

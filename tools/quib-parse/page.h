@@ -262,7 +262,9 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 1> see_also{{{"quib-gen
 inline constexpr std::array<quib::cmdline::Section, 9> sections{{
     {quib::cmdline::SectionKind::Other, "JSON OUTPUT",
      "With --json, standard output holds one JSON object on one line for each command line (each call and each "
-     "finding of a script), and standard error nothing; the exit status is the same as without it; a batch answer has "
+     "finding of a script), and standard error nothing (but a checked batch's one summary line; a script's check "
+     "puts its summary on standard output as the last object); the exit status is the same as without it; a batch "
+     "answer has "
      "\"line\":N first. A record is answered "
      "{\"ok\":true,\"text\":...,\"record\":...,\"args\":[...]}, a refusal {\"ok\":false,\"kind\":...,\"message\":...}. "
      "A string that is not UTF-8 (only a path can hold one) shows each bad byte as U+FFFD. The fields:",

@@ -49,7 +49,8 @@ constexpr std::string_view not_checkable_kind = "NotCheckable";
 /// thousands of calls, and building the tree again for each would cost more than the
 /// parse. The shapes the engine's matches alone do not settle (no command, a refused
 /// extraction) go to the grammar's own entry, so every answer is the one it gives.
-Result parse_call(const Command& tree, std::span<const std::string> words) {
+Result parse_call(const std::shared_ptr<const Command>& tree, std::span<const std::string> words) {
+  // Held shared: a refusal shares the tree rather than copying the command it concerns.
   auto matches = quib::cmdline::parse(tree, words);
   if (!matches) return std::move(matches).error();
   auto record = quib::cli::from_matches<quib::cli::Cli>(*matches);
@@ -191,11 +192,12 @@ namespace {
 
 class CallJudge {
  public:
-  CallJudge(const Command& tree, const ScriptCall& call) : tree_(tree), call_(call), words_(call.words) {}
+  CallJudge(const std::shared_ptr<const Command>& tree, const ScriptCall& call)
+      : shared_tree_(tree), tree_(*tree), call_(call), words_(call.words) {}
 
   Judged judge() {
     Judged judged;
-    Result result = parse_call(tree_, words_);
+    Result result = parse_call(shared_tree_, words_);
     // Each round stands in for one more word the parser blamed, so it ends.
     for (std::size_t round = 0; round <= call_.expanding.size(); ++round) {
       if (result.has_value()) break;
@@ -233,7 +235,7 @@ class CallJudge {
           stood_.push_back(word);
         }
         std::sort(stood_.begin(), stood_.end());
-        result = parse_call(tree_, words_);
+        result = parse_call(shared_tree_, words_);
         continue;
       } else if (value_kind) {
         why = "whether ";
@@ -341,6 +343,7 @@ class CallJudge {
     }
   }
 
+  const std::shared_ptr<const Command>& shared_tree_;
   const Command& tree_;
   const ScriptCall& call_;
   std::vector<std::string> words_;
@@ -416,7 +419,21 @@ void open_place(std::string& out, std::string_view file, std::optional<LineIndex
   }
 }
 
-/// The counts' JSON members after the first.
+/// Opens the JSON answer of what is no record: its place, then `ok`, `kind` and
+/// `message`, and `outcome`.
+void open_finding(std::string& out, std::string_view file, std::optional<LineIndex::Place> place, std::string_view kind,
+                  std::string_view message, std::string_view outcome) {
+  open_place(out, file, place);
+  out += R"(,"ok":false,"kind":)";
+  write_json_string(out, kind);
+  out += R"(,"message":)";
+  write_json_string(out, message);
+  out += R"(,"outcome":")";
+  out += outcome;
+  out += '"';
+}
+
+/// `,"rule":` and the id of `kind`'s rule.
 void write_rule_member(std::string& out, RuleKind kind) {
   out += R"(,"rule":)";
   write_json_string(out, rule_of(kind).id);
@@ -504,11 +521,10 @@ class ScriptCheck::Judge final : public ScriptSink {
       if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++f.code_point_column;
     }
     f.message = std::move(message);
-    // The rule, the file, the line's text and the message say which finding it is; the
-    // count of findings alike before it tells repeated lines apart.
+    // The rule, the line's text and the message say which finding it is (the file is the
+    // result's own location, and named as the run was started); the count of findings
+    // alike before it in the file tells repeated lines apart.
     std::string key(rule_of(rule).id);
-    key += '\0';
-    key += file_;
     key += '\0';
     const std::size_t first = line.find_first_not_of(" \t");
     key += first == std::string_view::npos ? std::string_view() : line.substr(first);
@@ -572,14 +588,7 @@ void ScriptCheck::Judge::fault(ScriptFault&& f) {
   }
   std::string& out = check_.out_;
   if (json()) {
-    open_place(out, file_, place);
-    out += R"(,"ok":false,"kind":)";
-    write_json_string(out, kind);
-    out += R"(,"message":)";
-    write_json_string(out, f.what);
-    out += R"(,"outcome":")";
-    out += outcome;
-    out += '"';
+    open_finding(out, file_, place, kind, f.what, outcome);
     write_rule_member(out, rule);
     out += "}\n";
   } else if (answers()) {
@@ -610,12 +619,8 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
     if (silenced(RuleKind::NotCheckable, call.offset, place, last_word)) return;
     ++counts.not_checkable;
     if (json()) {
-      open_place(out, file_, place);
-      out += R"(,"ok":false,"kind":)";
-      write_json_string(out, not_checkable_kind);
-      out += R"(,"message":)";
-      write_json_string(out, judged.not_checkable);
-      out += R"(,"outcome":"not_checkable","word":)";
+      open_finding(out, file_, place, not_checkable_kind, judged.not_checkable, "not_checkable");
+      out += R"(,"word":)";
       write_json_string(out, call.words[judged.blamed]);
       out += R"(,"word_index":)" + std::to_string(judged.blamed);
       write_expansion_array(out, call);
@@ -720,7 +725,7 @@ ScriptCheck::ScriptCheck(ScriptOptions options, std::string& out, std::function<
     : options_(options),
       out_(out),
       spill_(std::move(spill)),
-      tree_(quib::cli::root_command()),
+      tree_(std::make_shared<const quib::cmdline::Command>(quib::cli::root_command())),
       writer_(finding_writer(options.format)) {
   if (writer_) writer_->begin(out_);
 }
@@ -738,12 +743,7 @@ void ScriptCheck::unreadable_file(std::string_view file, std::string_view proble
   ++counts_.unreadable_files;
   const std::string message = "cannot read the file: " + std::string(problem);
   if (options_.format == ReportFormat::Json) {
-    open_place(out_, file, std::nullopt);
-    out_ += R"(,"ok":false,"kind":)";
-    write_json_string(out_, bad_input_kind);
-    out_ += R"(,"message":)";
-    write_json_string(out_, message);
-    out_ += R"(,"outcome":"unreadable")";
+    open_finding(out_, file, std::nullopt, bad_input_kind, message, "unreadable");
     write_rule_member(out_, RuleKind::UnreadableFile);
     out_ += "}\n";
   } else if (options_.format == ReportFormat::Gcc) {

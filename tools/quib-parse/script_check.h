@@ -85,7 +85,7 @@ class ScriptCheck {
   std::string& out_;
   std::function<void()> spill_;
   ScriptCounts counts_;
-  quib::cmdline::Command tree_;
+  std::shared_ptr<const quib::cmdline::Command> tree_;  // one for the whole check, shared with its refusals
   std::unique_ptr<FindingWriter> writer_;
 };
 

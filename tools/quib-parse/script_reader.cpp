@@ -281,18 +281,35 @@ struct Shared {
   };
   std::vector<Variable> quib_variables;
 
+  /// After a part that could not be read, reading goes on at the next line, which may
+  /// lie before what was already given to the sink (an unclosed `(` many lines up): calls
+  /// at or before the last one given are found again, and are not given twice.
+  std::size_t given_up_to = 0;  // one past the offset of the last call or unseen place given
+  bool resumed = false;
+
   /// Gives the sink what was found, in the order of the script.
   void flush() {
     std::stable_sort(calls.begin(), calls.end(),
                      [](const ScriptCall& a, const ScriptCall& b) { return a.offset < b.offset; });
     std::stable_sort(faults.begin(), faults.end(),
                      [](const ScriptFault& a, const ScriptFault& b) { return a.offset < b.offset; });
+    const std::size_t given_before = given_up_to;
+    const auto again = [this, given_before](std::size_t offset) { return resumed && offset < given_before; };
     auto fault = faults.begin();
+    const auto give_fault = [&](ScriptFault& f) {
+      if (f.kind == FaultKind::Unseen) {
+        if (again(f.offset)) return;
+        given_up_to = std::max(given_up_to, f.offset + 1);
+      }
+      sink.fault(std::move(f));
+    };
     for (ScriptCall& call : calls) {
-      for (; fault != faults.end() && fault->offset <= call.offset; ++fault) sink.fault(std::move(*fault));
+      for (; fault != faults.end() && fault->offset <= call.offset; ++fault) give_fault(*fault);
+      if (again(call.offset)) continue;
+      given_up_to = std::max(given_up_to, call.offset + 1);
       sink.call(std::move(call));
     }
-    for (; fault != faults.end(); ++fault) sink.fault(std::move(*fault));
+    for (; fault != faults.end(); ++fault) give_fault(*fault);
     calls.clear();
     faults.clear();
   }
@@ -327,9 +344,14 @@ class Reader {
         out_.open_words = 0;
         const std::size_t line_end = s_.find('\n', fault.offset);
         i_ = line_end == npos ? s_.size() : line_end + 1;
-        // Calls found past the resumption point are found again from there. Only what
-        // was found since the last flush can be, so this stays linear.
+        // Calls found past the resumption point are found again from there: those not
+        // yet given to the sink are dropped here, those given are not given again
+        // (Shared::flush). Only what was found since the last flush is looked at, so this
+        // stays linear.
         std::erase_if(out_.calls, [this](const ScriptCall& call) { return call.offset >= i_; });
+        std::erase_if(out_.faults,
+                      [this](const ScriptFault& f) { return f.kind == FaultKind::Unseen && f.offset >= i_; });
+        out_.resumed = true;
         if (!more()) {
           out_.flush();
           return;
@@ -355,7 +377,7 @@ class Reader {
 
   /// True when a reserved word stands at the reader's place, unquoted and whole.
   [[nodiscard]] bool at_keyword(std::string_view word) const noexcept {
-    if (s_.substr(i_, word.size()) != word) return false;
+    if (i_ >= s_.size() || s_[i_] != word[0] || s_.substr(i_, word.size()) != word) return false;
     const std::size_t after = i_ + word.size();
     return after == s_.size() || is_meta(s_[after]);
   }
@@ -1532,13 +1554,11 @@ class ByteMarks final : public ScriptSink {
   void up_to(std::size_t end) {
     end = std::min(end, text_.size());
     while (scanned_ < end) {
-      // The next CR or NUL is looked for once, not again at every call before it.
-      if (!looked_ || next_ < scanned_) {
-        looked_ = true;
-        next_ = text_.find_first_of(std::string_view("\r\0", 2), scanned_);
-        if (next_ == npos) next_ = text_.size();
-      }
-      const std::size_t hit = next_;
+      // Each of the two is looked for with memchr, once, not again at every call before it.
+      if (!looked_ || next_cr_ < scanned_) next_cr_ = std::min(text_.find('\r', scanned_), text_.size());
+      if (!looked_ || next_nul_ < scanned_) next_nul_ = std::min(text_.find('\0', scanned_), text_.size());
+      looked_ = true;
+      const std::size_t hit = std::min(next_cr_, next_nul_);
       if (hit >= end) {
         scanned_ = end;
         return;
@@ -1563,7 +1583,8 @@ class ByteMarks final : public ScriptSink {
   ScriptSink& sink_;
   std::size_t scanned_ = 0;
   bool looked_ = false;
-  std::size_t next_ = 0;          // the next CR or NUL at or after where it was looked for; the end when none
+  std::size_t next_cr_ = 0;       // the next CR at or after where it was looked for; the end when none
+  std::size_t next_nul_ = 0;      // the same for NUL
   std::size_t nul_line_end_ = 0;  // NULs before this are on a line already marked
 };
 

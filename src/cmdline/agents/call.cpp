@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -78,30 +79,19 @@ void write_expected(std::string& out, const Arg& arg, const std::vector<std::str
     write_json_string(
         out, arg.get_value_type() == ValueType::U64 || arg.get_value_type() == ValueType::U32 ? "integer" : "string");
   }
-  if (arg.get_value_type() == ValueType::U64 || arg.get_value_type() == ValueType::U32) {
+  if (const std::uint64_t largest = detail::largest_value(arg.get_value_type()); largest != 0) {
     out += R"(,"minimum":0,"maximum":)";
-    detail::write_json_number(out, arg.get_value_type() == ValueType::U64 ? std::numeric_limits<std::uint64_t>::max()
-                                                                          : std::numeric_limits<std::uint32_t>::max());
+    detail::write_json_number(out, largest);
   }
   if (arg.get_value_type() == ValueType::Path) out += R"(,"minLength":1)";
   if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {
     write_json_key(out, "enum");
-    out += '[';
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-      if (i > 0) out += ',';
-      write_json_string(out, allowed[i]);
-    }
-    out += ']';
+    detail::write_json_strings(out, allowed);
   }
   if (arg.is_required()) out += R"(,"required":true)";
   if (!conflicts.empty()) {
     write_json_key(out, "conflicts_with");
-    out += '[';
-    for (std::size_t i = 0; i < conflicts.size(); ++i) {
-      if (i > 0) out += ',';
-      write_json_string(out, conflicts[i]);
-    }
-    out += ']';
+    detail::write_json_strings(out, conflicts);
   }
   out += '}';
 }
@@ -630,6 +620,171 @@ ToolCall call_of(const Command& root, std::span<const std::string> words) {
     }
   }
   return {found->name, arguments.dump(-1, ' ', false, Json::error_handler_t::replace)};
+}
+
+namespace detail {
+
+std::string error_answer(const std::string& id, int code, std::string_view message) {
+  std::string out = R"({"jsonrpc":"2.0","id":)";
+  out += id;
+  out += R"(,"error":{"code":)";
+  out += std::to_string(code);
+  out += R"(,"message":)";
+  detail::write_json_string(out, message);
+  out += "}}";
+  return out;
+}
+
+}  // namespace detail
+
+// The protocol server's messages.
+namespace {
+
+using detail::error_answer;
+using detail::parse_error;
+using detail::served_revisions;
+
+// JSON-RPC 2.0's other error codes.
+constexpr int invalid_request = -32600;
+constexpr int method_not_found = -32601;
+constexpr int invalid_params = -32602;
+constexpr int internal_error = -32603;
+
+std::string dumped(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string result_answer(const std::string& id, std::string_view result) {
+  std::string out = R"({"jsonrpc":"2.0","id":)";
+  out += id;
+  out += R"(,"result":)";
+  out += result;
+  out += '}';
+  return out;
+}
+
+/// Whether `id` is one JSON-RPC allows: a string, a number or null.
+bool is_valid_id(const Json& id) { return id.is_string() || id.is_number() || id.is_null(); }
+
+}  // namespace
+
+namespace {
+
+/// One request or notification of a session, answered; empty for a notification.
+class Exchange {
+ public:
+  Exchange(const Command& root, const ToolJudge& judge, std::string_view version, std::string_view tools)
+      : root_(root), judge_(judge), version_(version), tools_(tools) {}
+
+  std::string answer(const Json& message) const {
+    if (!message.is_object()) return error_answer("null", invalid_request, "Invalid Request: not an object");
+    const auto id_at = message.find("id");
+    const bool has_id = id_at != message.end();
+    const std::string id = has_id && is_valid_id(*id_at) ? dumped(*id_at) : "null";
+    if (has_id && !is_valid_id(*id_at)) {
+      return error_answer("null", invalid_request, "Invalid Request: the id must be a string, a number or null");
+    }
+    const auto version = message.find("jsonrpc");
+    if (version == message.end() || *version != "2.0") {
+      return error_answer(id, invalid_request, R"(Invalid Request: "jsonrpc" must be "2.0")");
+    }
+    const auto method_at = message.find("method");
+    if (method_at == message.end()) {
+      // A response to a request of ours; this server sends none, so nothing answers it.
+      if (message.contains("result") || message.contains("error")) return {};
+      return error_answer(id, invalid_request, R"(Invalid Request: no "method")");
+    }
+    if (!method_at->is_string()) return error_answer(id, invalid_request, R"(Invalid Request: "method" is no string)");
+    const auto& method = method_at->get_ref<const std::string&>();
+    const auto params_at = message.find("params");
+    const Json none;
+    const Json& params = params_at == message.end() ? none : *params_at;
+    if (!params.is_null() && !params.is_object() && !params.is_array()) {
+      return error_answer(id, invalid_request, R"(Invalid Request: "params" must be an object or an array)");
+    }
+    if (!has_id) return {};  // a notification (notifications/initialized, cancelled, ...) asks for no answer
+    try {
+      return result_or_error(id, method, params);
+    } catch (const std::exception& e) {
+      return error_answer(id, internal_error, std::string("Internal error: ") + e.what());
+    }
+  }
+
+ private:
+  std::string result_or_error(const std::string& id, const std::string& method, const Json& params) const {
+    if (method == "initialize") return result_answer(id, initialize(params));
+    if (method == "ping") return result_answer(id, "{}");
+    if (method == "tools/list") {
+      std::string result = R"({"tools":)";
+      result += tools_;
+      result += '}';
+      return result_answer(id, result);
+    }
+    if (method == "tools/call") {
+      if (!params.is_object()) return error_answer(id, invalid_params, R"(Invalid params: tools/call takes an object)");
+      const auto name = params.find("name");
+      if (name == params.end() || !name->is_string()) {
+        return error_answer(id, invalid_params, R"(Invalid params: tools/call needs the tool's "name", a string)");
+      }
+      const auto arguments = params.find("arguments");
+      const Json none;
+      return result_answer(id, detail::call_tool(root_, name->get_ref<const std::string&>(),
+                                                 arguments == params.end() ? none : *arguments, judge_));
+    }
+    return error_answer(id, method_not_found, "Method not found: " + method);
+  }
+
+  std::string initialize(const Json& params) const {
+    // The client's revision when it is one served, else the newest, which the client
+    // may take or leave.
+    std::string_view agreed = served_revisions.front();
+    if (params.is_object()) {
+      if (const auto asked = params.find("protocolVersion"); asked != params.end() && asked->is_string()) {
+        for (const std::string_view revision : served_revisions) {
+          if (*asked == revision) agreed = revision;
+        }
+      }
+    }
+    std::string out = R"({"protocolVersion":)";
+    detail::write_json_string(out, agreed);
+    out += R"(,"capabilities":{"tools":{"listChanged":false}},"serverInfo":{"name":)";
+    detail::write_json_string(out, root_.name());
+    out += R"(,"version":)";
+    detail::write_json_string(out, version_);
+    out += R"(},"instructions":)";
+    std::string instructions = "Each tool is a command of ";
+    instructions += root_.name();
+    instructions +=
+        ", its properties the command's arguments. A call is turned into the command's words and judged by its "
+        "parser; a refused call answers with isError, the property at fault, what it expects and the nearest "
+        "valid names.";
+    detail::write_json_string(out, instructions);
+    out += '}';
+    return out;
+  }
+
+  const Command& root_;
+  const ToolJudge& judge_;
+  std::string_view version_;
+  std::string_view tools_;
+};
+
+}  // namespace
+
+std::string McpServer::answer(std::string_view message) {
+  const Json parsed = Json::parse(message, nullptr, false);
+  if (parsed.is_discarded()) return error_answer("null", parse_error, "Parse error: the message is not JSON");
+  const Exchange exchange(root_, judge_, version_, tools_);
+  if (!parsed.is_array()) return exchange.answer(parsed);
+  // A batch: one answer per request, in one array; none at all for notifications alone.
+  if (parsed.empty()) return error_answer("null", invalid_request, "Invalid Request: an empty batch");
+  std::string out;
+  for (const Json& element : parsed) {
+    std::string one = exchange.answer(element);
+    if (one.empty()) continue;
+    out += out.empty() ? '[' : ',';
+    out += one;
+  }
+  if (!out.empty()) out += ']';
+  return out;
 }
 
 }  // namespace quib::cmdline

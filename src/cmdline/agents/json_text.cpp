@@ -23,7 +23,10 @@ void write_json_number(std::string& out, std::uint64_t value) {
   out.append(digits.data(), end);
 }
 
-void write_json_strings(std::string& out, std::span<const std::string> values) {
+namespace {
+
+template <class Text>
+void write_strings(std::string& out, std::span<const Text> values) {
   out += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += ',';
@@ -31,6 +34,12 @@ void write_json_strings(std::string& out, std::span<const std::string> values) {
   }
   out += ']';
 }
+
+}  // namespace
+
+void write_json_strings(std::string& out, std::span<const std::string> values) { write_strings(out, values); }
+
+void write_json_strings(std::string& out, std::span<const std::string_view> values) { write_strings(out, values); }
 
 void write_json_key(std::string& out, std::string_view key, bool first) {
   if (!first) out += ',';

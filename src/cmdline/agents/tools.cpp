@@ -17,6 +17,7 @@
 #include "cmdline/agents/json_text.h"
 #include "cmdline/doc_model.h"
 #include "cmdline/render.h"
+#include "cmdline/suggest.h"
 #include "cmdline/utf8.h"
 #include "cmdline/word_rules.h"
 
@@ -52,25 +53,6 @@ void collect(const Command& command, std::vector<const Command*>& levels, std::v
 }
 
 char lower(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-/// Edit distance that counts a swap of two neighbours as one edit.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> before(b.size() + 1);
-  std::vector<std::size_t> prev(b.size() + 1);
-  std::vector<std::size_t> cur(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) cur[j] = std::min(cur[j], before[j - 2] + 1);
-    }
-    std::swap(before, prev);
-    std::swap(prev, cur);
-  }
-  return prev[b.size()];
-}
 
 }  // namespace
 
@@ -167,15 +149,11 @@ std::vector<std::string> nearest_names(std::string_view wrong, const std::vector
     if (folded_name(c) == folded) out.emplace_back(c);
   }
   if (!out.empty() || folded.empty()) return out;
-  // Close enough to be worth suggesting: at most two edits, and fewer than half the name,
-  // so that "x" does not suggest "ls".
+  // Close enough as the parser's own tips judge it, the names folded alike.
   std::vector<std::pair<std::size_t, std::string_view>> scored;
   for (const std::string_view c : candidates) {
-    const std::string other = folded_name(c);
-    const std::size_t gap = other.size() > folded.size() ? other.size() - folded.size() : folded.size() - other.size();
-    if (gap > 2) continue;
-    const std::size_t d = edit_distance(folded, other);
-    if (d <= 2 && 2 * d < other.size()) scored.emplace_back(d, c);
+    if (const std::size_t score = closeness(folded, folded_name(c)); score != no_suggestion)
+      scored.emplace_back(score, c);
   }
   std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   constexpr std::size_t most = 3;
@@ -211,9 +189,7 @@ void write_value_schema(std::string& out, const Arg& arg) {
     case ValueType::U64:
     case ValueType::U32:
       out += R"("type":"integer","minimum":0,"maximum":)";
-      detail::write_json_number(out, arg.get_value_type() == ValueType::U64
-                                         ? std::numeric_limits<std::uint64_t>::max()
-                                         : std::numeric_limits<std::uint32_t>::max());
+      detail::write_json_number(out, detail::largest_value(arg.get_value_type()));
       break;
     case ValueType::Path:
       out += R"("type":"string","minLength":1)";
@@ -223,12 +199,8 @@ void write_value_schema(std::string& out, const Arg& arg) {
       break;
   }
   if (const auto allowed = arg.get_allowed_values(); !allowed.empty()) {
-    out += R"(,"enum":[)";
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-      if (i > 0) out += ',';
-      write_json_string(out, allowed[i]);
-    }
-    out += ']';
+    write_json_key(out, "enum");
+    detail::write_json_strings(out, allowed);
   }
 }
 
@@ -396,12 +368,7 @@ void write_property(std::string& out, const Arg& arg, const Rules& rules) {
 }
 
 void write_id_array(std::string& out, const std::vector<std::string_view>& ids) {
-  out += '[';
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i > 0) out += ',';
-    write_json_string(out, ids[i]);
-  }
-  out += ']';
+  detail::write_json_strings(out, ids);
 }
 
 void write_input_schema(std::string& out, const detail::Tool& tool) {

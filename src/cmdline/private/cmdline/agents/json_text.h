@@ -19,6 +19,8 @@ void write_json_number(std::string& out, std::uint64_t value);
 
 /// Writes `values` as a JSON array of strings.
 void write_json_strings(std::string& out, std::span<const std::string> values);
+/// The same for views of strings (ids, allowed values).
+void write_json_strings(std::string& out, std::span<const std::string_view> values);
 
 /// Writes `,"key":` (or `"key":` when `first`), the key written as it is (ASCII, no escape needed).
 void write_json_key(std::string& out, std::string_view key, bool first = false);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,13 @@ struct Property {
 /// again (each value its own occurrence).
 [[nodiscard]] constexpr bool takes_array(const Arg& arg) noexcept {
   return arg.takes_multiple_values() || arg.is_trailing() || (arg.get_action() == Action::Append && !arg.is_flag());
+}
+
+/// The largest value of an integer type (U64, U32); 0 for the others.
+[[nodiscard]] constexpr std::uint64_t largest_value(ValueType type) noexcept {
+  if (type == ValueType::U64) return std::numeric_limits<std::uint64_t>::max();
+  if (type == ValueType::U32) return std::numeric_limits<std::uint32_t>::max();
+  return 0;
 }
 
 /// Whether `name` is one the protocol allows for a tool: 1 to 128 of A-Z, a-z, 0-9, `_`, `-`, `.`.
