@@ -21,7 +21,6 @@
 namespace quib::cmdline {
 namespace {
 
-
 /// A matched command and the level above it: the path of words ("quib live start") is
 /// rebuilt from this chain only when a message needs it, never on the success path.
 struct Level {
