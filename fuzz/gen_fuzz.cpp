@@ -111,7 +111,8 @@ void check_snapshot(const Checks& checks, const Command& root, fuzz::Texts& text
   // numbers out of range, bytes after it), never a crash, and what it reads is compared
   // and reported as text.
   const std::string_view piece = texts.next();
-  const std::size_t at = piece.empty() ? 0 : static_cast<unsigned char>(piece.front()) * 131U % (text.size() + 1);
+  const std::size_t at =
+      piece.empty() ? 0 : std::size_t{static_cast<unsigned char>(piece.front())} * 131U % (text.size() + 1);
   const std::string hostile = text.substr(0, at) + std::string(piece) + text.substr(at);
   try {
     check_reports(model, release::from_text(hostile, "newer"));

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell_words.h"
+#include "script_reader.h"
 #include "test_process.h"
 
 namespace {
@@ -169,6 +169,8 @@ TEST(ShellWordsTest, SplitsAsBashDoes) {
       {"globs", "send a* ? [ab] x]", "", {1, 2, 3}},
       {"quoted globs are plain", R"(send 'a*' "?" \[)", "", {}},
       {"a leading tilde", "send ~ ~/x a~ '~'", "", {1, 2}},
+      // One reader with the script check's: bash's own strings are read as bash reads them.
+      {"bash's $'...' strings", R"(send $'a\tb\x41' $'it\'s')", "", {}},
       {"unclosed single quote", "send 'abc", "", {}, ShellProblem::UnclosedQuote, 5},
       {"unclosed double quote", R"(send "a\")", "", {}, ShellProblem::UnclosedQuote, 5},
       {"unclosed backquote", "send `id", "", {}, ShellProblem::UnclosedQuote, 5},

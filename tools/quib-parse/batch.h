@@ -10,7 +10,7 @@
 
 #include <quib/cmdline/command.h>
 
-#include "shell_words.h"
+#include "script_reader.h"
 
 namespace quib_parse {
 

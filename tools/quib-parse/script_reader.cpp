@@ -47,6 +47,11 @@ struct ReadFault {
   std::string what;
 };
 
+/// Thrown in line mode at a backslash that ends the line.
+struct LineEnd {
+  std::size_t offset;
+};
+
 /// One word as read: its text with quotes removed and what the shell would do to it.
 struct Word {
   std::string text;
@@ -362,6 +367,36 @@ class Reader {
 
   /// Reads the whole text as the body of a substitution: a fault ends the enclosing part.
   void body() { list(Stop::End, 0); }
+
+  /// Reads the text as one line holding one simple command: its words, quotes removed and
+  /// expansions as written (no braces expanded: a POSIX shell has none).
+  void line(std::vector<std::string>& words, ShellLine& result) {
+    line_mode_ = true;
+    while (true) {
+      skip_blanks();
+      if (!more() || at() == '#') return;
+      if (is_meta(at())) {
+        result.problem = ShellProblem::Operator;
+        result.at = i_;
+        return;
+      }
+      Word word;
+      opened_ = npos;
+      try {
+        read_word(word);
+      } catch (const LineEnd& end) {
+        result.problem = ShellProblem::Continued;
+        result.at = end.offset;
+        return;
+      } catch (const ReadFault& fault) {
+        result.problem = ShellProblem::UnclosedQuote;
+        result.at = opened_ != npos ? opened_ : fault.offset;
+        return;
+      }
+      if (word.expands) result.expanding.push_back(words.size());
+      words.push_back(std::move(word.text));
+    }
+  }
 
  private:
   [[nodiscard]] bool more() const noexcept { return i_ < s_.size(); }
@@ -908,6 +943,8 @@ class Reader {
       if (c == '\\') {
         if (at(1) == '\n') {
           i_ += 2;
+        } else if (i_ + 1 == s_.size() && line_mode_) {
+          throw LineEnd{i_};
         } else if (i_ + 1 == s_.size()) {
           w.text += '\\';
           ++i_;
@@ -929,6 +966,8 @@ class Reader {
         continue;
       }
       if (is_meta(c)) break;
+      const bool opens = c == '\'' || c == '"' || c == '`' || (c == '$' && (at(1) == '(' || at(1) == '{'));
+      if (line_mode_ && opens && out_.open_words == 1) opened_ = i_;
       switch (c) {
         case '\'': {
           const std::size_t close = s_.find('\'', i_ + 1);
@@ -1532,6 +1571,11 @@ class Reader {
   std::size_t depth_;
   Shared& out_;
   bool top_ = false;  // the reader of the whole script, which flushes
+  // Reading one line as one simple command (a batch's shell line): a backslash that ends
+  // it is a fault, not a character, and a fault is placed at the quote or substitution of
+  // the line's own word that it leaves open.
+  bool line_mode_ = false;
+  std::size_t opened_ = npos;  // the line word's quote or substitution not yet closed
   std::size_t i_ = 0;
   std::vector<Heredoc> pending_;
 };
@@ -1602,6 +1646,43 @@ class Collect final : public ScriptSink {
 };
 
 }  // namespace
+
+void split_shell_line(std::string_view line, std::vector<std::string>& words, ShellLine& result) {
+  words.clear();
+  result.problem = ShellProblem::None;
+  result.at = 0;
+  result.expanding.clear();
+  ScriptRead ignored;
+  Collect collect(ignored);
+  Shared shared(collect);
+  Reader(line, nullptr, 0, shared).line(words, result);
+}
+
+std::string shell_problem_text(std::string_view line, const ShellLine& result) {
+  const std::string column = std::to_string(result.at + 1);
+  switch (result.problem) {
+    case ShellProblem::None:
+      return {};
+    case ShellProblem::UnclosedQuote: {
+      const char c = line[result.at];
+      std::string what = c == '\''  ? "single quote"
+                         : c == '"' ? "double quote"
+                         : c == '`' ? "backquote"
+                                    : "'" + std::string(line.substr(result.at, 2)) + "'";
+      return "unclosed " + what + " at column " + column + ": a shell could not read this line";
+    }
+    case ShellProblem::Operator: {
+      std::size_t length = 1;
+      if (result.at + 1 < line.size() && is_meta(line[result.at + 1]) && !is_blank(line[result.at + 1])) length = 2;
+      return "'" + std::string(line.substr(result.at, length)) + "' at column " + column +
+             " is a shell operator: one simple command per line is read (no lists, pipes or redirections)";
+    }
+    case ShellProblem::Continued:
+      return "the line ends with a backslash at column " + column +
+             ": a command continued on the next line is not read";
+  }
+  return {};
+}
 
 void read_script(std::string_view text, ScriptSink& sink) {
   ByteMarks marks(text, sink);

@@ -84,6 +84,36 @@ void read_script(std::string_view text, ScriptSink& sink);
 /// The same, kept in lists.
 [[nodiscard]] ScriptRead read_script(std::string_view text);
 
+// One line read as one simple command, for a batch of shell lines: the words a POSIX
+// shell would hand to the command it names, by the same reader as a whole script's.
+
+/// Why a line could not be read as one simple command.
+enum class ShellProblem : std::uint8_t {
+  None,           ///< the line was read into words
+  UnclosedQuote,  ///< a quote, backquote, `$(` or `${` that the line does not close
+  Operator,       ///< an unquoted `|`, `&`, `;`, `<`, `>`, `(` or `)`: more than a simple command
+  Continued,      ///< an unquoted backslash ends the line: the command goes on on the next one
+};
+
+/// What became of a line read as a shell reads it.
+struct ShellLine {
+  ShellProblem problem = ShellProblem::None;
+  std::size_t at = 0;  ///< byte offset of what opened the unclosed part, of the operator or of the backslash
+  /// Indices (into the words) of words a shell would expand: a `$` or a backquote
+  /// outside single quotes, an unquoted `*`, `?` or `[`, a leading unquoted `~`. Such a
+  /// word is kept as written, its quotes removed.
+  std::vector<std::size_t> expanding;
+};
+
+/// Reads `line` into `words` (cleared first) as a POSIX shell would split it. A `#`
+/// that begins a word begins a comment; blanks are spaces and tabs. `result` is
+/// overwritten; its storage is reused from line to line.
+void split_shell_line(std::string_view line, std::vector<std::string>& words, ShellLine& result);
+
+/// One sentence saying what is wrong with a line that could not be read ("unclosed
+/// double quote at column 12"); empty when nothing is.
+[[nodiscard]] std::string shell_problem_text(std::string_view line, const ShellLine& result);
+
 /// Turns byte offsets of one text into lines and columns, both from 1 (columns in bytes).
 /// It keeps one entry per 4 KiB of text, not one per line, so a script of empty lines
 /// costs it little; a place is found from the nearest entry, or from the place asked for
