@@ -11,6 +11,9 @@
 
 namespace quib::cli {
 
+template void write_set_form<TextFormat>(std::string& out, const LiveCommands& set);
+template void write_set_form<TextFormat>(std::string& out, const Commands& set);
+
 void write_quoted(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size() + 2);
   out += '"';

@@ -7,6 +7,9 @@
 #include <quib/cmdline/escape.h>
 #include "cmdline/agents/json_text.h"
 
+template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::LiveCommands& set);
+template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::Commands& set);
+
 namespace quib_parse {
 
 void write_json_string(std::string& out, std::string_view bytes) {

@@ -37,6 +37,16 @@ struct JsonFormat {
   static void record(std::string& out, const quib::cli::RecordView& record);
 };
 
+}  // namespace quib_parse
+
+// The JSON form of the two command sets is compiled once, in json_form.cpp.
+extern template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out,
+                                                                       const quib::cli::LiveCommands& set);
+extern template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out,
+                                                                       const quib::cli::Commands& set);
+
+namespace quib_parse {
+
 /// Appends the JSON form of `value` to `out`.
 template <class T>
 void write_json_form(std::string& out, const T& value) {

@@ -101,15 +101,23 @@ template <class Format, Record T>
 struct ValueForm<Format, T> {
   static void write(std::string& out, const T& v) { Format::record(out, fields_of(v)); }
 };
+/// Appends the form of a set of commands (Commands, LiveCommands): the command it holds.
+/// Not inline: finding the `fields_of` of a set weighs converting it into every record
+/// pointer, which would cost each file that writes a set; a form instantiates it once,
+/// in its own source (see TextFormat).
+template <class Format, class Set>
+void write_set_form(std::string& out, const Set& set) {
+  Format::record(out, fields_of(set));
+}
 /// A set of commands: the command it holds.
 template <class Format>
 struct ValueForm<Format, LiveCommands> {
-  static void write(std::string& out, const LiveCommands& v) { Format::record(out, fields_of(v)); }
+  static void write(std::string& out, const LiveCommands& v) { write_set_form<Format>(out, v); }
 };
 /// See ValueForm<Format, LiveCommands>.
 template <class Format>
 struct ValueForm<Format, Commands> {
-  static void write(std::string& out, const Commands& v) { Format::record(out, fields_of(v)); }
+  static void write(std::string& out, const Commands& v) { write_set_form<Format>(out, v); }
 };
 
 /// Appends the value of one field of a record in `Format`: for a form's `record`.
@@ -150,6 +158,10 @@ requires HasValueForm<Format, T>
   ValueForm<Format, T>::write(out, value);
   return out;
 }
+
+// The text form of the two command sets is compiled once, in text_form.cpp.
+extern template void write_set_form<TextFormat>(std::string& out, const LiveCommands& set);
+extern template void write_set_form<TextFormat>(std::string& out, const Commands& set);
 
 /// Writes a value's text form.
 template <class T>
