@@ -96,10 +96,11 @@ status=0
 if ((fix)); then
   ((${#format_files[@]} == 0)) || clang-format -i "${format_files[@]}"
 else
-  unformatted=()
-  for f in "${format_files[@]}"; do
-    clang-format --dry-run -Werror "$f" 2>/dev/null || unformatted+=("$f")
-  done
+  # One clang-format for all: it names each file it would change in its messages.
+  mapfile -t unformatted < <(
+    printf '%s\0' "${format_files[@]}" | xargs -0 -r clang-format --dry-run -Werror 2>&1 >/dev/null |
+      sed -n 's/^\(.*\):[0-9][0-9]*:[0-9][0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u
+  )
   if ((${#unformatted[@]})); then
     echo 'not formatted as .clang-format says (clang-format -i FILE... rewrites them):'
     printf '  %s\n' "${unformatted[@]}"

@@ -21,8 +21,6 @@
 namespace quib::cmdline {
 namespace {
 
-constexpr std::size_t none = static_cast<std::size_t>(-1);
-
 /// A matched command and the level above it: the path of words ("quib live start") is
 /// rebuilt from this chain only when a message needs it, never on the success path.
 struct Level {
