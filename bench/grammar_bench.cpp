@@ -12,7 +12,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/style.h>
-#include "answer.h"
+#include "scripts/answer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "script_check.h"
+#include "scripts/script_check.h"
 
 namespace {
 

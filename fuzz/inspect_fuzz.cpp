@@ -15,10 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "answer.h"
 #include "batch.h"
 #include "fuzz_check.h"
-#include "script_check.h"
+#include "scripts/answer.h"
+#include "scripts/script_check.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "script_reader.h"
+#include "scripts/script_reader.h"
 #include "test_process.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <quib/cli/text_form.h>
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/native.h>
-#include "answer.h"
-#include "json_form.h"
+#include "scripts/answer.h"
+#include "scripts/json_form.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script_reader.h"
+#include "scripts/script_reader.h"
 #include "test_process.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <quib/cli/facts.h>
 #include <quib/cli/grammar.h>
 #include <quib/cmdline/program.h>
-#include "answer.h"
-#include "json_form.h"
-#include "script_check.h"
+#include "scripts/answer.h"
+#include "scripts/json_form.h"
+#include "scripts/script_check.h"
 
 namespace quib_parse {
 

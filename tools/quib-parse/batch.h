@@ -10,7 +10,7 @@
 
 #include <quib/cmdline/command.h>
 
-#include "script_reader.h"
+#include "scripts/script_reader.h"
 
 namespace quib_parse {
 

@@ -37,12 +37,12 @@
 #include <quib/cmdline/terminal.h>
 #include <algorithm>
 #include <optional>
-#include "answer.h"
 #include "batch.h"
 #include "io.h"
 #include "own_command.h"
-#include "script_check.h"
-#include "version.h"
+#include "scripts/answer.h"
+#include "scripts/script_check.h"
+#include "scripts/version.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "cmdline/doc_model.h"
 #include "cmdline/word_rules.h"
 #include "page.h"
-#include "version.h"
+#include "scripts/version.h"
 
 namespace quib_parse {
 

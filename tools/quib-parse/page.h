@@ -8,7 +8,7 @@
 
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/terminal.h>
-#include "findings.h"
+#include "scripts/findings.h"
 
 namespace quib_parse::page {
 

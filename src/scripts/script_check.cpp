@@ -2,7 +2,7 @@
 // that comes from the shell is first given to it as written; only when the parser blames
 // such a word is it judged as unknown (a value stood in for, or the call not checkable),
 // so no rule of the grammar is written twice here.
-#include "script_check.h"
+#include "scripts/script_check.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,11 +22,11 @@
 #include <quib/cmdline/matches.h>
 #include <quib/cmdline/native.h>
 #include <quib/cmdline/parse.h>
-#include "answer.h"
 #include "cmdline/render.h"
 #include "cmdline/utf8.h"
-#include "json_form.h"
-#include "script_reader.h"
+#include "scripts/answer.h"
+#include "scripts/json_form.h"
+#include "scripts/script_reader.h"
 
 namespace quib_parse {
 

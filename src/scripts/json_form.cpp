@@ -1,4 +1,4 @@
-#include "json_form.h"
+#include "scripts/json_form.h"
 
 #include <cstdint>
 #include <string>

@@ -15,7 +15,7 @@
 
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/program.h>
-#include "findings.h"
+#include "scripts/findings.h"
 
 namespace quib_parse {
 

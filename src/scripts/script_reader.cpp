@@ -4,7 +4,7 @@
 // the words of `for` and `[[`). Compound commands are read flat: their reserved words
 // only mark that a new command begins, since any command inside them may call quib.
 // Every character bash treats specially is ASCII, so other bytes pass through unchanged.
-#include "script_reader.h"
+#include "scripts/script_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The writers of the formats that take findings alone. Each escapes what came from the
 // script as its format needs, after the engine's table has made every control visible.
-#include "findings.h"
+#include "scripts/findings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include <quib/cmdline/escape.h>
-#include "json_form.h"
-#include "version.h"
+#include "scripts/json_form.h"
+#include "scripts/version.h"
 
 namespace quib_parse {
 

@@ -1,4 +1,4 @@
-#include "answer.h"
+#include "scripts/answer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
-#include "json_form.h"
+#include "scripts/json_form.h"
 
 namespace quib_parse {
 
