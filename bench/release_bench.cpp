@@ -45,7 +45,8 @@ std::string arguments(std::int64_t count) {
     if (i > 0) text += ',';
     text += R"({"id":")" + id + R"(","form":"flag","long":")" + id +
             R"(","short":null,"value_name":"V","type":"flag","action":"set_true","required":false,"default":null,)"
-            R"("conflicts":[")" + 'a' + std::to_string((i + 1) % count) +
+            R"("conflicts":[")" +
+            'a' + std::to_string((i + 1) % count) +
             R"("],"multiple_values":false,"trailing":false,"hidden":false,"help":"","long_help":""})";
   }
   return text + "],\"subcommands\":[]}]}}";

@@ -204,7 +204,8 @@ TEST(WordRules, KeptApartGivesWhatAScanOfEveryArgumentGives) {
   const auto pick = [&](unsigned below) { return std::uniform_int_distribution<unsigned>(0, below - 1)(draw); };
   for (int round = 0; round < 300; ++round) {
     ShapeCommand c;
-    c.args.resize(pick(7));
+    // Small commands are scanned, larger ones indexed: both ways are drawn.
+    c.args.resize(pick(round % 2 == 0 ? 7 : 48));
     for (ShapeArg& a : c.args) {
       a.id = ids[pick(5)];
       a.alone = pick(6) == 0;

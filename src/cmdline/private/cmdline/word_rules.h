@@ -178,28 +178,35 @@ class KeptApart {
  public:
   explicit KeptApart(const C& command) : args_(Shape::args(command)) {
     const std::size_t n = args_.size();
+    if (Shape::group_exclusive(command)) {
+      members_ = Shape::members(command);
+      in_group_.assign(n, false);
+    }
+    // A scan of a few arguments costs less than building the index: commands as people
+    // declare them are answered without it.
+    if (n <= scan_below) {
+      for (std::size_t j = 0; j < n; ++j) {
+        if (!in_group_.empty())
+          in_group_[j] = std::find(members_.begin(), members_.end(), Shape::id(args_[j])) != members_.end();
+      }
+      return;
+    }
     by_id_.reserve(n);
     for (std::size_t j = 0; j < n; ++j) {
       by_id_.emplace_back(Shape::id(args_[j]), j);
       for (const auto& id : Shape::conflicts(args_[j])) named_by_.emplace_back(std::string_view(id), j);
       if (Shape::alone(args_[j])) alone_.push_back(j);
     }
-    // Stable, so that an id given twice finds its first argument, as a search from the front does.
-    std::ranges::stable_sort(by_id_, {}, &Entry::first);
+    // By id, then by argument: an id given twice finds its first argument, as a search
+    // from the front does.
+    std::ranges::sort(by_id_);
     std::ranges::sort(named_by_);
     // One argument naming an id twice in its conflicts gives that pair once for it.
     named_by_.erase(std::unique(named_by_.begin(), named_by_.end()), named_by_.end());
-    if (Shape::group_exclusive(command)) {
-      const auto members = Shape::members(command);
-      in_group_.assign(n, false);
-      group_.reserve(members.size());
-      for (const auto& id : members) {
-        const std::size_t j = index_of(id);
-        group_.push_back(j);
-        // Every argument of a member's id is in the group, not only the first.
-        for (auto at = lower(by_id_, id); at != by_id_.end() && at->first == std::string_view(id); ++at)
-          in_group_[at->second] = true;
-      }
+    for (const auto& id : members_) {
+      // Every argument of a member's id is in the group, not only the first.
+      for (auto at = lower(by_id_, id); at != by_id_.end() && at->first == std::string_view(id); ++at)
+        in_group_[at->second] = true;
     }
   }
 
@@ -216,19 +223,34 @@ class KeptApart {
     const auto give = [&](std::size_t j, Apart why) {
       if (j < n && j != i) each(j, why);
     };
+    const bool indexed = n > scan_below;
     for (const auto& id : Shape::conflicts(arg)) give(index_of(id), Apart::Conflict);
     const std::string_view self = Shape::id(arg);
-    for (auto at = lower(named_by_, self); at != named_by_.end() && at->first == self; ++at)
-      give(at->second, Apart::Conflict);
+    if (indexed) {
+      for (auto at = lower(named_by_, self); at != named_by_.end() && at->first == self; ++at)
+        give(at->second, Apart::Conflict);
+    } else {
+      for (std::size_t j = 0; j < n; ++j) {
+        const auto& named = Shape::conflicts(args_[j]);
+        if (std::find(named.begin(), named.end(), self) != named.end()) give(j, Apart::Conflict);
+      }
+    }
     if (!in_group_.empty() && in_group_[i]) {
-      for (const std::size_t j : group_) give(j, Apart::Group);
+      for (const auto& id : members_) give(index_of(id), Apart::Group);
     }
     if (Shape::alone(arg)) {
       for (std::size_t j = 0; j < n; ++j) give(j, Apart::Alone);
-    } else {
+    } else if (indexed) {
       for (const std::size_t j : alone_) give(j, Apart::Alone);
+    } else {
+      for (std::size_t j = 0; j < n; ++j) {
+        if (Shape::alone(args_[j])) give(j, Apart::Alone);
+      }
     }
   }
+
+  /// Up to this many arguments the rule scans them rather than build the index.
+  static constexpr std::size_t scan_below = 16;
 
   /// The number of arguments of the command.
   [[nodiscard]] std::size_t size() const noexcept { return args_.size(); }
@@ -242,6 +264,11 @@ class KeptApart {
   }
   /// The first argument of `id`; the number of arguments when none has it.
   std::size_t index_of(std::string_view id) const {
+    if (args_.size() <= scan_below) {
+      std::size_t j = 0;
+      while (j < args_.size() && Shape::id(args_[j]) != id) ++j;
+      return j;
+    }
     const auto at = lower(by_id_, id);
     return at != by_id_.end() && at->first == id ? at->second : args_.size();
   }
@@ -249,7 +276,7 @@ class KeptApart {
   std::span<const std::remove_cvref_t<decltype(Shape::args(std::declval<const C&>())[0])>> args_;
   std::vector<Entry> by_id_;     ///< (id, argument), by id, then as declared
   std::vector<Entry> named_by_;  ///< (id conflicted with, argument naming it), each once
-  std::vector<std::size_t> group_;  ///< the exclusive group's members' first arguments, as listed
+  std::remove_cvref_t<decltype(Shape::members(std::declval<const C&>()))> members_{};  ///< the exclusive group's
   std::vector<bool> in_group_;      ///< by argument: its id is a member's; empty without an exclusive group
   std::vector<std::size_t> alone_;  ///< the arguments that stand alone, as declared
 };
