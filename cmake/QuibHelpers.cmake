@@ -8,6 +8,18 @@ include(GoogleTest)
 # -Warray-bounds and -Wrestrict in std::string code inlined into the tests.)
 set(QUIB_TEST_OPTIMIZATION -O0)
 
+# The grammar's public headers that a file of the project's own code parses at length:
+# the precompiled header of the grammar's code (quib_grammar_code) and, with GoogleTest's,
+# of the tests (quib_test_code).
+set(QUIB_GRAMMAR_PCH_HEADERS
+  <quib/cli/commands.h>
+  <quib/cli/grammar.h>
+  <quib/cli/text_form.h>
+  <quib/cmdline/command.h>
+  <quib/cmdline/error.h>
+  <quib/cmdline/parse.h>
+)
+
 # quib_test_code(TARGET)
 # Gives a target the settings of test code: the optimisation level above, and the
 # precompiled header every test shares (GoogleTest and the public headers of the engine
@@ -24,16 +36,7 @@ function(quib_test_code target)
     add_library(quib_test_pch OBJECT ${PROJECT_BINARY_DIR}/quib_test_pch.cpp)
     target_link_libraries(quib_test_pch PRIVATE quib::cli GTest::gtest)
     target_compile_options(quib_test_pch PRIVATE ${QUIB_TEST_OPTIMIZATION})
-    target_precompile_headers(quib_test_pch PRIVATE
-      <gtest/gtest.h>
-      <quib/cli/commands.h>
-      <quib/cli/grammar.h>
-      <quib/cli/text_form.h>
-      <quib/cmdline/command.h>
-      <quib/cmdline/error.h>
-      <quib/cmdline/matches.h>
-      <quib/cmdline/parse.h>
-    )
+    target_precompile_headers(quib_test_pch PRIVATE <gtest/gtest.h> ${QUIB_GRAMMAR_PCH_HEADERS} <quib/cmdline/matches.h>)
   endif()
   target_compile_options(${target} PRIVATE ${QUIB_TEST_OPTIMIZATION})
   target_precompile_headers(${target} REUSE_FROM quib_test_pch)
@@ -67,14 +70,7 @@ function(quib_grammar_code target)
     # Include directories rather than a link to quib::cli, which itself uses this header.
     target_include_directories(quib_grammar_pch PRIVATE ${PROJECT_SOURCE_DIR}/include)
     target_compile_features(quib_grammar_pch PRIVATE cxx_std_20)
-    target_precompile_headers(quib_grammar_pch PRIVATE
-      <quib/cli/commands.h>
-      <quib/cli/grammar.h>
-      <quib/cli/text_form.h>
-      <quib/cmdline/command.h>
-      <quib/cmdline/error.h>
-      <quib/cmdline/parse.h>
-    )
+    target_precompile_headers(quib_grammar_pch PRIVATE ${QUIB_GRAMMAR_PCH_HEADERS})
   endif()
   target_precompile_headers(${target} REUSE_FROM quib_grammar_pch)
 endfunction()

@@ -1,19 +1,18 @@
-// The quoted texts of the text form, escaped by the engine's table, and the value
-// writers that are not inline.
+// The quoted texts of the text form, escaped by the engine's table, and the parts of the
+// text form that are not inline.
 #include <quib/cli/text_form.h>
 
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/native.h>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstddef>
 #include <cstdint>
-#include <type_traits>
-#include <variant>
 
 namespace quib::cli {
+
+template void write_set_form<TextFormat>(std::string& out, const LiveCommands& set);
+template void write_set_form<TextFormat>(std::string& out, const Commands& set);
 
 void write_quoted(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size() + 2);
@@ -22,7 +21,7 @@ void write_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void TextForm<RecordView>::write(std::string& out, const RecordView& record) {
+void TextFormat::record(std::string& out, const RecordView& record) {
   out += record.name;
   if (record.fields.empty()) return;
   out += " { ";
@@ -32,18 +31,12 @@ void TextForm<RecordView>::write(std::string& out, const RecordView& record) {
     first = false;
     out += field.name;
     out += ": ";
-    std::visit([&](const auto* value) { write_text_form(out, *value); }, field.value);
+    write_field_value<TextFormat>(out, field.value);
   }
   out += " }";
 }
 
-void TextForm<LiveCommands>::write(std::string& out, const LiveCommands& v) {
-  TextForm<RecordView>::write(out, fields_of(v));
-}
-
-void TextForm<Commands>::write(std::string& out, const Commands& v) { TextForm<RecordView>::write(out, fields_of(v)); }
-
-void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
+void TextFormat::number(std::string& out, std::uint64_t v) {
   std::array<char, 20> digits{};  // 18446744073709551615 has 20 digits
   auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr;
   out.append(digits.data(), end);
@@ -53,8 +46,6 @@ void TextForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
 // bytes, which need not be valid UTF-8: each byte that is not part of valid UTF-8 comes
 // out as `\x` and two upper-case hex digits, so the path stays on one line and no byte is
 // lost or replaced.
-void TextForm<std::filesystem::path>::write(std::string& out, const std::filesystem::path& v) {
-  write_quoted(out, cmdline::utf8_of(v));
-}
+void TextFormat::path(std::string& out, const std::filesystem::path& v) { write_quoted(out, cmdline::utf8_of(v)); }
 
 }  // namespace quib::cli

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include <quib/cmdline/escape.h>
 #include "cmdline/agents/json_text.h"
+
+template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::LiveCommands& set);
+template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::Commands& set);
 
 namespace quib_parse {
 
@@ -16,28 +18,18 @@ void write_json_string(std::string& out, std::string_view bytes) {
   out += '"';
 }
 
-void write_json_record(std::string& out, const quib::cli::RecordView& record) {
+void JsonFormat::record(std::string& out, const quib::cli::RecordView& record) {
   out += R"({"variant":)";
   write_json_string(out, record.name);
   for (const auto& field : record.fields) {
     out += ',';
     write_json_string(out, field.name);
     out += ':';
-    std::visit([&](const auto* value) { write_json_form(out, *value); }, field.value);
+    quib::cli::write_field_value<JsonFormat>(out, field.value);
   }
   out += '}';
 }
 
-void JsonForm<quib::cli::LiveCommands>::write(std::string& out, const quib::cli::LiveCommands& v) {
-  write_json_record(out, quib::cli::fields_of(v));
-}
-
-void JsonForm<quib::cli::Commands>::write(std::string& out, const quib::cli::Commands& v) {
-  write_json_record(out, quib::cli::fields_of(v));
-}
-
-void JsonForm<std::uint64_t>::write(std::string& out, std::uint64_t v) {
-  quib::cmdline::detail::write_json_number(out, v);
-}
+void JsonFormat::number(std::string& out, std::uint64_t v) { quib::cmdline::detail::write_json_number(out, v); }
 
 }  // namespace quib_parse

@@ -1,5 +1,7 @@
 // The one-line text form of quib records and of their field values, used in failure
-// messages: `Ring { target: "target", from: None }`.
+// messages: `Ring { target: "target", from: None }`. Written by one family of value
+// writers, ValueForm<Format, T>, shared with any other form of the same records (the
+// inspector's JSON): a form says only how it writes what differs from form to form.
 #pragma once
 
 #include <quib/cmdline/cxx_standard.h>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -18,104 +21,166 @@
 
 namespace quib::cli {
 
-/// Writes a value's text form; one specialization per value type.
-template <class T>
-struct TextForm;
+/// Writes a value in the form `Format` describes; one specialization per value type, the
+/// same for every form. `Format` says how the form writes what differs:
+/// - `text(out, std::string_view)`, `number(out, std::uint64_t)` and
+///   `path(out, const std::filesystem::path&)`;
+/// - `absent`, the text of an absent optional value, and `present_open`/`present_close`,
+///   what stands either side of a present one;
+/// - `list_separator`, what stands between the items of a list in `[` and `]`;
+/// - `record(out, const RecordView&)`, a record seen through its fields (it writes each
+///   field's value with write_field_value<Format>).
+template <class Format, class T>
+struct ValueForm;
 
-/// A type with a text form.
-template <class T>
-concept HasTextForm = requires(std::string& out, const T& v) {
-  TextForm<T>::write(out, v);
+/// A type with a form in `Format`.
+template <class Format, class T>
+concept HasValueForm = requires(std::string& out, const T& v) {
+  ValueForm<Format, T>::write(out, v);
 };
 
-/// Writes `text` in double quotes with the escapes of the text form.
-void write_quoted(std::string& out, std::string_view text);
-
-/// A text: quoted, with escapes.
-template <>
-struct TextForm<std::string> {
-  static void write(std::string& out, const std::string& v) { write_quoted(out, v); }
+/// A text.
+template <class Format>
+struct ValueForm<Format, std::string> {
+  static void write(std::string& out, const std::string& v) { Format::text(out, v); }
 };
 /// A flag: `true` or `false`.
-template <>
-struct TextForm<bool> {
+template <class Format>
+struct ValueForm<Format, bool> {
   static void write(std::string& out, bool v) { out += v ? "true" : "false"; }
 };
-/// An unsigned integer: decimal digits.
-template <>
-struct TextForm<std::uint64_t> {
-  static void write(std::string& out, std::uint64_t v);
+/// An unsigned integer.
+template <class Format>
+struct ValueForm<Format, std::uint64_t> {
+  static void write(std::string& out, std::uint64_t v) { Format::number(out, v); }
 };
-/// An unsigned 32-bit integer: decimal digits.
-template <>
-struct TextForm<std::uint32_t> {
-  static void write(std::string& out, std::uint32_t v) { TextForm<std::uint64_t>::write(out, v); }
+/// An unsigned 32-bit integer, written as any other unsigned integer.
+template <class Format>
+struct ValueForm<Format, std::uint32_t> {
+  static void write(std::string& out, std::uint32_t v) { Format::number(out, v); }
 };
-/// A path is written like a text; bytes that are not valid UTF-8 are written as `\xHH`.
-template <>
-struct TextForm<std::filesystem::path> {
-  static void write(std::string& out, const std::filesystem::path& v);
+/// A path.
+template <class Format>
+struct ValueForm<Format, std::filesystem::path> {
+  static void write(std::string& out, const std::filesystem::path& v) { Format::path(out, v); }
 };
-/// An optional value: `Some(value)` or `None`.
-template <HasTextForm T>
-struct TextForm<std::optional<T>> {
+/// An optional value: `absent`, or the value between `present_open` and `present_close`.
+template <class Format, class T>
+requires HasValueForm<Format, T>
+struct ValueForm<Format, std::optional<T>> {
   static void write(std::string& out, const std::optional<T>& v) {
     if (!v) {
-      out += "None";
+      out += Format::absent;
       return;
     }
-    out += "Some(";
-    TextForm<T>::write(out, *v);
-    out += ')';
+    out += Format::present_open;
+    ValueForm<Format, T>::write(out, *v);
+    out += Format::present_close;
   }
 };
-/// A list: `[a, b]`, the empty list `[]`.
-template <HasTextForm T>
-struct TextForm<std::vector<T>> {
+/// A list: `[a, b]` with the form's separator, the empty list `[]`.
+template <class Format, class T>
+requires HasValueForm<Format, T>
+struct ValueForm<Format, std::vector<T>> {
   static void write(std::string& out, const std::vector<T>& v) {
     out += '[';
     for (std::size_t i = 0; i < v.size(); ++i) {
-      if (i > 0) out += ", ";
-      TextForm<T>::write(out, v[i]);
+      if (i > 0) out += Format::list_separator;
+      ValueForm<Format, T>::write(out, v[i]);
     }
     out += ']';
   }
 };
-/// A record seen through its fields: its name alone, or `Name { field: value, ... }`.
-template <>
-struct TextForm<RecordView> {
-  static void write(std::string& out, const RecordView& record);
+/// A record seen through its fields.
+template <class Format>
+struct ValueForm<Format, RecordView> {
+  static void write(std::string& out, const RecordView& record) { Format::record(out, record); }
+};
+/// A command, its fields in declaration order.
+template <class Format, Record T>
+struct ValueForm<Format, T> {
+  static void write(std::string& out, const T& v) { Format::record(out, fields_of(v)); }
+};
+/// Appends the form of a set of commands (Commands, LiveCommands): the command it holds.
+/// Not inline: finding the `fields_of` of a set weighs converting it into every record
+/// pointer, which would cost each file that writes a set; a form instantiates it once,
+/// in its own source (see TextFormat).
+template <class Format, class Set>
+void write_set_form(std::string& out, const Set& set) {
+  Format::record(out, fields_of(set));
+}
+/// A set of commands: the command it holds.
+template <class Format>
+struct ValueForm<Format, LiveCommands> {
+  static void write(std::string& out, const LiveCommands& v) { write_set_form<Format>(out, v); }
+};
+/// See ValueForm<Format, LiveCommands>.
+template <class Format>
+struct ValueForm<Format, Commands> {
+  static void write(std::string& out, const Commands& v) { write_set_form<Format>(out, v); }
 };
 
-/// A command: its name alone, or `Name { field: value, ... }`, the fields in declaration order.
-template <Record T>
-struct TextForm<T> {
-  static void write(std::string& out, const T& v) { TextForm<RecordView>::write(out, fields_of(v)); }
+/// Appends the value of one field of a record in `Format`: for a form's `record`.
+template <class Format>
+void write_field_value(std::string& out, const BasicFieldValue<true>& value) {
+  std::visit([&](const auto* v) { ValueForm<Format, std::remove_cvref_t<decltype(*v)>>::write(out, *v); }, value);
+}
+
+/// Writes `text` in double quotes with the escapes of the text form.
+void write_quoted(std::string& out, std::string_view text);
+
+/// What the text form writes where forms differ.
+struct TextFormat {
+  /// A text: quoted, with escapes.
+  static void text(std::string& out, std::string_view v) { write_quoted(out, v); }
+  /// Decimal digits.
+  static void number(std::string& out, std::uint64_t v);
+  /// A path is written like a text; bytes that are not valid UTF-8 are written as `\xHH`.
+  static void path(std::string& out, const std::filesystem::path& v);
+  static constexpr std::string_view absent = "None";
+  static constexpr std::string_view present_open = "Some(";
+  static constexpr std::string_view present_close = ")";
+  static constexpr std::string_view list_separator = ", ";
+  /// Its name alone, or `Name { field: value, ... }`.
+  static void record(std::string& out, const RecordView& record);
 };
 
-/// The two command sets are written by code compiled once, in text_form.cpp.
-template <>
-struct TextForm<LiveCommands> {
-  static void write(std::string& out, const LiveCommands& v);
-};
-/// See TextForm<LiveCommands>.
-template <>
-struct TextForm<Commands> {
-  static void write(std::string& out, const Commands& v);
-};
+/// Appends the form of `value` in `Format` to `out`.
+template <class Format, class T>
+requires HasValueForm<Format, T>
+void write_form(std::string& out, const T& value) { ValueForm<Format, T>::write(out, value); }
+
+/// The form of `value` in `Format`.
+template <class Format, class T>
+requires HasValueForm<Format, T>
+[[nodiscard]] std::string form_of(const T& value) {
+  std::string out;
+  ValueForm<Format, T>::write(out, value);
+  return out;
+}
+
+// The text form of the two command sets is compiled once, in text_form.cpp.
+extern template void write_set_form<TextFormat>(std::string& out, const LiveCommands& set);
+extern template void write_set_form<TextFormat>(std::string& out, const Commands& set);
+
+/// Writes a value's text form.
+template <class T>
+using TextForm = ValueForm<TextFormat, T>;
+
+/// A type with a text form.
+template <class T>
+concept HasTextForm = HasValueForm<TextFormat, T>;
 
 /// Appends the text form of `value` to `out`.
 template <HasTextForm T>
 void write_text_form(std::string& out, const T& value) {
-  TextForm<T>::write(out, value);
+  write_form<TextFormat>(out, value);
 }
 
 /// The text form of `value`: a command set, a command or a single field value.
 template <HasTextForm T>
 [[nodiscard]] std::string text_form(const T& value) {
-  std::string out;
-  TextForm<T>::write(out, value);
-  return out;
+  return form_of<TextFormat>(value);
 }
 
 }  // namespace quib::cli

@@ -103,16 +103,23 @@ inline constexpr std::size_t own_command_count = [] {
   return n;
 }();
 
-/// The ids of T's arguments in declaration order: the members of its argument group.
+/// The field indices of T's arguments, in declaration order.
 template <Described T>
-inline constexpr auto argument_ids = [] {
-  std::array<std::string_view, argument_count<T>> ids{};
+inline constexpr auto argument_indices = [] {
+  std::array<std::size_t, argument_count<T>> indices{};
   std::size_t n = 0;
   for_each_field_index<T>([&](auto i) {
-    if constexpr (is_argument<T, i>) ids.at(n++) = field_at<T, i>.name;
+    if constexpr (is_argument<T, i>) indices.at(n++) = i;
   });
-  return ids;
+  return indices;
 }();
+
+/// The ids of T's arguments in declaration order: the members of its argument group.
+template <Described T>
+inline constexpr auto argument_ids = []<std::size_t... N>(std::index_sequence<N...> /*unused*/) {
+  return std::array<std::string_view, sizeof...(N)>{field_at<T, argument_indices<T>[N]>.name...};
+}
+(std::make_index_sequence<argument_count<T>>{});
 
 /// The engine argument declared by the I-th field of T, made at compile time. Its texts
 /// point into T's description, so copying it into a command copies no text.
@@ -139,17 +146,6 @@ consteval cmdline::Arg make_arg() {
   if (Kind::list) arg.action(cmdline::Action::Append).multiple_values().trailing();
   return arg;
 }
-
-/// The field indices of T's arguments, in declaration order.
-template <Described T>
-inline constexpr auto argument_indices = [] {
-  std::array<std::size_t, argument_count<T>> indices{};
-  std::size_t n = 0;
-  for_each_field_index<T>([&](auto i) {
-    if constexpr (is_argument<T, i>) indices.at(n++) = i;
-  });
-  return indices;
-}();
 
 /// T's arguments, in declaration order, as one constant table that every build of the
 /// tree borrows instead of copying.
