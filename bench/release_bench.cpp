@@ -1,6 +1,6 @@
 // The release gate on wide and deep grammars: reading two snapshot texts and comparing
-// them grows with the snapshot, for the number of sibling commands and for the depth of
-// nesting alike (Google Benchmark's complexity fit says how).
+// them grows with the snapshot, for the number of sibling commands, of a command's
+// arguments and for the depth of nesting alike (Google Benchmark's complexity fit says how).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,6 +31,25 @@ std::string siblings(std::int64_t count, std::string_view prefix) {
     text += opening(std::string(prefix) + std::to_string(i)) + "]}";
   }
   return text + "]}}";
+}
+
+/// A snapshot whose one command has `count` options, each conflicting with the next (the
+/// last with the first), the
+/// first four an exclusive group: the pairs kept apart grow with the arguments.
+std::string arguments(std::int64_t count) {
+  std::string text = R"({"snapshot_format":1,"root":)" + opening("t") + R"({"word":"c",)";
+  text += command_fields.substr(0, command_fields.find(R"("group")"));
+  text += R"("group":{"id":"g","members":["a0","a1","a2","a3"],"multiple":false,"required":false},"args":[)";
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string id = 'a' + std::to_string(i);
+    if (i > 0) text += ',';
+    text += R"({"id":")" + id + R"(","form":"flag","long":")" + id +
+            R"(","short":null,"value_name":"V","type":"flag","action":"set_true","required":false,"default":null,)"
+            R"("conflicts":[")" +
+            'a' + std::to_string((i + 1) % count) +
+            R"("],"multiple_values":false,"trailing":false,"hidden":false,"help":"","long_help":""})";
+  }
+  return text + "],\"subcommands\":[]}]}}";
 }
 
 /// A snapshot of a chain of `levels` commands below the root.
@@ -68,6 +87,14 @@ void compat_siblings_renamed(benchmark::State& state) {
   compare_texts(state, siblings(state.range(0), "c"), siblings(state.range(0), "d"));
 }
 BENCHMARK(compat_siblings_renamed)->Apply(doublings)->Unit(benchmark::kMillisecond);
+
+// One command's arguments, the same on both sides: its pairs kept apart are gathered once
+// per command, not by a scan of every argument for each argument.
+void compat_arguments(benchmark::State& state) {
+  const std::string text = arguments(state.range(0));
+  compare_texts(state, text, text);
+}
+BENCHMARK(compat_arguments)->Apply(doublings)->Unit(benchmark::kMillisecond);
 
 // Nesting up to the deepest a snapshot may hold (two levels per command).
 void compat_nesting(benchmark::State& state) {

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <quib/cmdline/command.h>
@@ -18,6 +20,32 @@
 #include "cmdline/validate.h"
 #include "cmdline/word_rules.h"
 #include "cmdline_test_grammar.h"
+
+// A command-like tree of the tests' own, so that shapes the engine's declaration checks
+// would refuse (ids given twice, conflicts naming no argument or the argument itself, a
+// group listing a member twice) are still put to the rule, as a release's snapshot may.
+namespace {
+struct ShapeArg {
+  std::string id;
+  std::vector<std::string> conflicts;
+  bool alone = false;
+};
+struct ShapeCommand {
+  std::vector<ShapeArg> args;
+  bool exclusive = false;
+  std::vector<std::string> members;
+};
+}  // namespace
+
+template <>
+struct quib::cmdline::detail::CommandShape<ShapeCommand> {
+  static const std::vector<ShapeArg>& args(const ShapeCommand& c) noexcept { return c.args; }
+  static std::string_view id(const ShapeArg& a) noexcept { return a.id; }
+  static const std::vector<std::string>& conflicts(const ShapeArg& a) noexcept { return a.conflicts; }
+  static bool alone(const ShapeArg& a) noexcept { return a.alone; }
+  static bool group_exclusive(const ShapeCommand& c) noexcept { return c.exclusive; }
+  static std::span<const std::string> members(const ShapeCommand& c) noexcept { return c.members; }
+};
 
 namespace {
 
@@ -120,6 +148,74 @@ TEST(WordRules, TheFirstCommandThatAnswersToAWordIsSelected) {
   EXPECT_EQ(faults[0].text(), "r: the word 'go' of command 'second' is taken by the earlier command 'first'");
   // Without commands "help" is a plain word.
   EXPECT_FALSE(detail::select_command(std::span<const Entry>{}, "help", entry_words).help);
+}
+
+TEST(WordRules, KeptApartGivesWhatAScanOfEveryArgumentGives) {
+  // The rule as a plain scan of every argument would give it, each pair with its reason,
+  // in order: the index must change only how fast the answer comes.
+  using Pairs = std::vector<std::pair<std::size_t, detail::Apart>>;
+  const auto scanned = [](const ShapeCommand& c, std::size_t i) {
+    Pairs out;
+    const auto index_of = [&](std::string_view id) {
+      std::size_t j = 0;
+      while (j < c.args.size() && c.args[j].id != id) ++j;
+      return j;
+    };
+    const auto give = [&](std::size_t j, detail::Apart why) {
+      if (j < c.args.size() && j != i) out.emplace_back(j, why);
+    };
+    const auto has = [](const std::vector<std::string>& ids, std::string_view id) {
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    const ShapeArg& arg = c.args[i];
+    for (const std::string& id : arg.conflicts) give(index_of(id), detail::Apart::Conflict);
+    for (std::size_t j = 0; j < c.args.size(); ++j) {
+      if (has(c.args[j].conflicts, arg.id)) give(j, detail::Apart::Conflict);
+    }
+    if (c.exclusive && has(c.members, arg.id)) {
+      for (const std::string& id : c.members) give(index_of(id), detail::Apart::Group);
+    }
+    for (std::size_t j = 0; j < c.args.size(); ++j) {
+      if (arg.alone || c.args[j].alone) give(j, detail::Apart::Alone);
+    }
+    return out;
+  };
+  const auto check = [&](const ShapeCommand& c) {
+    const detail::KeptApart<ShapeCommand> apart(c);
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      Pairs got;
+      apart.each(i, [&](std::size_t j, detail::Apart why) { got.emplace_back(j, why); });
+      EXPECT_EQ(got, scanned(c, i)) << "argument " << i;
+    }
+  };
+
+  // Shapes spelled out: conflicts both ways and named twice, ids given twice, a conflict
+  // with itself or with no argument, a group listing one twice and one unknown, and
+  // arguments standing alone.
+  check({.args = {{"a", {"b", "b", "zz"}}, {"b", {"a"}}, {"c", {"c", "a"}, true}, {"a", {"c"}}, {"d", {}}},
+         .exclusive = true,
+         .members = {"d", "a", "d", "nope"}});
+  check({.args = {{"x", {}, true}, {"y", {}, true}, {"z", {"x"}}}, .exclusive = false, .members = {"x", "y"}});
+  check({.args = {}, .exclusive = true, .members = {"q"}});
+
+  // And many drawn from a small set of ids, so that every kind of overlap comes up.
+  std::mt19937 draw(40);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same shapes on every run
+  const std::array<std::string, 5> ids{"a", "b", "c", "d", "e"};
+  const auto pick = [&](unsigned below) { return std::uniform_int_distribution<unsigned>(0, below - 1)(draw); };
+  for (int round = 0; round < 300; ++round) {
+    ShapeCommand c;
+    // Small commands are scanned, larger ones indexed: both ways are drawn.
+    c.args.resize(pick(round % 2 == 0 ? 7 : 48));
+    for (ShapeArg& a : c.args) {
+      a.id = ids[pick(5)];
+      a.alone = pick(6) == 0;
+      for (unsigned k = pick(4); k > 0; --k) a.conflicts.push_back(ids[pick(5)]);
+    }
+    c.exclusive = pick(2) == 0;
+    for (unsigned k = pick(5); k > 0; --k) c.members.push_back(ids[pick(5)]);
+    SCOPED_TRACE(round);
+    check(c);
+  }
 }
 
 TEST(WordRules, WhatMayStillBeGivenIsWhatTheParserTakes) {

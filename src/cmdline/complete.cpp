@@ -163,9 +163,10 @@ Completion complete(const Command& root, std::span<const std::string> before, st
       // The cluster as typed is a whole word the parser takes, unless two of the arguments
       // given by now may not stand together.
       const std::vector<bool>& seen = cursor.seen;
+      const detail::KeptApart<Command> rule(*cursor.command);
       bool apart = false;
       for (std::size_t i = 0; i < seen.size() && !apart; ++i) {
-        apart = seen[i] && detail::kept_apart_from(*cursor.command, i, seen) < seen.size();
+        apart = seen[i] && detail::kept_apart_from(rule, i, seen) < seen.size();
       }
       if (!apart) offer.add(std::string(current), {}, CandidateKind::Option);
       break;

@@ -94,6 +94,7 @@ class Checker {
   void args(const Command& command) {
     const auto args = command.get_args();
     const auto sink = [&](const detail::DeclarationFinding& found) { report(command, found); };
+    const detail::KeptApart<Command> kept_apart(command);
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& a = args[i];
       detail::check_argument(args, i, !command.get_version().empty(), sink);
@@ -102,18 +103,18 @@ class Checker {
               std::string(type_name(a.get_value_type())));
       }
       detail::check_conflicts_of(args, i, sink);
-      needs(command, i);
+      needs(command, kept_apart, i);
       allowed_values(a, &command == root_);
     }
   }
 
   /// What an argument needs must name an argument or the group, and be given with it: an
   /// argument that needs one it is kept apart from can never be given.
-  void needs(const Command& command, std::size_t i) {
+  void needs(const Command& command, const detail::KeptApart<Command>& kept_apart, std::size_t i) {
     const auto args = command.get_args();
     const Arg& a = args[i];
     const std::string id = quoted(a.id());
-    const std::vector<std::size_t> apart = detail::kept_apart(command, i);
+    const std::vector<std::size_t> apart = detail::kept_apart(kept_apart, i);
     const auto kept_apart_from = [&](std::string_view other) {
       const Arg* o = command.find_arg(other);
       return o != nullptr &&

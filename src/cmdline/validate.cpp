@@ -38,9 +38,10 @@ std::optional<Refusal> check_conflicts(const Command& command, std::span<const A
   }
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t x, std::size_t y) { return state[x].first < state[y].first; });
+  const KeptApart<Command> apart(command);
   std::vector<bool> given(args.size(), false);
   for (const std::size_t later : order) {
-    const std::size_t earlier = kept_apart_from(command, later, given);
+    const std::size_t earlier = kept_apart_from(apart, later, given);
     if (earlier < args.size()) {
       return Refusal{.reason = Reason::Conflict,
                      .kind = ErrorKind::ArgumentConflict,

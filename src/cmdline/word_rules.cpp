@@ -69,19 +69,27 @@ const Command* command_named_by(const Command& root, std::string_view words) noe
   return node;
 }
 
-std::vector<std::size_t> kept_apart(const Command& command, std::size_t i) {
+std::vector<std::size_t> kept_apart(const KeptApart<Command>& apart, std::size_t i) {
   std::vector<std::size_t> out;
-  each_kept_apart(command, i, [&out](std::size_t j, Apart /*why*/) {
+  apart.each(i, [&out](std::size_t j, Apart /*why*/) {
     if (std::find(out.begin(), out.end(), j) == out.end()) out.push_back(j);
   });
   return out;
 }
 
-std::size_t kept_apart_from(const Command& command, std::size_t i, const std::vector<bool>& given) {
-  for (const std::size_t j : kept_apart(command, i)) {
+std::vector<std::size_t> kept_apart(const Command& command, std::size_t i) {
+  return kept_apart(KeptApart<Command>(command), i);
+}
+
+std::size_t kept_apart_from(const KeptApart<Command>& apart, std::size_t i, const std::vector<bool>& given) {
+  for (const std::size_t j : kept_apart(apart, i)) {
     if (given[j]) return j;
   }
-  return command.get_args().size();
+  return apart.size();
+}
+
+std::size_t kept_apart_from(const Command& command, std::size_t i, const std::vector<bool>& given) {
+  return kept_apart_from(KeptApart<Command>(command), i, given);
 }
 
 std::optional<std::string_view> leading_value(std::string_view long_name, std::span<const std::string> args) noexcept {

@@ -506,8 +506,9 @@ class Comparer {
       if (!fresh && why < at->second) at->second = why;  // the enumerators go from the most telling
     };
     // The pairs are the parser's own (word_rules.h), read over the snapshot.
+    const cmdline::detail::KeptApart<SnapCommand> kept_apart(c);
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      cmdline::detail::each_kept_apart(c, i, [&](std::size_t j, cmdline::detail::Apart why) {
+      kept_apart.each(i, [&](std::size_t j, cmdline::detail::Apart why) {
         keep_apart(name(c.args[i].id), name(c.args[j].id), why);
       });
       if (c.args[i].required) out.required.insert(name(c.args[i].id));

@@ -259,8 +259,9 @@ void add_rules(const Command& command, const std::vector<detail::Property>& prop
     }
   };
   // Which arguments the parser keeps apart is its own rule, asked here as it asks it.
+  const detail::KeptApart<Command> kept_apart(command);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    for (const std::size_t other : detail::kept_apart(command, i))
+    for (const std::size_t other : detail::kept_apart(kept_apart, i))
       add_apart(find(args[i].id()), find(args[other].id()));
   }
   if (const ArgGroup* group = command.get_group(); group != nullptr) {
