@@ -90,39 +90,21 @@ quib::cmdline::Command own_command() {
 }
 
 std::size_t own_options_end(const quib::cmdline::Command& own, std::span<const std::string> args) {
-  // The built-in names a declared argument takes over are the parser's to decide.
-  const quib::cmdline::detail::BuiltinNames builtin = quib::cmdline::detail::builtin_names(own);
+  namespace detail = quib::cmdline::detail;
   const auto declared = own.get_args();
   std::size_t i = 1;
   while (i < args.size()) {
     const std::string_view word = args[i];
-    if (!quib::cmdline::detail::is_hyphen_word(word) || word == quib::cmdline::detail::options_end) break;
-    const quib::cmdline::Arg* arg = nullptr;
-    bool value_in_word = false;
-    bool known = false;
-    if (word[1] == '-') {
-      const std::string_view body = word.substr(2);
-      const std::string_view name = body.substr(0, body.find('='));
-      value_in_word = name.size() < body.size();
-      const auto it = std::find_if(declared.begin(), declared.end(), [&](const quib::cmdline::Arg& a) {
-        return !a.get_long_name().empty() && a.get_long_name() == name;
-      });
-      arg = it == declared.end() ? nullptr : &*it;
-      known = arg != nullptr || (builtin.help_long && name == "help") || (builtin.version_long && name == "version");
-    } else {
-      // Grouped short flags: the first letter decides whose they are; the parse reads the rest.
-      const char letter = word[1];
-      const auto it = std::find_if(declared.begin(), declared.end(), [&](const quib::cmdline::Arg& a) {
-        return a.get_short_name() != 0 && a.get_short_name() == letter;
-      });
-      arg = it == declared.end() ? nullptr : &*it;
-      value_in_word = word.size() > 2;
-      known = arg != nullptr || (builtin.help_short && letter == 'h') || (builtin.version_short && letter == 'V');
-    }
-    if (!known) break;
+    if (!detail::is_hyphen_word(word) || word == detail::options_end) break;
+    // Read as the parser reads it: grouped short flags belong to whoever owns the first
+    // letter (the parse reads the rest), and a built-in name a declared argument takes
+    // over is that argument's.
+    const detail::OptionWord option = detail::read_option_word(own, word);
+    const bool is_declared = option.arg < declared.size();
+    if (!is_declared && option.builtin == detail::Builtin::None) break;
     // The next word is the option's value unless it is a hyphen word, which the parse refuses as one.
-    const bool value_next = arg != nullptr && !arg->is_flag() && !value_in_word && i + 1 < args.size() &&
-                            !quib::cmdline::detail::is_hyphen_word(args[i + 1]);
+    const bool value_next = is_declared && !declared[option.arg].is_flag() && !option.attached && i + 1 < args.size() &&
+                            !detail::is_hyphen_word(args[i + 1]);
     i += value_next ? 2 : 1;
   }
   return std::min(i, args.size());
