@@ -1098,6 +1098,11 @@ TEST(InspectorScriptTest, EndlessInputEndsWithOneAnswer) {
   ASSERT_EQ(objects.size(), 2U);
   EXPECT_EQ(ordered_json::parse(objects[0]).at("rule"), "QP009");
   EXPECT_EQ(ordered_json::parse(objects[1]).at("status"), 3);
+  // The same bytes as a file: a few bytes past the limit, read in the file's last chunk.
+  const ScratchFolder folder("quib-parse-past-the-limit");
+  const Outcome file = run_inspector({"--script", "--check", folder.write("big.sh", big)});
+  EXPECT_EQ(file.status, 3) << file.err;
+  EXPECT_NE(file.out.find("it holds more than 16 MiB"), std::string::npos) << file.out;
 }
 
 TEST(InspectorScriptTest, StandInTakesStandardInputAsQuibWould) {

@@ -84,7 +84,13 @@ bool LineReader::fill() {
   return true;
 }
 
-int read_all(int fd, std::string& text, std::size_t limit) {
+namespace {
+
+// Appends to `text` what `read_chunk(buffer, got)` gives, a chunk at a time, until it
+// gives nothing (0) or fails (its error); past `limit` bytes the text is dropped and the
+// answer is EFBIG, so an endless input costs one chunk more than the limit.
+template <class ReadChunk>
+int read_bounded(std::string& text, std::size_t limit, const ReadChunk& read_chunk) {
   constexpr std::size_t chunk = std::size_t{1} << 16;
   while (true) {
     const std::size_t size = text.size();
@@ -94,11 +100,19 @@ int read_all(int fd, std::string& text, std::size_t limit) {
     }
     text.resize(size + chunk);
     std::size_t got = 0;
-    const int error = quib::cmdline::read_some(fd, std::span(text).subspan(size), got);
+    const int error = read_chunk(std::span(text).subspan(size), got);
     text.resize(size + got);
     if (error != 0) return error;
     if (got == 0) return 0;
   }
+}
+
+}  // namespace
+
+int read_all(int fd, std::string& text, std::size_t limit) {
+  return read_bounded(text, limit, [fd](std::span<char> buffer, std::size_t& got) {
+    return quib::cmdline::read_some(fd, buffer, got);
+  });
 }
 
 int read_file(const std::string& name, std::string& text, std::size_t limit) {
@@ -109,19 +123,12 @@ int read_file(const std::string& name, std::string& text, std::size_t limit) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return errno != 0 ? errno : ENOENT;
   text.clear();
-  constexpr std::size_t chunk = std::size_t{1} << 16;
-  while (in) {
-    const std::size_t size = text.size();
-    if (size > limit) {
-      text = std::string();
-      return EFBIG;
-    }
-    text.resize(size + chunk);
-    in.read(text.data() + size, static_cast<std::streamsize>(chunk));
-    text.resize(size + static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) return errno != 0 ? errno : EIO;
-  return 0;
+  return read_bounded(text, limit, [&in](std::span<char> buffer, std::size_t& got) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    got = static_cast<std::size_t>(in.gcount());
+    if (in.bad()) return errno != 0 ? errno : EIO;
+    return 0;
+  });
 }
 
 int append_to_file(const std::string& name, std::string_view text) {
