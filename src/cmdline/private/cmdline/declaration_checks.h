@@ -2,13 +2,17 @@
 // reports what it finds to a sink, so that a grammar declared at compile time is stopped
 // by the very rules that name its faults at run time (declaration_faults, which gives
 // each fault its text and adds the checks that need the run time: defaults and allowed
-// values converted, needs, groups, tool names).
+// values converted, needs, groups, tool names). What a rule asks of the other arguments
+// it asks of a query object: a scan of them for the compiler, an index built once per
+// command for the run time, so that a command of many arguments costs their number.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <quib/cmdline/command.h>
 
@@ -48,15 +52,100 @@ struct DeclarationFinding {
   std::string_view word{};
 };
 
+/// Whether positional `a` is a list: the parser stays on it for every further plain word.
+constexpr bool takes_every_word_left(const Arg& a) noexcept {
+  return a.is_positional() && (a.takes_multiple_values() || a.is_trailing());
+}
+
+/// Whether `a` is a positional that may be left out.
+constexpr bool is_optional_positional(const Arg& a) noexcept { return a.is_positional() && !a.is_required(); }
+
+/// What the rules below ask of a command's other arguments, answered by a scan of them:
+/// what the compiler runs, and what the run time asks for a command of a few arguments
+/// (ArgumentIndex answers the same from an index built once per command).
+class ArgumentScan {
+ public:
+  constexpr explicit ArgumentScan(std::span<const Arg> args) noexcept : args_(args) {}
+
+  /// Calls `each(j)` for the arguments before `i` that may share an id or a name with it,
+  /// in order: a scan gives every one, and the rule looks.
+  template <class Each>
+  constexpr void each_before(std::size_t i, const Each& each) const {
+    for (std::size_t j = 0; j < i; ++j) each(j);
+  }
+  /// The first argument before `i` that takes every word left; the number of arguments
+  /// when none does.
+  [[nodiscard]] constexpr std::size_t first_list_before(std::size_t i) const noexcept {
+    std::size_t j = 0;
+    while (j < i && !takes_every_word_left(args_[j])) ++j;
+    return j < i ? j : args_.size();
+  }
+  /// Whether a positional that may be left out stands before argument `i`.
+  [[nodiscard]] constexpr bool optional_positional_before(std::size_t i) const noexcept {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (is_optional_positional(args_[j])) return true;
+    }
+    return false;
+  }
+  /// The first argument of id `id`; the number of arguments when none has it.
+  [[nodiscard]] constexpr std::size_t first_with_id(std::string_view id) const noexcept {
+    std::size_t j = 0;
+    while (j < args_.size() && args_[j].id() != id) ++j;
+    return j;
+  }
+
+ private:
+  std::span<const Arg> args_;
+};
+
+/// What ArgumentScan answers, from an index built once per command, for the run time: so
+/// that asking about every argument in turn costs time linear in the arguments (and the
+/// logarithm of a sort) plus what is found, not their square. A command of a few arguments
+/// is scanned instead, which costs less than building the index. It views the arguments,
+/// which must outlive it.
+class ArgumentIndex {
+ public:
+  explicit ArgumentIndex(std::span<const Arg> args);
+
+  /// The arguments before `i` that share its id, its long name or its short name, in order.
+  template <class Each>
+  void each_before(std::size_t i, const Each& each) const {
+    if (args_.size() <= scan_below) return ArgumentScan(args_).each_before(i, each);
+    for (const std::size_t j : sharing_before(i)) each(j);
+  }
+  [[nodiscard]] std::size_t first_list_before(std::size_t i) const noexcept {
+    return first_list_ < i ? first_list_ : args_.size();
+  }
+  [[nodiscard]] bool optional_positional_before(std::size_t i) const noexcept { return first_optional_ < i; }
+  [[nodiscard]] std::size_t first_with_id(std::string_view id) const noexcept;
+
+  /// Up to this many arguments the questions are answered by a scan.
+  static constexpr std::size_t scan_below = 16;
+
+ private:
+  using Entry = std::pair<std::string_view, std::size_t>;
+  [[nodiscard]] std::vector<std::size_t> sharing_before(std::size_t i) const;
+
+  std::span<const Arg> args_;
+  std::vector<Entry> by_id_;    ///< (id, argument), by id, then as declared; empty for a few arguments
+  std::vector<Entry> by_long_;  ///< (long name, argument) of those that have one, the same way
+  std::vector<std::pair<char, std::size_t>> by_short_;  ///< (short name, argument), the same way
+  std::size_t first_list_;                              ///< the first that takes every word left
+  std::size_t first_optional_;                          ///< the first positional that may be left out
+};
+
 /// The rules of argument `i` among `args` that need no conversion, in the order they are
 /// reported: its id and names against those before it, the built-in flags' names
 /// (`has_version`: the command declares a version), where a positional stands, a list
-/// option, a default where none may stand. Each finding goes to `sink`.
-template <class Sink>
-constexpr void check_argument(std::span<const Arg> args, std::size_t i, bool has_version, const Sink& sink) {
+/// option, a default where none may stand. `others` answers what the rules ask of the
+/// other arguments (an ArgumentScan or an ArgumentIndex of `args`). Each finding goes to
+/// `sink`.
+template <class Others, class Sink>
+constexpr void check_argument(std::span<const Arg> args, std::size_t i, const Others& others, bool has_version,
+                              const Sink& sink) {
   const Arg& a = args[i];
   if (a.id().empty()) sink(DeclarationFinding{DeclarationRule::NoId, i});
-  for (std::size_t j = 0; j < i; ++j) {
+  others.each_before(i, [&](std::size_t j) {
     if (args[j].id() == a.id()) sink(DeclarationFinding{DeclarationRule::SameId, i, j});
     if (!a.get_long_name().empty() && args[j].get_long_name() == a.get_long_name()) {
       sink(DeclarationFinding{DeclarationRule::SameLongName, i, j});
@@ -64,7 +153,7 @@ constexpr void check_argument(std::span<const Arg> args, std::size_t i, bool has
     if (a.get_short_name() != 0 && args[j].get_short_name() == a.get_short_name()) {
       sink(DeclarationFinding{DeclarationRule::SameShortName, i, j});
     }
-  }
+  });
   if (a.get_long_name() == help_long_name || a.get_short_name() == help_short_name) {
     sink(DeclarationFinding{DeclarationRule::HidesHelp, i});
   }
@@ -73,15 +162,12 @@ constexpr void check_argument(std::span<const Arg> args, std::size_t i, bool has
   }
   if (a.is_positional()) {
     // The parser stays on a list for every further plain word: what follows it is never read.
-    std::size_t list = args.size();
-    bool optional_before = false;
-    for (std::size_t j = 0; j < i; ++j) {
-      if (!args[j].is_positional()) continue;
-      if (list == args.size() && (args[j].takes_multiple_values() || args[j].is_trailing())) list = j;
-      optional_before = optional_before || !args[j].is_required();
+    if (const std::size_t list = others.first_list_before(i); list < args.size()) {
+      sink(DeclarationFinding{DeclarationRule::Unreachable, i, list});
     }
-    if (list < args.size()) sink(DeclarationFinding{DeclarationRule::Unreachable, i, list});
-    if (a.is_required() && optional_before) sink(DeclarationFinding{DeclarationRule::RequiredAfterOptional, i});
+    if (a.is_required() && others.optional_positional_before(i)) {
+      sink(DeclarationFinding{DeclarationRule::RequiredAfterOptional, i});
+    }
     if (a.is_flag()) sink(DeclarationFinding{DeclarationRule::PositionalFlag, i});
   } else if (a.is_trailing() || a.takes_multiple_values()) {
     sink(DeclarationFinding{DeclarationRule::OptionList, i});
@@ -92,13 +178,15 @@ constexpr void check_argument(std::span<const Arg> args, std::size_t i, bool has
   }
 }
 
-/// The conflicts argument `i` declares: each must name another argument of `args`.
-template <class Sink>
-constexpr void check_conflicts_of(std::span<const Arg> args, std::size_t i, const Sink& sink) {
+/// The conflicts argument `i` declares: each must name another argument of `args`
+/// (`others` answers which id is whose, as for check_argument).
+template <class Others, class Sink>
+constexpr void check_conflicts_of(std::span<const Arg> args, std::size_t i, const Others& others,
+                                  const Sink& sink) {
   for (const std::string_view other : args[i].get_conflicts()) {
-    bool known = false;
-    for (const Arg& b : args) known = known || b.id() == other;
-    if (!known) sink(DeclarationFinding{DeclarationRule::UnknownConflict, i, 0, other});
+    if (others.first_with_id(other) == args.size()) {
+      sink(DeclarationFinding{DeclarationRule::UnknownConflict, i, 0, other});
+    }
     if (other == args[i].id()) sink(DeclarationFinding{DeclarationRule::SelfConflict, i, 0, other});
   }
 }
@@ -141,9 +229,10 @@ constexpr void check_command_words(const Commands& commands, const WordsOf& word
 constexpr bool arguments_sound(std::span<const Arg> args) {
   bool sound = true;
   const auto sink = [&sound](const DeclarationFinding& /*unused*/) { sound = false; };
+  const ArgumentScan others(args);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    check_argument(args, i, false, sink);
-    check_conflicts_of(args, i, sink);
+    check_argument(args, i, others, false, sink);
+    check_conflicts_of(args, i, others, sink);
   }
   return sound;
 }
