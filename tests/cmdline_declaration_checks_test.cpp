@@ -14,6 +14,7 @@
 
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/terminal.h>
+#include "cmdline/argument_index.h"
 #include "cmdline/declaration_checks.h"
 #include "cmdline_test_grammar.h"
 

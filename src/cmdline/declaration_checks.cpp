@@ -14,63 +14,12 @@
 
 #include <quib/cmdline/terminal.h>
 #include <quib/cmdline/value.h>
+#include "cmdline/argument_index.h"
 #include "cmdline/convert.h"
 #include "cmdline/declaration_checks.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {
-namespace detail {
-
-namespace {
-
-/// The first of `args` that `holds` is true of; their number when there is none.
-std::size_t first_that(std::span<const Arg> args, bool (*holds)(const Arg&) noexcept) {
-  return static_cast<std::size_t>(std::ranges::find_if(args, holds) - args.begin());
-}
-
-}  // namespace
-
-ArgumentIndex::ArgumentIndex(std::span<const Arg> args)
-    : args_(args),
-      first_list_(first_that(args, takes_every_word_left)),
-      first_optional_(first_that(args, is_optional_positional)) {
-  if (args.size() <= scan_below) return;
-  by_id_.reserve(args.size());
-  for (std::size_t j = 0; j < args.size(); ++j) {
-    const Arg& a = args[j];
-    by_id_.emplace_back(a.id(), j);
-    if (!a.get_long_name().empty()) by_long_.emplace_back(a.get_long_name(), j);
-    if (a.get_short_name() != 0) by_short_.emplace_back(a.get_short_name(), j);
-  }
-  std::ranges::sort(by_id_);
-  std::ranges::sort(by_long_);
-  std::ranges::sort(by_short_);
-}
-
-std::size_t ArgumentIndex::first_with_id(std::string_view id) const noexcept {
-  if (args_.size() <= scan_below) return ArgumentScan(args_).first_with_id(id);
-  const auto at = std::ranges::lower_bound(by_id_, id, {}, &Entry::first);
-  return at != by_id_.end() && at->first == id ? at->second : args_.size();
-}
-
-std::vector<std::size_t> ArgumentIndex::sharing_before(std::size_t i) const {
-  std::vector<std::size_t> out;
-  // Each list holds a key's arguments in order: those before `i` come first.
-  const auto gather = [&](const auto& entries, const auto& key) {
-    auto at = std::ranges::lower_bound(entries, key, {}, [](const auto& e) { return e.first; });
-    for (; at != entries.end() && at->first == key && at->second < i; ++at) out.push_back(at->second);
-  };
-  const Arg& a = args_[i];
-  gather(by_id_, a.id());
-  if (!a.get_long_name().empty()) gather(by_long_, a.get_long_name());
-  if (a.get_short_name() != 0) gather(by_short_, a.get_short_name());
-  std::ranges::sort(out);
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
-
-}  // namespace detail
-
 namespace {
 
 /// "'id'": how a fault names an argument, a command or a word.

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include <quib/cmdline/command.h>
 
@@ -52,17 +50,10 @@ struct DeclarationFinding {
   std::string_view word{};
 };
 
-/// Whether positional `a` is a list: the parser stays on it for every further plain word.
-constexpr bool takes_every_word_left(const Arg& a) noexcept {
-  return a.is_positional() && (a.takes_multiple_values() || a.is_trailing());
-}
-
-/// Whether `a` is a positional that may be left out.
-constexpr bool is_optional_positional(const Arg& a) noexcept { return a.is_positional() && !a.is_required(); }
-
 /// What the rules below ask of a command's other arguments, answered by a scan of them:
 /// what the compiler runs, and what the run time asks for a command of a few arguments
-/// (ArgumentIndex answers the same from an index built once per command).
+/// (ArgumentIndex, in argument_index.h, answers the same from an index built once per
+/// command).
 class ArgumentScan {
  public:
   constexpr explicit ArgumentScan(std::span<const Arg> args) noexcept : args_(args) {}
@@ -73,19 +64,23 @@ class ArgumentScan {
   constexpr void each_before(std::size_t i, const Each& each) const {
     for (std::size_t j = 0; j < i; ++j) each(j);
   }
-  /// The first argument before `i` that takes every word left; the number of arguments
-  /// when none does.
+  /// The first argument before `i` that takes every word left: a positional list, on
+  /// which the parser stays for every further plain word. The number of arguments when
+  /// none does.
   [[nodiscard]] constexpr std::size_t first_list_before(std::size_t i) const noexcept {
-    std::size_t j = 0;
-    while (j < i && !takes_every_word_left(args_[j])) ++j;
-    return j < i ? j : args_.size();
-  }
-  /// Whether a positional that may be left out stands before argument `i`.
-  [[nodiscard]] constexpr bool optional_positional_before(std::size_t i) const noexcept {
     for (std::size_t j = 0; j < i; ++j) {
-      if (is_optional_positional(args_[j])) return true;
+      const Arg& b = args_[j];
+      if (b.is_positional() && (b.takes_multiple_values() || b.is_trailing())) return j;
     }
-    return false;
+    return args_.size();
+  }
+  /// The first positional before `i` that may be left out; the number of arguments when
+  /// there is none.
+  [[nodiscard]] constexpr std::size_t first_optional_positional_before(std::size_t i) const noexcept {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (args_[j].is_positional() && !args_[j].is_required()) return j;
+    }
+    return args_.size();
   }
   /// The first argument of id `id`; the number of arguments when none has it.
   [[nodiscard]] constexpr std::size_t first_with_id(std::string_view id) const noexcept {
@@ -96,42 +91,6 @@ class ArgumentScan {
 
  private:
   std::span<const Arg> args_;
-};
-
-/// What ArgumentScan answers, from an index built once per command, for the run time: so
-/// that asking about every argument in turn costs time linear in the arguments (and the
-/// logarithm of a sort) plus what is found, not their square. A command of a few arguments
-/// is scanned instead, which costs less than building the index. It views the arguments,
-/// which must outlive it.
-class ArgumentIndex {
- public:
-  explicit ArgumentIndex(std::span<const Arg> args);
-
-  /// The arguments before `i` that share its id, its long name or its short name, in order.
-  template <class Each>
-  void each_before(std::size_t i, const Each& each) const {
-    if (args_.size() <= scan_below) return ArgumentScan(args_).each_before(i, each);
-    for (const std::size_t j : sharing_before(i)) each(j);
-  }
-  [[nodiscard]] std::size_t first_list_before(std::size_t i) const noexcept {
-    return first_list_ < i ? first_list_ : args_.size();
-  }
-  [[nodiscard]] bool optional_positional_before(std::size_t i) const noexcept { return first_optional_ < i; }
-  [[nodiscard]] std::size_t first_with_id(std::string_view id) const noexcept;
-
-  /// Up to this many arguments the questions are answered by a scan.
-  static constexpr std::size_t scan_below = 16;
-
- private:
-  using Entry = std::pair<std::string_view, std::size_t>;
-  [[nodiscard]] std::vector<std::size_t> sharing_before(std::size_t i) const;
-
-  std::span<const Arg> args_;
-  std::vector<Entry> by_id_;    ///< (id, argument), by id, then as declared; empty for a few arguments
-  std::vector<Entry> by_long_;  ///< (long name, argument) of those that have one, the same way
-  std::vector<std::pair<char, std::size_t>> by_short_;  ///< (short name, argument), the same way
-  std::size_t first_list_;                              ///< the first that takes every word left
-  std::size_t first_optional_;                          ///< the first positional that may be left out
 };
 
 /// The rules of argument `i` among `args` that need no conversion, in the order they are
@@ -165,7 +124,7 @@ constexpr void check_argument(std::span<const Arg> args, std::size_t i, const Ot
     if (const std::size_t list = others.first_list_before(i); list < args.size()) {
       sink(DeclarationFinding{DeclarationRule::Unreachable, i, list});
     }
-    if (a.is_required() && others.optional_positional_before(i)) {
+    if (a.is_required() && others.first_optional_positional_before(i) < args.size()) {
       sink(DeclarationFinding{DeclarationRule::RequiredAfterOptional, i});
     }
     if (a.is_flag()) sink(DeclarationFinding{DeclarationRule::PositionalFlag, i});
