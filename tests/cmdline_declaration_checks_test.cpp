@@ -214,7 +214,7 @@ TEST(DeclarationChecks, AnIndexOfTheArgumentsFindsWhatAScanOfThemFinds) {
   args.push_back(Arg("dup").short_name('x'));
   args.push_back(Arg("dup").long_name("help").short_name('V'));
   args.push_back(Arg("").long_name("version"));
-  args.push_back(Arg("o"));
+  args.emplace_back("o");
   args.push_back(Arg("list").multiple_values().trailing());
   args.push_back(Arg("q").required());
   args.push_back(Arg("r").value_type(ValueType::Flag).default_value("x"));

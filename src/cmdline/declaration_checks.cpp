@@ -157,8 +157,8 @@ class Checker {
 
   /// What an argument needs must name an argument or the group, and be given with it: an
   /// argument that needs one it is kept apart from can never be given.
-  void needs(const Command& command, const detail::ArgumentIndex& others,
-             const detail::KeptApart<Command>& kept_apart, std::size_t i) {
+  void needs(const Command& command, const detail::ArgumentIndex& others, const detail::KeptApart<Command>& kept_apart,
+             std::size_t i) {
     const auto args = command.get_args();
     const Arg& a = args[i];
     if (a.get_needs().empty()) return;

@@ -140,8 +140,7 @@ constexpr void check_argument(std::span<const Arg> args, std::size_t i, const Ot
 /// The conflicts argument `i` declares: each must name another argument of `args`
 /// (`others` answers which id is whose, as for check_argument).
 template <class Others, class Sink>
-constexpr void check_conflicts_of(std::span<const Arg> args, std::size_t i, const Others& others,
-                                  const Sink& sink) {
+constexpr void check_conflicts_of(std::span<const Arg> args, std::size_t i, const Others& others, const Sink& sink) {
   for (const std::string_view other : args[i].get_conflicts()) {
     if (others.first_with_id(other) == args.size()) {
       sink(DeclarationFinding{DeclarationRule::UnknownConflict, i, 0, other});
