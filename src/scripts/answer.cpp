@@ -18,6 +18,7 @@
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
+#include "plain_text.h"
 #include "scripts/json_form.h"
 
 namespace quib_parse {
@@ -151,13 +152,13 @@ void open_answer(std::string& out, std::size_t number, const LineContext* place 
     out += R"("file":)";
     write_json_string(out, place->file);
     out += R"(,"line":)";
-    out += std::to_string(place->line);
+    detail::append_number(out, place->line);
     out += R"(,"column":)";
-    out += std::to_string(place->column);
+    detail::append_number(out, place->column);
     out += ',';
   } else if (number != 0) {
     out += R"("line":)";
-    out += std::to_string(number);
+    detail::append_number(out, number);
     out += ',';
   }
 }
@@ -186,7 +187,7 @@ void write_outcome(std::string& out, const quib::cmdline::Result<quib::cli::Cli>
   out += R"(,"outcome":")";
   out += outcome_name(outcome_of(result));
   out += R"(","status":)";
-  out += std::to_string(exit_status(result));
+  detail::append_number(out, static_cast<std::size_t>(exit_status(result)));
 }
 
 void write_expansion(std::string& out, const LineContext& line) {
@@ -242,13 +243,18 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
 }
 
 void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result, const LineContext& line) {
-  const std::string prefix = line.script        ? script_place(line.file, line.line, line.column)
-                             : line.number == 0 ? std::string()
-                                                : std::to_string(line.number) + ": ";
+  const auto write_prefix = [&out, &line] {
+    if (line.script) {
+      append_script_place(out, line.file, line.line, line.column);
+    } else if (line.number != 0) {
+      detail::append_number(out, line.number);
+      out += ": ";
+    }
+  };
   if (line.script && line.answer_line != 0) {
-    out += script_place(line.file, line.answer_line, line.answer_column);
+    append_script_place(out, line.file, line.answer_line, line.answer_column);
   } else {
-    out += prefix;
+    write_prefix();
   }
   if (result.has_value()) {
     write_record_text(out, *result);
@@ -286,8 +292,8 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   }
   if (!note.empty()) {
     out += '\n';
-    out += prefix;
-    quib::cmdline::append_one_line(out, note);
+    write_prefix();
+    detail::append_escaped(out, note, quib::cmdline::Escaping::OneLine);
   }
 }
 
@@ -304,13 +310,17 @@ void write_stand_in_log_line(std::string& out, std::span<const std::string> quib
 
 std::string script_place(std::string_view file, std::size_t line, std::size_t column) {
   std::string place;
-  quib::cmdline::append_escaped(place, file, quib::cmdline::Escaping::Message);
-  place += ':';
-  place += std::to_string(line);
-  place += ':';
-  place += std::to_string(column);
-  place += ": ";
+  append_script_place(place, file, line, column);
   return place;
+}
+
+void append_script_place(std::string& out, std::string_view file, std::size_t line, std::size_t column) {
+  detail::append_escaped(out, file, quib::cmdline::Escaping::Message);
+  out += ':';
+  detail::append_number(out, line);
+  out += ':';
+  detail::append_number(out, column);
+  out += ": ";
 }
 
 void write_json_bad_input(std::string& out, std::string_view problem, std::size_t number) {

@@ -6,6 +6,7 @@
 
 #include <quib/cmdline/escape.h>
 #include "cmdline/agents/json_text.h"
+#include "plain_text.h"
 
 template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::LiveCommands& set);
 template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::Commands& set);
@@ -14,7 +15,7 @@ namespace quib_parse {
 
 void write_json_string(std::string& out, std::string_view bytes) {
   out += '"';
-  quib::cmdline::append_escaped(out, bytes, quib::cmdline::Escaping::Json);
+  detail::append_escaped(out, bytes, quib::cmdline::Escaping::Json);
   out += '"';
 }
 

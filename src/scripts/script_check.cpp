@@ -24,6 +24,7 @@
 #include <quib/cmdline/parse.h>
 #include "cmdline/render.h"
 #include "cmdline/utf8.h"
+#include "plain_text.h"
 #include "scripts/answer.h"
 #include "scripts/json_form.h"
 #include "scripts/script_reader.h"
@@ -193,11 +194,11 @@ namespace {
 class CallJudge {
  public:
   CallJudge(const std::shared_ptr<const Command>& tree, const ScriptCall& call)
-      : shared_tree_(tree), tree_(*tree), call_(call), words_(call.words) {}
+      : shared_tree_(tree), tree_(*tree), call_(call) {}
 
   Judged judge() {
     Judged judged;
-    Result result = parse_call(shared_tree_, words_);
+    Result result = parse_call(shared_tree_, words());
     // Each round stands in for one more word the parser blamed, so it ends.
     for (std::size_t round = 0; round <= call_.expanding.size(); ++round) {
       if (result.has_value()) break;
@@ -235,7 +236,7 @@ class CallJudge {
           stood_.push_back(word);
         }
         std::sort(stood_.begin(), stood_.end());
-        result = parse_call(shared_tree_, words_);
+        result = parse_call(shared_tree_, words());
         continue;
       } else if (value_kind) {
         why = "whether ";
@@ -290,8 +291,14 @@ class CallJudge {
     return words;
   }
 
+  /// The words given to the parser: the call's own, until a stand-in replaces one.
+  [[nodiscard]] std::span<const std::string> words() const noexcept {
+    return words_.empty() ? std::span<const std::string>(call_.words) : std::span<const std::string>(words_);
+  }
+
   /// Puts the stand-in value in place of each expansion in the word.
   void stand_in_for(std::size_t word) {
+    if (words_.empty()) words_ = call_.words;  // a call always has its program word
     std::string& text = words_[word];
     // The parts are in word order: those of this word are one run of them.
     const auto first = std::lower_bound(call_.parts.begin(), call_.parts.end(), word,
@@ -322,7 +329,7 @@ class CallJudge {
     }
     for (const std::size_t word : call_.expanding) {
       if (stood_in(judged, word)) continue;
-      std::string_view text = words_[word];
+      std::string_view text = words()[word];
       if (text.starts_with("--") && text.find('=') != std::string_view::npos) text.remove_prefix(text.find('=') + 1);
       FromShell from{word, {}, false};
       if (const auto it = holder.find(std::string(text)); it != holder.end()) {
@@ -346,7 +353,7 @@ class CallJudge {
   const std::shared_ptr<const Command>& shared_tree_;
   const Command& tree_;
   const ScriptCall& call_;
-  std::vector<std::string> words_;
+  std::vector<std::string> words_;  // a copy of the call's words, made at the first stand-in
   std::vector<std::size_t> stood_;  // the words stood in for, sorted
 };
 
@@ -413,7 +420,10 @@ void open_place(std::string& out, std::string_view file, std::optional<LineIndex
   out += R"({"file":)";
   write_json_string(out, file);
   if (place) {
-    out += R"(,"line":)" + std::to_string(place->line) + R"(,"column":)" + std::to_string(place->column);
+    out += R"(,"line":)";
+    detail::append_number(out, place->line);
+    out += R"(,"column":)";
+    detail::append_number(out, place->column);
   } else {
     out += R"(,"line":null,"column":null)";
   }
@@ -472,10 +482,36 @@ class ScriptCheck::Judge final : public ScriptSink {
   Judge(ScriptCheck& check, std::string_view file, std::string_view text)
       : check_(check), file_(file), text_(text), lines_(text) {}
 
-  void call(ScriptCall&& call) override;
-  void fault(ScriptFault&& fault) override;
+  // What the reader finds waits in a short queue and is judged a batch at a time: the
+  // reader's code and the parser's each stay in the processor's caches for a run of
+  // calls instead of taking turns at every command.
+  void call(ScriptCall&& call) override {
+    queue_.emplace_back(std::move(call));
+    if (queue_.size() == batch) judge_queue();
+  }
+  void fault(ScriptFault&& fault) override {
+    queue_.emplace_back(std::move(fault));
+    if (queue_.size() == batch) judge_queue();
+  }
+
+  /// Judges what waits, in the order it was found.
+  void judge_queue() {
+    for (auto& found : queue_) {
+      if (auto* c = std::get_if<ScriptCall>(&found)) {
+        judge_call(std::move(*c));
+      } else {
+        judge_fault(std::move(std::get<ScriptFault>(found)));
+      }
+    }
+    queue_.clear();
+  }
 
  private:
+  static constexpr std::size_t batch = 64;
+
+  void judge_call(ScriptCall&& call);
+  void judge_fault(ScriptFault&& fault);
+
   /// The text of the line that holds `offset`, without its line break.
   [[nodiscard]] std::string_view line_at(std::size_t offset, LineIndex::Place place) const {
     const std::size_t start = offset - (place.column - 1);
@@ -550,9 +586,10 @@ class ScriptCheck::Judge final : public ScriptSink {
   std::size_t cached_end_ = 0;
   std::vector<RuleKind> cached_;
   std::unordered_map<std::string, std::size_t> seen_;
+  std::vector<std::variant<ScriptCall, ScriptFault>> queue_;
 };
 
-void ScriptCheck::Judge::fault(ScriptFault&& f) {
+void ScriptCheck::Judge::judge_fault(ScriptFault&& f) {
   const LineIndex::Place place = lines_.place(f.offset);
   RuleKind rule = RuleKind::Unreadable;
   std::string_view kind = bad_input_kind;
@@ -592,10 +629,10 @@ void ScriptCheck::Judge::fault(ScriptFault&& f) {
     write_rule_member(out, rule);
     out += "}\n";
   } else if (answers()) {
-    out += script_place(file_, place.line, place.column);
+    append_script_place(out, file_, place.line, place.column);
     out += rule == RuleKind::Unseen ? std::string_view("warning") : kind;
     out += ": ";
-    quib::cmdline::append_escaped(out, f.what, quib::cmdline::Escaping::OneLine);
+    detail::append_escaped(out, f.what, quib::cmdline::Escaping::OneLine);
     out += '\n';
   } else {
     report(rule, f.offset, place, f.what);
@@ -603,7 +640,7 @@ void ScriptCheck::Judge::fault(ScriptFault&& f) {
   check_.spill_();
 }
 
-void ScriptCheck::Judge::call(ScriptCall&& call) {
+void ScriptCheck::Judge::judge_call(ScriptCall&& call) {
   ScriptCounts& counts = check_.counts_;
   std::string& out = check_.out_;
   ++counts.calls;
@@ -622,16 +659,20 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
       open_finding(out, file_, place, not_checkable_kind, judged.not_checkable, "not_checkable");
       out += R"(,"word":)";
       write_json_string(out, call.words[judged.blamed]);
-      out += R"(,"word_index":)" + std::to_string(judged.blamed);
+      out += R"(,"word_index":)";
+      detail::append_number(out, judged.blamed);
       write_expansion_array(out, call);
-      out += R"(,"word_line":)" + std::to_string(at.line) + R"(,"word_column":)" + std::to_string(at.column);
+      out += R"(,"word_line":)";
+      detail::append_number(out, at.line);
+      out += R"(,"word_column":)";
+      detail::append_number(out, at.column);
       write_rule_member(out, RuleKind::NotCheckable);
       out += "}\n";
     } else if (answers()) {
-      out += script_place(file_, at.line, at.column);
+      append_script_place(out, file_, at.line, at.column);
       out += not_checkable_kind;
       out += ": ";
-      quib::cmdline::append_one_line(out, judged.not_checkable);
+      detail::append_escaped(out, judged.not_checkable, quib::cmdline::Escaping::OneLine);
       out += '\n';
     } else {
       report(RuleKind::NotCheckable, offset, at, judged.not_checkable);
@@ -678,8 +719,11 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
   std::string json_tail;
   if (json()) {
     json_tail = more_json(call, judged);
-    json_tail += R"(,"word_line":)" + std::to_string(blamed_at.line) + R"(,"word_column":)" +
-                 std::to_string(blamed_at.column) + R"(,"via":)";
+    json_tail += R"(,"word_line":)";
+    detail::append_number(json_tail, blamed_at.line);
+    json_tail += R"(,"word_column":)";
+    detail::append_number(json_tail, blamed_at.column);
+    json_tail += R"(,"via":)";
     if (call.via.empty()) {
       json_tail += "null";
     } else {
@@ -712,9 +756,9 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
     for (const std::size_t i : warnings) {
       const auto at = word_place(judged.warned_words[i]).second;
       out += '\n';
-      out += script_place(file_, at.line, at.column);
+      append_script_place(out, file_, at.line, at.column);
       out += "warning: ";
-      quib::cmdline::append_one_line(out, judged.warnings[i]);
+      detail::append_escaped(out, judged.warnings[i], quib::cmdline::Escaping::OneLine);
     }
   }
   out += '\n';
@@ -736,6 +780,7 @@ void ScriptCheck::check(std::string_view file, std::string_view text) {
   ++counts_.files;
   Judge judge(*this, file, text);
   read_script(text, judge);
+  judge.judge_queue();
 }
 
 void ScriptCheck::unreadable_file(std::string_view file, std::string_view problem) {

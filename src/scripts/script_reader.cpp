@@ -294,10 +294,12 @@ struct Shared {
 
   /// Gives the sink what was found, in the order of the script.
   void flush() {
-    std::stable_sort(calls.begin(), calls.end(),
-                     [](const ScriptCall& a, const ScriptCall& b) { return a.offset < b.offset; });
-    std::stable_sort(faults.begin(), faults.end(),
-                     [](const ScriptFault& a, const ScriptFault& b) { return a.offset < b.offset; });
+    // Mostly found in order already; a stable sort would take a buffer even then.
+    const auto by_offset = [](const auto& a, const auto& b) { return a.offset < b.offset; };
+    if (!std::is_sorted(calls.begin(), calls.end(), by_offset)) std::stable_sort(calls.begin(), calls.end(), by_offset);
+    if (!std::is_sorted(faults.begin(), faults.end(), by_offset)) {
+      std::stable_sort(faults.begin(), faults.end(), by_offset);
+    }
     const std::size_t given_before = given_up_to;
     const auto again = [this, given_before](std::size_t offset) { return resumed && offset < given_before; };
     auto fault = faults.begin();
