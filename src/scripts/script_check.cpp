@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -157,6 +158,11 @@ std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<cons
   // written after it: `new-alarm ID 10m "text" --message-file F` makes the option and its
   // path words of the message. Writing `--` says it was meant.
   if (words.size() < 2 || std::find(words.begin() + 1, words.end(), "--") != words.end()) return out;
+  // Such a word is spelled as an option: without one, no list took any (a stand-in never
+  // makes a word begin with a hyphen).
+  if (std::none_of(words.begin() + 1, words.end(), [](const std::string& w) { return w.starts_with('-'); })) {
+    return out;
+  }
   const Command* node = find_command(tree, quib::cli::facts_of(command).words);
   if (node == nullptr) return out;
   const quib::cli::RecordView fields = own_fields(command);
@@ -321,19 +327,31 @@ class CallJudge {
     if (call_.expanding.empty()) return;
     const Command* node = find_command(tree_, quib::cli::facts_of(command).words);
     const quib::cli::RecordView fields = own_fields(command);
-    // Each value the record holds, with the first field that holds it: one look-up per
-    // word, however many words the call has.
-    std::unordered_map<std::string, std::string_view> holder;
+    // Each value the record holds, with the first field that holds it, sorted by value:
+    // one search per word, however many words the call has.
+    struct Held {
+      std::string value;
+      std::size_t order = 0;
+      std::string_view field;
+    };
+    std::vector<Held> holder;
     for (const auto& field : fields.fields) {
-      for_each_text(field.value, [&](std::string text) { holder.try_emplace(std::move(text), field.name); });
+      for_each_text(field.value, [&](std::string_view text) {
+        holder.push_back({std::string(text), holder.size(), field.name});
+      });
     }
+    std::sort(holder.begin(), holder.end(),
+              [](const Held& a, const Held& b) { return std::tie(a.value, a.order) < std::tie(b.value, b.order); });
+    judged.from_shell.reserve(judged.from_shell.size() + call_.expanding.size());
     for (const std::size_t word : call_.expanding) {
       if (stood_in(judged, word)) continue;
       std::string_view text = words()[word];
       if (text.starts_with("--") && text.find('=') != std::string_view::npos) text.remove_prefix(text.find('=') + 1);
       FromShell from{word, {}, false};
-      if (const auto it = holder.find(std::string(text)); it != holder.end()) {
-        if (const Arg* arg = node != nullptr ? find_arg(*node, it->second) : nullptr) {
+      const auto it = std::lower_bound(holder.begin(), holder.end(), text,
+                                       [](const Held& h, std::string_view t) { return h.value < t; });
+      if (it != holder.end() && it->value == text) {
+        if (const Arg* arg = node != nullptr ? find_arg(*node, it->field) : nullptr) {
           from.argument = quib::cmdline::detail::arg_label(*arg);
         }
       }

@@ -32,6 +32,17 @@ constexpr bool is_meta(char c) noexcept {
   return is_blank(c) || c == '\n' || c == '|' || c == '&' || c == ';' || c == '<' || c == '>' || c == '(' || c == ')';
 }
 
+/// The characters of an unquoted word that stand for themselves: no quote, escape,
+/// expansion, glob or brace, nothing that ends the word.
+constexpr std::array<bool, 256> plain_word_chars = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t c = 0; c < plain.size(); ++c) plain.at(c) = !is_meta(static_cast<char>(c));
+  for (const char c : std::string_view("\\'\"$`*?[{,}")) plain.at(static_cast<unsigned char>(c)) = false;
+  return plain;
+}();
+
+constexpr bool is_plain_word_char(char c) noexcept { return plain_word_chars[static_cast<unsigned char>(c)]; }
+
 constexpr bool is_name_start(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 constexpr bool is_name_char(char c) noexcept { return is_name_start(c) || (c >= '0' && c <= '9'); }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -545,6 +556,12 @@ class Reader {
     }
   }
 
+  /// True when `c` begins one of the words command() looks for.
+  static constexpr bool may_begin_reserved_word(char c) noexcept {
+    constexpr std::string_view first = "itedwu{}!cfs[(";
+    return first.find(c) != std::string_view::npos;
+  }
+
   /// One command: a compound command's reserved word, or a simple command.
   void command() {
     static constexpr std::array<std::string_view, 11> openers = {"if",    "then", "else", "elif", "do",    "while",
@@ -553,6 +570,8 @@ class Reader {
     while (true) {
       skip_space();
       if (!more()) return;
+      // Most commands begin with no reserved word: their first character says so.
+      if (!may_begin_reserved_word(at())) break;
       bool opened = false;
       for (const std::string_view word : openers) {
         if (at_keyword(word)) {
@@ -575,7 +594,9 @@ class Reader {
       }
       break;
     }
-    if (at_keyword("case")) {
+    if (!may_begin_reserved_word(at())) {
+      simple_command();
+    } else if (at_keyword("case")) {
       case_command();
     } else if (at_keyword("for") || at_keyword("select")) {
       for_command();
@@ -662,8 +683,33 @@ class Reader {
     if (heredoc) pending_.push_back({std::move(target.text), target.quoted, strip_tabs, begin});
   }
 
+  /// A list of words lent to one simple command while it is read, and given back for the
+  /// next: most of a script is simple commands, and each would otherwise grow a list of
+  /// its own. A command read inside another's word (a substitution) takes a second one.
+  class LentWords {
+   public:
+    explicit LentWords(std::vector<std::vector<Word>>& spare) : spare_(spare) {
+      if (!spare_.empty()) {
+        words_ = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    LentWords(const LentWords&) = delete;
+    LentWords& operator=(const LentWords&) = delete;
+    ~LentWords() {
+      words_.clear();
+      spare_.push_back(std::move(words_));
+    }
+    std::vector<Word>& words() noexcept { return words_; }
+
+   private:
+    std::vector<std::vector<Word>>& spare_;
+    std::vector<Word> words_;
+  };
+
   void simple_command() {
-    std::vector<Word> words;
+    LentWords lent(spare_words_);
+    std::vector<Word>& words = lent.words();
     std::vector<Word> assigned;  // the leading NAME=value words
     bool assignments = true;     // still in the leading NAME=value words
     std::size_t word_end = 0;    // where the last word kept ended
@@ -989,12 +1035,16 @@ class Reader {
           backquote(w);
           w.splits = true;
           break;
-        default:
+        default: {
           if (c == '*' || c == '?' || c == '[') w.expands = true;
           if (c == '{' || c == ',' || c == '}') w.brace_marks.push_back(w.text.size());
-          w.text += c;
-          ++i_;
+          // The plain characters after it join the word in one piece.
+          std::size_t end = i_ + 1;
+          while (end < s_.size() && is_plain_word_char(s_[end])) ++end;
+          w.text.append(s_.substr(i_, end - i_));
+          i_ = end;
           break;
+        }
       }
     }
   }
@@ -1580,6 +1630,7 @@ class Reader {
   std::size_t opened_ = npos;  // the line word's quote or substitution not yet closed
   std::size_t i_ = 0;
   std::vector<Heredoc> pending_;
+  std::vector<std::vector<Word>> spare_words_;  // lists of words lent out and given back
 };
 
 /// Gives the sink each CR LF line end and each line's first NUL byte, in order with the
