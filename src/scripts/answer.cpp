@@ -23,6 +23,8 @@
 
 namespace quib_parse {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 /// Collects the strings of a one-level JSON array and stops at the first other value,
@@ -98,9 +100,9 @@ class WordCollector {
     } else {
       problem_ = "element ";
       problem_ += std::to_string(count_ + 1);
-      problem_ += " is ";
+      problem_ += " is "sv;
       problem_ += what;
-      problem_ += ", not a string";
+      problem_ += ", not a string"sv;
     }
     return false;
   }
@@ -149,15 +151,15 @@ namespace {
 void open_answer(std::string& out, std::size_t number, const LineContext* place = nullptr) {
   out += '{';
   if (place != nullptr && place->script) {
-    out += R"("file":)";
+    out += R"("file":)"sv;
     write_json_string(out, place->file);
-    out += R"(,"line":)";
+    out += R"(,"line":)"sv;
     detail::append_number(out, place->line);
-    out += R"(,"column":)";
+    out += R"(,"column":)"sv;
     detail::append_number(out, place->column);
     out += ',';
   } else if (number != 0) {
-    out += R"("line":)";
+    out += R"("line":)"sv;
     detail::append_number(out, number);
     out += ',';
   }
@@ -184,15 +186,15 @@ std::string deprecation_note(const quib::cli::Commands& command) {
 }
 
 void write_outcome(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result) {
-  out += R"(,"outcome":")";
+  out += R"(,"outcome":")"sv;
   out += outcome_name(outcome_of(result));
-  out += R"(","status":)";
+  out += R"(","status":)"sv;
   detail::append_number(out, static_cast<std::size_t>(exit_status(result)));
 }
 
 void write_expansion(std::string& out, const LineContext& line) {
   if (!line.shell) return;
-  out += R"(,"expansion":[)";
+  out += R"(,"expansion":[)"sv;
   for (std::size_t i = 0; i < line.expanding.size(); ++i) {
     if (i > 0) out += ',';
     write_json_string(out, line.words[line.expanding[i]]);
@@ -207,22 +209,22 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   if (result.has_value()) {
     std::string text;
     write_record_text(text, *result);
-    out += R"("ok":true,"text":)";
+    out += R"("ok":true,"text":)"sv;
     write_json_string(out, text);
-    out += R"(,"record":)";
+    out += R"(,"record":)"sv;
     write_json_form(out, result->command);
-    out += R"(,"args":)";
+    out += R"(,"args":)"sv;
     // A record that parse_args returned always has words; null stands for a record that
     // was built by hand and has none.
     const auto args = quib::cli::to_args(*result);
     if (args) {
       write_string_array(out, std::span<const std::string>(*args).subspan(1));
     } else {
-      out += "null";
+      out += "null"sv;
     }
     const std::string deprecated = result->command ? deprecation_note(*result->command) : std::string();
     if (!deprecated.empty()) {
-      out += R"(,"warning":)";
+      out += R"(,"warning":)"sv;
       write_json_string(out, deprecated);
     }
     write_outcome(out, result);
@@ -232,7 +234,7 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   } else {
     // The refusal's facts are the engine's, as every JSON answer of a refusal writes them.
     const quib::cmdline::ParseError& error = result.error();
-    out += R"("ok":false)";
+    out += R"("ok":false)"sv;
     quib::cmdline::append_refusal_text(out, error);
     write_outcome(out, result);
     quib::cmdline::append_refusal_place(out, error);
@@ -248,7 +250,7 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
       append_script_place(out, line.file, line.line, line.column);
     } else if (line.number != 0) {
       detail::append_number(out, line.number);
-      out += ": ";
+      out += ": "sv;
     }
   };
   if (line.script && line.answer_line != 0) {
@@ -274,7 +276,7 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
       said += quib::cli::program_name;
       said += ' ';
       said += facts.words;
-      said += "' is a hidden command, left out of help";
+      said += "' is a hidden command, left out of help"sv;
       add(said);
     }
     if (const std::string deprecated = deprecation_note(*result->command); !deprecated.empty()) add(deprecated);
@@ -284,10 +286,10 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   } else if (!line.expanding.empty()) {
     std::string said = "depends on the shell's expansion of ";
     for (std::size_t i = 0; i < line.expanding.size(); ++i) {
-      if (i > 0) said += ", ";
+      if (i > 0) said += ", "sv;
       quib::cmdline::append_quoted(said, line.words[line.expanding[i]]);
     }
-    said += ", read as written";
+    said += ", read as written"sv;
     add(said);
   }
   if (!note.empty()) {
@@ -299,7 +301,7 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
 
 void write_stand_in_log_line(std::string& out, std::span<const std::string> quib_args,
                              const quib::cmdline::Result<quib::cli::Cli>& result) {
-  out += R"({"call":)";
+  out += R"({"call":)"sv;
   write_string_array(out, quib_args.subspan(std::min<std::size_t>(1, quib_args.size())));
   std::string answer;
   write_json_answer(answer, result);
@@ -320,27 +322,27 @@ void append_script_place(std::string& out, std::string_view file, std::size_t li
   detail::append_number(out, line);
   out += ':';
   detail::append_number(out, column);
-  out += ": ";
+  out += ": "sv;
 }
 
 void write_json_bad_input(std::string& out, std::string_view problem, std::size_t number) {
   open_answer(out, number);
-  out += R"("ok":false,"kind":)";
+  out += R"("ok":false,"kind":)"sv;
   write_json_string(out, bad_input_kind);
-  out += R"(,"message":)";
+  out += R"(,"message":)"sv;
   write_json_string(out, problem);
-  out += R"(,"outcome":")";
+  out += R"(,"outcome":")"sv;
   out += outcome_name(Outcome::Unreadable);
-  out += R"("})";
+  out += R"("})"sv;
 }
 
 void write_text_bad_input(std::string& out, std::string_view problem, std::size_t number) {
   if (number != 0) {
     out += std::to_string(number);
-    out += ": ";
+    out += ": "sv;
   }
   out += bad_input_kind;
-  out += ": ";
+  out += ": "sv;
   // The problem may quote the line's bytes, which need not be UTF-8 and may hold
   // controls: it is kept on one line as a refusal's one-line form is.
   quib::cmdline::append_escaped(out, problem, quib::cmdline::Escaping::OneLine);

@@ -13,6 +13,8 @@ template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out
 
 namespace quib_parse {
 
+using namespace std::string_view_literals;
+
 void write_json_string(std::string& out, std::string_view bytes) {
   out += '"';
   detail::append_escaped(out, bytes, quib::cmdline::Escaping::Json);
@@ -20,7 +22,7 @@ void write_json_string(std::string& out, std::string_view bytes) {
 }
 
 void JsonFormat::record(std::string& out, const quib::cli::RecordView& record) {
-  out += R"({"variant":)";
+  out += R"({"variant":)"sv;
   write_json_string(out, record.name);
   for (const auto& field : record.fields) {
     out += ',';

@@ -32,6 +32,8 @@
 
 namespace quib_parse {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using quib::cmdline::append_quoted;
@@ -177,15 +179,15 @@ std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<cons
       const std::string list_label = quib::cmdline::detail::arg_label(*list_arg);
       std::string warning;
       append_quoted(warning, value);
-      warning += " is taken as a word of ";
+      warning += " is taken as a word of "sv;
       warning += list_label;
-      warning += ", not as the option '";
+      warning += ", not as the option '"sv;
       warning += quib::cmdline::detail::arg_label(*option);
-      warning += "': put the options before ";
+      warning += "': put the options before "sv;
       warning += list_label;
-      warning += ", or write -- before ";
+      warning += ", or write -- before "sv;
       warning += list_label;
-      warning += " to mean it as a word";
+      warning += " to mean it as a word"sv;
       const auto at = std::find(words.begin() + static_cast<std::ptrdiff_t>(cursor), words.end(), value);
       const std::size_t index = at == words.end() ? 0 : static_cast<std::size_t>(at - words.begin());
       if (index != 0) cursor = index + 1;
@@ -213,7 +215,7 @@ class CallJudge {
       if (error.kind() == ErrorKind::MissingRequiredArgument && !call_.splitting.empty()) {
         judged.not_checkable = "a word the shell may split, ";
         append_quoted(judged.not_checkable, call_.words[call_.splitting.front()]);
-        judged.not_checkable += ", may give what is missing: known only when the script runs";
+        judged.not_checkable += ", may give what is missing: known only when the script runs"sv;
         judged.blamed = call_.splitting.front();
         return judged;
       }
@@ -225,11 +227,11 @@ class CallJudge {
       if (kind == ErrorKind::InvalidSubcommand) {
         why = "the command word ";
         append_quoted(why, call_.words[blamed]);
-        why += " comes from the shell: which command it names is known only when the script runs";
+        why += " comes from the shell: which command it names is known only when the script runs"sv;
       } else if (kind == ErrorKind::UnknownArgument && contains(call_.splitting, blamed)) {
         why = "no word is expected where ";
         append_quoted(why, call_.words[blamed]);
-        why += " stands, unless the shell makes nothing of it: known only when the script runs";
+        why += " stands, unless the shell makes nothing of it: known only when the script runs"sv;
       } else if (value_kind && !stood_in(judged, blamed)) {
         const auto& arguments = error.facts().arguments;
         const std::string argument = arguments.empty() ? std::string() : arguments.front();
@@ -247,10 +249,10 @@ class CallJudge {
       } else if (value_kind) {
         why = "whether ";
         append_quoted(why, call_.words[blamed]);
-        why += " fits ";
+        why += " fits "sv;
         why +=
             error.facts().arguments.empty() ? std::string("its argument") : "'" + error.facts().arguments.front() + "'";
-        why += " depends on the shell: known only when the script runs";
+        why += " depends on the shell: known only when the script runs"sv;
       } else {
         break;
       }
@@ -382,20 +384,20 @@ std::string shell_note(const ScriptCall& call, const Judged& judged) {
   std::string note = "depends on the shell: ";
   bool first = true;
   for (const FromShell& from : judged.from_shell) {
-    if (!first) note += ", ";
+    if (!first) note += ", "sv;
     first = false;
     append_quoted(note, call.words[from.word]);
     if (!from.argument.empty()) {
-      note += " as ";
+      note += " as "sv;
       note += from.argument;
     }
     if (from.stood_in) {
-      note += " (shown as ";
+      note += " (shown as "sv;
       note += stand_in;
       note += ')';
     }
   }
-  note += "; values from the shell are not judged";
+  note += "; values from the shell are not judged"sv;
   return note;
 }
 
@@ -404,19 +406,19 @@ std::string more_json(const ScriptCall& call, const Judged& judged) {
   for (std::size_t i = 0; i < judged.from_shell.size(); ++i) {
     const FromShell& from = judged.from_shell[i];
     if (i > 0) out += ',';
-    out += R"({"word":)";
+    out += R"({"word":)"sv;
     write_json_string(out, call.words[from.word]);
-    out += R"(,"argument":)";
+    out += R"(,"argument":)"sv;
     if (from.argument.empty()) {
-      out += "null";
+      out += "null"sv;
     } else {
       write_json_string(out, from.argument);
     }
-    out += R"(,"shown_as":)";
+    out += R"(,"shown_as":)"sv;
     out += from.stood_in ? "\"0\"" : "null";
     out += '}';
   }
-  out += R"(],"warnings":[)";
+  out += R"(],"warnings":[)"sv;
   for (std::size_t i = 0; i < judged.warnings.size(); ++i) {
     if (i > 0) out += ',';
     write_json_string(out, judged.warnings[i]);
@@ -426,7 +428,7 @@ std::string more_json(const ScriptCall& call, const Judged& judged) {
 }
 
 void write_expansion_array(std::string& out, const ScriptCall& call) {
-  out += R"(,"expansion":[)";
+  out += R"(,"expansion":[)"sv;
   for (std::size_t i = 0; i < call.expanding.size(); ++i) {
     if (i > 0) out += ',';
     write_json_string(out, call.words[call.expanding[i]]);
@@ -435,15 +437,15 @@ void write_expansion_array(std::string& out, const ScriptCall& call) {
 }
 
 void open_place(std::string& out, std::string_view file, std::optional<LineIndex::Place> place) {
-  out += R"({"file":)";
+  out += R"({"file":)"sv;
   write_json_string(out, file);
   if (place) {
-    out += R"(,"line":)";
+    out += R"(,"line":)"sv;
     detail::append_number(out, place->line);
-    out += R"(,"column":)";
+    out += R"(,"column":)"sv;
     detail::append_number(out, place->column);
   } else {
-    out += R"(,"line":null,"column":null)";
+    out += R"(,"line":null,"column":null)"sv;
   }
 }
 
@@ -452,18 +454,18 @@ void open_place(std::string& out, std::string_view file, std::optional<LineIndex
 void open_finding(std::string& out, std::string_view file, std::optional<LineIndex::Place> place, std::string_view kind,
                   std::string_view message, std::string_view outcome) {
   open_place(out, file, place);
-  out += R"(,"ok":false,"kind":)";
+  out += R"(,"ok":false,"kind":)"sv;
   write_json_string(out, kind);
-  out += R"(,"message":)";
+  out += R"(,"message":)"sv;
   write_json_string(out, message);
-  out += R"(,"outcome":")";
+  out += R"(,"outcome":")"sv;
   out += outcome;
   out += '"';
 }
 
 /// `,"rule":` and the id of `kind`'s rule.
 void write_rule_member(std::string& out, RuleKind kind) {
-  out += R"(,"rule":)";
+  out += R"(,"rule":)"sv;
   write_json_string(out, rule_of(kind).id);
 }
 
@@ -645,11 +647,11 @@ void ScriptCheck::Judge::judge_fault(ScriptFault&& f) {
   if (json()) {
     open_finding(out, file_, place, kind, f.what, outcome);
     write_rule_member(out, rule);
-    out += "}\n";
+    out += "}\n"sv;
   } else if (answers()) {
     append_script_place(out, file_, place.line, place.column);
     out += rule == RuleKind::Unseen ? std::string_view("warning") : kind;
-    out += ": ";
+    out += ": "sv;
     detail::append_escaped(out, f.what, quib::cmdline::Escaping::OneLine);
     out += '\n';
   } else {
@@ -675,21 +677,21 @@ void ScriptCheck::Judge::judge_call(ScriptCall&& call) {
     ++counts.not_checkable;
     if (json()) {
       open_finding(out, file_, place, not_checkable_kind, judged.not_checkable, "not_checkable");
-      out += R"(,"word":)";
+      out += R"(,"word":)"sv;
       write_json_string(out, call.words[judged.blamed]);
-      out += R"(,"word_index":)";
+      out += R"(,"word_index":)"sv;
       detail::append_number(out, judged.blamed);
       write_expansion_array(out, call);
-      out += R"(,"word_line":)";
+      out += R"(,"word_line":)"sv;
       detail::append_number(out, at.line);
-      out += R"(,"word_column":)";
+      out += R"(,"word_column":)"sv;
       detail::append_number(out, at.column);
       write_rule_member(out, RuleKind::NotCheckable);
-      out += "}\n";
+      out += "}\n"sv;
     } else if (answers()) {
       append_script_place(out, file_, at.line, at.column);
       out += not_checkable_kind;
-      out += ": ";
+      out += ": "sv;
       detail::append_escaped(out, judged.not_checkable, quib::cmdline::Escaping::OneLine);
       out += '\n';
     } else {
@@ -737,23 +739,23 @@ void ScriptCheck::Judge::judge_call(ScriptCall&& call) {
   std::string json_tail;
   if (json()) {
     json_tail = more_json(call, judged);
-    json_tail += R"(,"word_line":)";
+    json_tail += R"(,"word_line":)"sv;
     detail::append_number(json_tail, blamed_at.line);
-    json_tail += R"(,"word_column":)";
+    json_tail += R"(,"word_column":)"sv;
     detail::append_number(json_tail, blamed_at.column);
-    json_tail += R"(,"via":)";
+    json_tail += R"(,"via":)"sv;
     if (call.via.empty()) {
-      json_tail += "null";
+      json_tail += "null"sv;
     } else {
       write_json_string(json_tail, call.via);
     }
-    json_tail += R"(,"rule":)";
+    json_tail += R"(,"rule":)"sv;
     if (refused) {
       write_json_string(json_tail, rule_of(RuleKind::Refused).id);
     } else if (!warnings.empty()) {
       write_json_string(json_tail, rule_of(RuleKind::SwallowedOption).id);
     } else {
-      json_tail += "null";
+      json_tail += "null"sv;
     }
   }
   const LineContext context{.shell = true,
@@ -775,7 +777,7 @@ void ScriptCheck::Judge::judge_call(ScriptCall&& call) {
       const auto at = word_place(judged.warned_words[i]).second;
       out += '\n';
       append_script_place(out, file_, at.line, at.column);
-      out += "warning: ";
+      out += "warning: "sv;
       detail::append_escaped(out, judged.warnings[i], quib::cmdline::Escaping::OneLine);
     }
   }
@@ -808,12 +810,12 @@ void ScriptCheck::unreadable_file(std::string_view file, std::string_view proble
   if (options_.format == ReportFormat::Json) {
     open_finding(out_, file, std::nullopt, bad_input_kind, message, "unreadable");
     write_rule_member(out_, RuleKind::UnreadableFile);
-    out_ += "}\n";
+    out_ += "}\n"sv;
   } else if (options_.format == ReportFormat::Gcc) {
     quib::cmdline::append_escaped(out_, file, quib::cmdline::Escaping::Message);
-    out_ += ": ";
+    out_ += ": "sv;
     out_ += bad_input_kind;
-    out_ += ": ";
+    out_ += ": "sv;
     out_ += message;
     out_ += '\n';
   } else {
@@ -838,10 +840,10 @@ void ScriptCheck::write_json_summary(int status) {
     if (!first) out += ',';
     out += '"';
     out += key;
-    out += "\":";
+    out += "\":"sv;
     out += std::to_string(n);
   };
-  out += R"({"summary":{)";
+  out += R"({"summary":{)"sv;
   field("files", counts_.files, true);
   field("unreadable_files", counts_.unreadable_files);
   field("calls", counts_.calls);
@@ -854,9 +856,9 @@ void ScriptCheck::write_json_summary(int status) {
   field("unseen", counts_.unseen);
   field("misread", counts_.misread);
   field("silenced", counts_.silenced);
-  out += R"(},"status":)";
+  out += R"(},"status":)"sv;
   out += std::to_string(status);
-  out += "}\n";
+  out += "}\n"sv;
 }
 
 std::string script_summary_line(const ScriptCounts& counts) {
@@ -868,7 +870,7 @@ std::string script_summary_line(const ScriptCounts& counts) {
   };
   add(counts.files, "file", "files");
   if (counts.unreadable_files > 0) out += " (" + std::to_string(counts.unreadable_files) + " unreadable)";
-  out += ", ";
+  out += ", "sv;
   add(counts.calls, "call found: ", "calls found: ");
   add(counts.refused, "refused, ", "refused, ");
   add(counts.not_checkable, "not checkable, ", "not checkable, ");
