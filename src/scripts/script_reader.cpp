@@ -241,11 +241,23 @@ enum class Stop : std::uint8_t {
 /// True when `program` names quib: `quib`, a path ending in `/quib`, or either with `.exe`.
 bool is_quib_program(std::string_view program) {
   if (program.size() >= 4) {
-    std::string tail(program.substr(program.size() - 4));
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    if (tail == ".exe") program.remove_suffix(4);
+    const std::string_view tail = program.substr(program.size() - 4);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (tail[0] == '.' && lower(tail[1]) == 'e' && lower(tail[2]) == 'x' && lower(tail[3]) == 'e') {
+      program.remove_suffix(4);
+    }
   }
   return program == "quib" || program.ends_with("/quib") || program.ends_with("\\quib");
+}
+
+/// False when `name` is surely none of the programs the reader looks through or follows
+/// (the wrappers, `xargs`, `find`, `parallel`, `watch`, `trap`, `eval`, the shells), by
+/// its length and first letter: most commands of a script are none, and are told so at
+/// once.
+constexpr bool may_run_another(std::string_view name) noexcept {
+  constexpr std::array<std::string_view, 9> first_letters = {"", "", "s", "e", "etnsfcbd", "nfxw", "si", "cbt", "p"};
+  return !name.empty() && name.size() < first_letters.size() &&
+         first_letters.at(name.size()).find(name[0]) != std::string_view::npos;
 }
 
 /// The last part of a program word written as a path: `/usr/bin/env` is `env`.
@@ -1415,6 +1427,7 @@ class Reader {
     const auto none = [](std::string_view, std::string_view) {};
     while (k < end && !words[k].expands) {
       const std::string_view name = program_name(text(k));
+      if (!may_run_another(name)) break;
       if (name == "exec") {
         k = options(words, k + 1, end, "a", "", none);
       } else if (name == "command") {
@@ -1488,6 +1501,15 @@ class Reader {
     }
     if (k >= end) return;
     const std::string_view name = words[k].expands ? std::string_view() : program_name(text(k));
+    if (may_run_another(name) && follows_another(words, k, end, name)) return;
+    if (runs_a_string(words, k, end)) return;
+    quib_call(words, k, end, input);
+  }
+
+  /// Follows the command `xargs`, `find`, `parallel` or `watch` runs, or the string a
+  /// command runs (run_a_string); true when `name` is one of those.
+  bool follows_another(std::vector<Word>& words, std::size_t k, std::size_t end, std::string_view name) {
+    const auto text = [&words](std::size_t i) -> const std::string& { return words[i].text; };
     if (name == "xargs") {
       Input in{"xargs", {}, false, false};
       k = options(words, k + 1, end, "adEILnPs",
@@ -1497,7 +1519,7 @@ class Reader {
                     if (n == "i" || n == "replace") in.placeholder = v.empty() ? "{}" : std::string(v);
                   });
       if (k < end) run(words, k, end, in);  // without a command, xargs runs echo
-      return;
+      return true;
     }
     if (name == "find") {
       for (std::size_t i = k + 1; i < end; ++i) {
@@ -1507,7 +1529,7 @@ class Reader {
         if (j > i + 1) run(words, i + 1, j, Input{"find", "{}", j < end && text(j) == "+", false});
         i = j;
       }
-      return;
+      return true;
     }
     if (name == "parallel") {
       Input in{"parallel", {}, false, true};
@@ -1523,17 +1545,17 @@ class Reader {
       std::size_t stop = k;
       while (stop < end && !text(stop).starts_with(":::")) ++stop;
       if (k < stop) run(words, k, stop, in);
-      return;
+      return true;
     }
     if (name == "watch") {
       bool exec = false;
       k = options(words, k + 1, end, "nq", " interval equexit ", [&exec](std::string_view n, std::string_view) {
         if (n == "x" || n == "exec") exec = true;
       });
-      if (k >= end) return;
+      if (k >= end) return true;
       if (exec) {
         run(words, k, end, {});
-        return;
+        return true;
       }
       // watch hands its words, joined by spaces, to `sh -c`.
       std::string joined;
@@ -1548,9 +1570,13 @@ class Reader {
       holder.verbatim = npos;
       if (expands) holder.text = joined;
       read_string(holder, joined);
-      return;
+      return true;
     }
-    if (runs_a_string(words, k, end)) return;
+    return false;
+  }
+
+  /// Keeps the call when `words[k]` is quib (or a variable that holds it).
+  void quib_call(std::vector<Word>& words, std::size_t k, std::size_t end, const Input& input) {
     const Word& program = words[k];
     std::string via;
     if (program.expands) {
