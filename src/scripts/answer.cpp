@@ -279,7 +279,7 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
       said += "' is a hidden command, left out of help"sv;
       add(said);
     }
-    if (const std::string deprecated = deprecation_note(*result->command); !deprecated.empty()) add(deprecated);
+    if (facts.deprecated) add(deprecation_note(*result->command));
   }
   if (line.script) {
     if (!line.shell_note.empty()) add(line.shell_note);

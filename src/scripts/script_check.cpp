@@ -153,21 +153,31 @@ struct Judged {
 
 }  // namespace
 
-std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<const std::string> words,
-                                             const quib::cli::Commands& command) {
+namespace {
+
+/// The command a record is of, in the tree, and the fields of the command that runs.
+struct RecordPlace {
+  const Command* node = nullptr;
+  quib::cli::RecordView fields;
+};
+
+RecordPlace place_of(const Command& tree, const quib::cli::Commands& command) {
+  return {find_command(tree, quib::cli::facts_of(command).words), own_fields(command)};
+}
+
+/// True when the options written after a trailing list may have been taken by it: no
+/// `--` says the words were meant, and some word is spelled as an option (a stand-in
+/// never makes a word begin with a hyphen).
+bool may_swallow(std::span<const std::string> words) {
+  if (words.size() < 2 || std::find(words.begin() + 1, words.end(), "--") != words.end()) return false;
+  return std::any_of(words.begin() + 1, words.end(), [](const std::string& w) { return w.starts_with('-'); });
+}
+
+std::vector<OptionWarning> swallowed_in(const RecordPlace& record, std::span<const std::string> words) {
   std::vector<OptionWarning> out;
-  // A list that takes every word after its first can swallow the command's own options
-  // written after it: `new-alarm ID 10m "text" --message-file F` makes the option and its
-  // path words of the message. Writing `--` says it was meant.
-  if (words.size() < 2 || std::find(words.begin() + 1, words.end(), "--") != words.end()) return out;
-  // Such a word is spelled as an option: without one, no list took any (a stand-in never
-  // makes a word begin with a hyphen).
-  if (std::none_of(words.begin() + 1, words.end(), [](const std::string& w) { return w.starts_with('-'); })) {
-    return out;
-  }
-  const Command* node = find_command(tree, quib::cli::facts_of(command).words);
+  const Command* node = record.node;
   if (node == nullptr) return out;
-  const quib::cli::RecordView fields = own_fields(command);
+  const quib::cli::RecordView& fields = record.fields;
   std::size_t cursor = 1;  // a list's words stand in the call in order
   for (const auto& field : fields.fields) {
     const auto* const* list = std::get_if<const std::vector<std::string>*>(&field.value);
@@ -195,6 +205,17 @@ std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<cons
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<const std::string> words,
+                                             const quib::cli::Commands& command) {
+  // A list that takes every word after its first can swallow the command's own options
+  // written after it: `new-alarm ID 10m "text" --message-file F` makes the option and its
+  // path words of the message. Writing `--` says it was meant.
+  if (!may_swallow(words)) return {};
+  return swallowed_in(place_of(tree, command), words);
 }
 
 namespace {
@@ -260,8 +281,16 @@ class CallJudge {
       judged.blamed = blamed;
       return judged;
     }
-    if (result.has_value() && result->command) name_arguments(judged, *result->command);
-    if (result.has_value() && result->command) flag_swallowed_options(judged, *result->command);
+    if (result.has_value() && result->command) {
+      // Found once for both: most calls need neither.
+      std::optional<RecordPlace> record;
+      const auto place = [&]() -> const RecordPlace& {
+        if (!record) record = place_of(tree_, *result->command);
+        return *record;
+      };
+      if (!call_.expanding.empty()) name_arguments(judged, place());
+      if (may_swallow(call_.words)) flag_swallowed_options(judged, place());
+    }
     judged.result.emplace(std::move(result));
     return judged;
   }
@@ -325,10 +354,9 @@ class CallJudge {
   }
 
   /// Names the argument each word from the shell went to, as far as the record shows it.
-  void name_arguments(Judged& judged, const quib::cli::Commands& command) const {
-    if (call_.expanding.empty()) return;
-    const Command* node = find_command(tree_, quib::cli::facts_of(command).words);
-    const quib::cli::RecordView fields = own_fields(command);
+  void name_arguments(Judged& judged, const RecordPlace& record) const {
+    const Command* node = record.node;
+    const quib::cli::RecordView& fields = record.fields;
     // Each value the record holds, with the first field that holds it, sorted by value:
     // one search per word, however many words the call has.
     struct Held {
@@ -363,8 +391,8 @@ class CallJudge {
               [](const FromShell& a, const FromShell& b) { return a.word < b.word; });
   }
 
-  void flag_swallowed_options(Judged& judged, const quib::cli::Commands& command) const {
-    for (OptionWarning& w : swallowed_options(tree_, call_.words, command)) {
+  void flag_swallowed_options(Judged& judged, const RecordPlace& record) const {
+    for (OptionWarning& w : swallowed_in(record, call_.words)) {
       judged.warnings.push_back(std::move(w.text));
       judged.warned_words.push_back(w.word);
     }
