@@ -608,7 +608,9 @@ class Reader {
     }
     if (!may_begin_reserved_word(at())) {
       simple_command();
-    } else if (at_keyword("case")) {
+      return;
+    }
+    if (at_keyword("case")) {
       case_command();
     } else if (at_keyword("for") || at_keyword("select")) {
       for_command();
