@@ -769,8 +769,8 @@ class Reader {
       for (const Word& a : assigned) note_assignment(a);
       return;
     }
-    if (words[0].text == "export" || words[0].text == "local" || words[0].text == "declare" ||
-        words[0].text == "readonly" || words[0].text == "typeset") {
+    if (const std::string_view first = words[0].text;
+        first == "export" || first == "local" || first == "declare" || first == "readonly" || first == "typeset") {
       for (std::size_t k = 1; k < words.size(); ++k) {
         if (is_assignment(words[k])) note_assignment(words[k]);
       }
@@ -1387,7 +1387,7 @@ class Reader {
   /// `trap`, the words of `eval`, the script of `sh -c`. True when the command is one of
   /// those.
   bool runs_a_string(const std::vector<Word>& words, std::size_t k, std::size_t end) {
-    const std::string& program = words[k].text;
+    const std::string_view program = words[k].text;
     const auto is_shell = [](std::string_view p) {
       p = program_name(p);
       return p == "sh" || p == "bash" || p == "dash";
