@@ -18,9 +18,12 @@
 #include <quib/cmdline/error.h>
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/program.h>
+#include "plain_text.h"
 #include "scripts/json_form.h"
 
 namespace quib_parse {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -97,9 +100,9 @@ class WordCollector {
     } else {
       problem_ = "element ";
       problem_ += std::to_string(count_ + 1);
-      problem_ += " is ";
+      problem_ += " is "sv;
       problem_ += what;
-      problem_ += ", not a string";
+      problem_ += ", not a string"sv;
     }
     return false;
   }
@@ -148,16 +151,16 @@ namespace {
 void open_answer(std::string& out, std::size_t number, const LineContext* place = nullptr) {
   out += '{';
   if (place != nullptr && place->script) {
-    out += R"("file":)";
+    out += R"("file":)"sv;
     write_json_string(out, place->file);
-    out += R"(,"line":)";
-    out += std::to_string(place->line);
-    out += R"(,"column":)";
-    out += std::to_string(place->column);
+    out += R"(,"line":)"sv;
+    detail::append_number(out, place->line);
+    out += R"(,"column":)"sv;
+    detail::append_number(out, place->column);
     out += ',';
   } else if (number != 0) {
-    out += R"("line":)";
-    out += std::to_string(number);
+    out += R"("line":)"sv;
+    detail::append_number(out, number);
     out += ',';
   }
 }
@@ -183,15 +186,15 @@ std::string deprecation_note(const quib::cli::Commands& command) {
 }
 
 void write_outcome(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result) {
-  out += R"(,"outcome":")";
+  out += R"(,"outcome":")"sv;
   out += outcome_name(outcome_of(result));
-  out += R"(","status":)";
-  out += std::to_string(exit_status(result));
+  out += R"(","status":)"sv;
+  detail::append_number(out, static_cast<std::size_t>(exit_status(result)));
 }
 
 void write_expansion(std::string& out, const LineContext& line) {
   if (!line.shell) return;
-  out += R"(,"expansion":[)";
+  out += R"(,"expansion":[)"sv;
   for (std::size_t i = 0; i < line.expanding.size(); ++i) {
     if (i > 0) out += ',';
     write_json_string(out, line.words[line.expanding[i]]);
@@ -206,22 +209,22 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   if (result.has_value()) {
     std::string text;
     write_record_text(text, *result);
-    out += R"("ok":true,"text":)";
+    out += R"("ok":true,"text":)"sv;
     write_json_string(out, text);
-    out += R"(,"record":)";
+    out += R"(,"record":)"sv;
     write_json_form(out, result->command);
-    out += R"(,"args":)";
+    out += R"(,"args":)"sv;
     // A record that parse_args returned always has words; null stands for a record that
     // was built by hand and has none.
     const auto args = quib::cli::to_args(*result);
     if (args) {
       write_string_array(out, std::span<const std::string>(*args).subspan(1));
     } else {
-      out += "null";
+      out += "null"sv;
     }
     const std::string deprecated = result->command ? deprecation_note(*result->command) : std::string();
     if (!deprecated.empty()) {
-      out += R"(,"warning":)";
+      out += R"(,"warning":)"sv;
       write_json_string(out, deprecated);
     }
     write_outcome(out, result);
@@ -231,7 +234,7 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   } else {
     // The refusal's facts are the engine's, as every JSON answer of a refusal writes them.
     const quib::cmdline::ParseError& error = result.error();
-    out += R"("ok":false)";
+    out += R"("ok":false)"sv;
     quib::cmdline::append_refusal_text(out, error);
     write_outcome(out, result);
     quib::cmdline::append_refusal_place(out, error);
@@ -242,13 +245,18 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
 }
 
 void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::Cli>& result, const LineContext& line) {
-  const std::string prefix = line.script        ? script_place(line.file, line.line, line.column)
-                             : line.number == 0 ? std::string()
-                                                : std::to_string(line.number) + ": ";
+  const auto write_prefix = [&out, &line] {
+    if (line.script) {
+      append_script_place(out, line.file, line.line, line.column);
+    } else if (line.number != 0) {
+      detail::append_number(out, line.number);
+      out += ": "sv;
+    }
+  };
   if (line.script && line.answer_line != 0) {
-    out += script_place(line.file, line.answer_line, line.answer_column);
+    append_script_place(out, line.file, line.answer_line, line.answer_column);
   } else {
-    out += prefix;
+    write_prefix();
   }
   if (result.has_value()) {
     write_record_text(out, *result);
@@ -268,32 +276,32 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
       said += quib::cli::program_name;
       said += ' ';
       said += facts.words;
-      said += "' is a hidden command, left out of help";
+      said += "' is a hidden command, left out of help"sv;
       add(said);
     }
-    if (const std::string deprecated = deprecation_note(*result->command); !deprecated.empty()) add(deprecated);
+    if (facts.deprecated) add(deprecation_note(*result->command));
   }
   if (line.script) {
     if (!line.shell_note.empty()) add(line.shell_note);
   } else if (!line.expanding.empty()) {
     std::string said = "depends on the shell's expansion of ";
     for (std::size_t i = 0; i < line.expanding.size(); ++i) {
-      if (i > 0) said += ", ";
+      if (i > 0) said += ", "sv;
       quib::cmdline::append_quoted(said, line.words[line.expanding[i]]);
     }
-    said += ", read as written";
+    said += ", read as written"sv;
     add(said);
   }
   if (!note.empty()) {
     out += '\n';
-    out += prefix;
-    quib::cmdline::append_one_line(out, note);
+    write_prefix();
+    detail::append_escaped(out, note, quib::cmdline::Escaping::OneLine);
   }
 }
 
 void write_stand_in_log_line(std::string& out, std::span<const std::string> quib_args,
                              const quib::cmdline::Result<quib::cli::Cli>& result) {
-  out += R"({"call":)";
+  out += R"({"call":)"sv;
   write_string_array(out, quib_args.subspan(std::min<std::size_t>(1, quib_args.size())));
   std::string answer;
   write_json_answer(answer, result);
@@ -304,33 +312,37 @@ void write_stand_in_log_line(std::string& out, std::span<const std::string> quib
 
 std::string script_place(std::string_view file, std::size_t line, std::size_t column) {
   std::string place;
-  quib::cmdline::append_escaped(place, file, quib::cmdline::Escaping::Message);
-  place += ':';
-  place += std::to_string(line);
-  place += ':';
-  place += std::to_string(column);
-  place += ": ";
+  append_script_place(place, file, line, column);
   return place;
+}
+
+void append_script_place(std::string& out, std::string_view file, std::size_t line, std::size_t column) {
+  detail::append_escaped(out, file, quib::cmdline::Escaping::Message);
+  out += ':';
+  detail::append_number(out, line);
+  out += ':';
+  detail::append_number(out, column);
+  out += ": "sv;
 }
 
 void write_json_bad_input(std::string& out, std::string_view problem, std::size_t number) {
   open_answer(out, number);
-  out += R"("ok":false,"kind":)";
+  out += R"("ok":false,"kind":)"sv;
   write_json_string(out, bad_input_kind);
-  out += R"(,"message":)";
+  out += R"(,"message":)"sv;
   write_json_string(out, problem);
-  out += R"(,"outcome":")";
+  out += R"(,"outcome":")"sv;
   out += outcome_name(Outcome::Unreadable);
-  out += R"("})";
+  out += R"("})"sv;
 }
 
 void write_text_bad_input(std::string& out, std::string_view problem, std::size_t number) {
   if (number != 0) {
     out += std::to_string(number);
-    out += ": ";
+    out += ": "sv;
   }
   out += bad_input_kind;
-  out += ": ";
+  out += ": "sv;
   // The problem may quote the line's bytes, which need not be UTF-8 and may hold
   // controls: it is kept on one line as a refusal's one-line form is.
   quib::cmdline::append_escaped(out, problem, quib::cmdline::Escaping::OneLine);

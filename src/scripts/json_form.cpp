@@ -6,20 +6,23 @@
 
 #include <quib/cmdline/escape.h>
 #include "cmdline/agents/json_text.h"
+#include "plain_text.h"
 
 template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::LiveCommands& set);
 template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::Commands& set);
 
 namespace quib_parse {
 
+using namespace std::string_view_literals;
+
 void write_json_string(std::string& out, std::string_view bytes) {
   out += '"';
-  quib::cmdline::append_escaped(out, bytes, quib::cmdline::Escaping::Json);
+  detail::append_escaped(out, bytes, quib::cmdline::Escaping::Json);
   out += '"';
 }
 
 void JsonFormat::record(std::string& out, const quib::cli::RecordView& record) {
-  out += R"({"variant":)";
+  out += R"({"variant":)"sv;
   write_json_string(out, record.name);
   for (const auto& field : record.fields) {
     out += ',';

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -24,11 +25,14 @@
 #include <quib/cmdline/parse.h>
 #include "cmdline/render.h"
 #include "cmdline/utf8.h"
+#include "plain_text.h"
 #include "scripts/answer.h"
 #include "scripts/json_form.h"
 #include "scripts/script_reader.h"
 
 namespace quib_parse {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -149,16 +153,31 @@ struct Judged {
 
 }  // namespace
 
-std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<const std::string> words,
-                                             const quib::cli::Commands& command) {
+namespace {
+
+/// The command a record is of, in the tree, and the fields of the command that runs.
+struct RecordPlace {
+  const Command* node = nullptr;
+  quib::cli::RecordView fields;
+};
+
+RecordPlace place_of(const Command& tree, const quib::cli::Commands& command) {
+  return {find_command(tree, quib::cli::facts_of(command).words), own_fields(command)};
+}
+
+/// True when the options written after a trailing list may have been taken by it: no
+/// `--` says the words were meant, and some word is spelled as an option (a stand-in
+/// never makes a word begin with a hyphen).
+bool may_swallow(std::span<const std::string> words) {
+  if (words.size() < 2 || std::find(words.begin() + 1, words.end(), "--") != words.end()) return false;
+  return std::any_of(words.begin() + 1, words.end(), [](const std::string& w) { return w.starts_with('-'); });
+}
+
+std::vector<OptionWarning> swallowed_in(const RecordPlace& record, std::span<const std::string> words) {
   std::vector<OptionWarning> out;
-  // A list that takes every word after its first can swallow the command's own options
-  // written after it: `new-alarm ID 10m "text" --message-file F` makes the option and its
-  // path words of the message. Writing `--` says it was meant.
-  if (words.size() < 2 || std::find(words.begin() + 1, words.end(), "--") != words.end()) return out;
-  const Command* node = find_command(tree, quib::cli::facts_of(command).words);
+  const Command* node = record.node;
   if (node == nullptr) return out;
-  const quib::cli::RecordView fields = own_fields(command);
+  const quib::cli::RecordView& fields = record.fields;
   std::size_t cursor = 1;  // a list's words stand in the call in order
   for (const auto& field : fields.fields) {
     const auto* const* list = std::get_if<const std::vector<std::string>*>(&field.value);
@@ -170,15 +189,15 @@ std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<cons
       const std::string list_label = quib::cmdline::detail::arg_label(*list_arg);
       std::string warning;
       append_quoted(warning, value);
-      warning += " is taken as a word of ";
+      warning += " is taken as a word of "sv;
       warning += list_label;
-      warning += ", not as the option '";
+      warning += ", not as the option '"sv;
       warning += quib::cmdline::detail::arg_label(*option);
-      warning += "': put the options before ";
+      warning += "': put the options before "sv;
       warning += list_label;
-      warning += ", or write -- before ";
+      warning += ", or write -- before "sv;
       warning += list_label;
-      warning += " to mean it as a word";
+      warning += " to mean it as a word"sv;
       const auto at = std::find(words.begin() + static_cast<std::ptrdiff_t>(cursor), words.end(), value);
       const std::size_t index = at == words.end() ? 0 : static_cast<std::size_t>(at - words.begin());
       if (index != 0) cursor = index + 1;
@@ -188,16 +207,27 @@ std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<cons
   return out;
 }
 
+}  // namespace
+
+std::vector<OptionWarning> swallowed_options(const Command& tree, std::span<const std::string> words,
+                                             const quib::cli::Commands& command) {
+  // A list that takes every word after its first can swallow the command's own options
+  // written after it: `new-alarm ID 10m "text" --message-file F` makes the option and its
+  // path words of the message. Writing `--` says it was meant.
+  if (!may_swallow(words)) return {};
+  return swallowed_in(place_of(tree, command), words);
+}
+
 namespace {
 
 class CallJudge {
  public:
   CallJudge(const std::shared_ptr<const Command>& tree, const ScriptCall& call)
-      : shared_tree_(tree), tree_(*tree), call_(call), words_(call.words) {}
+      : shared_tree_(tree), tree_(*tree), call_(call) {}
 
   Judged judge() {
     Judged judged;
-    Result result = parse_call(shared_tree_, words_);
+    Result result = parse_call(shared_tree_, words());
     // Each round stands in for one more word the parser blamed, so it ends.
     for (std::size_t round = 0; round <= call_.expanding.size(); ++round) {
       if (result.has_value()) break;
@@ -206,7 +236,7 @@ class CallJudge {
       if (error.kind() == ErrorKind::MissingRequiredArgument && !call_.splitting.empty()) {
         judged.not_checkable = "a word the shell may split, ";
         append_quoted(judged.not_checkable, call_.words[call_.splitting.front()]);
-        judged.not_checkable += ", may give what is missing: known only when the script runs";
+        judged.not_checkable += ", may give what is missing: known only when the script runs"sv;
         judged.blamed = call_.splitting.front();
         return judged;
       }
@@ -218,11 +248,11 @@ class CallJudge {
       if (kind == ErrorKind::InvalidSubcommand) {
         why = "the command word ";
         append_quoted(why, call_.words[blamed]);
-        why += " comes from the shell: which command it names is known only when the script runs";
+        why += " comes from the shell: which command it names is known only when the script runs"sv;
       } else if (kind == ErrorKind::UnknownArgument && contains(call_.splitting, blamed)) {
         why = "no word is expected where ";
         append_quoted(why, call_.words[blamed]);
-        why += " stands, unless the shell makes nothing of it: known only when the script runs";
+        why += " stands, unless the shell makes nothing of it: known only when the script runs"sv;
       } else if (value_kind && !stood_in(judged, blamed)) {
         const auto& arguments = error.facts().arguments;
         const std::string argument = arguments.empty() ? std::string() : arguments.front();
@@ -235,15 +265,15 @@ class CallJudge {
           stood_.push_back(word);
         }
         std::sort(stood_.begin(), stood_.end());
-        result = parse_call(shared_tree_, words_);
+        result = parse_call(shared_tree_, words());
         continue;
       } else if (value_kind) {
         why = "whether ";
         append_quoted(why, call_.words[blamed]);
-        why += " fits ";
+        why += " fits "sv;
         why +=
             error.facts().arguments.empty() ? std::string("its argument") : "'" + error.facts().arguments.front() + "'";
-        why += " depends on the shell: known only when the script runs";
+        why += " depends on the shell: known only when the script runs"sv;
       } else {
         break;
       }
@@ -251,8 +281,16 @@ class CallJudge {
       judged.blamed = blamed;
       return judged;
     }
-    if (result.has_value() && result->command) name_arguments(judged, *result->command);
-    if (result.has_value() && result->command) flag_swallowed_options(judged, *result->command);
+    if (result.has_value() && result->command) {
+      // Found once for both: most calls need neither.
+      std::optional<RecordPlace> record;
+      const auto place = [&]() -> const RecordPlace& {
+        if (!record) record = place_of(tree_, *result->command);
+        return *record;
+      };
+      if (!call_.expanding.empty()) name_arguments(judged, place());
+      if (may_swallow(call_.words)) flag_swallowed_options(judged, place());
+    }
     judged.result.emplace(std::move(result));
     return judged;
   }
@@ -290,8 +328,14 @@ class CallJudge {
     return words;
   }
 
+  /// The words given to the parser: the call's own, until a stand-in replaces one.
+  [[nodiscard]] std::span<const std::string> words() const noexcept {
+    return words_.empty() ? std::span<const std::string>(call_.words) : std::span<const std::string>(words_);
+  }
+
   /// Puts the stand-in value in place of each expansion in the word.
   void stand_in_for(std::size_t word) {
+    if (words_.empty()) words_ = call_.words;  // a call always has its program word
     std::string& text = words_[word];
     // The parts are in word order: those of this word are one run of them.
     const auto first = std::lower_bound(call_.parts.begin(), call_.parts.end(), word,
@@ -310,23 +354,34 @@ class CallJudge {
   }
 
   /// Names the argument each word from the shell went to, as far as the record shows it.
-  void name_arguments(Judged& judged, const quib::cli::Commands& command) const {
-    if (call_.expanding.empty()) return;
-    const Command* node = find_command(tree_, quib::cli::facts_of(command).words);
-    const quib::cli::RecordView fields = own_fields(command);
-    // Each value the record holds, with the first field that holds it: one look-up per
-    // word, however many words the call has.
-    std::unordered_map<std::string, std::string_view> holder;
+  void name_arguments(Judged& judged, const RecordPlace& record) const {
+    const Command* node = record.node;
+    const quib::cli::RecordView& fields = record.fields;
+    // Each value the record holds, with the first field that holds it, sorted by value:
+    // one search per word, however many words the call has.
+    struct Held {
+      std::string value;
+      std::size_t order = 0;
+      std::string_view field;
+    };
+    std::vector<Held> holder;
     for (const auto& field : fields.fields) {
-      for_each_text(field.value, [&](std::string text) { holder.try_emplace(std::move(text), field.name); });
+      for_each_text(field.value, [&](std::string_view text) {
+        holder.push_back({std::string(text), holder.size(), field.name});
+      });
     }
+    std::sort(holder.begin(), holder.end(),
+              [](const Held& a, const Held& b) { return std::tie(a.value, a.order) < std::tie(b.value, b.order); });
+    judged.from_shell.reserve(judged.from_shell.size() + call_.expanding.size());
     for (const std::size_t word : call_.expanding) {
       if (stood_in(judged, word)) continue;
-      std::string_view text = words_[word];
+      std::string_view text = words()[word];
       if (text.starts_with("--") && text.find('=') != std::string_view::npos) text.remove_prefix(text.find('=') + 1);
       FromShell from{word, {}, false};
-      if (const auto it = holder.find(std::string(text)); it != holder.end()) {
-        if (const Arg* arg = node != nullptr ? find_arg(*node, it->second) : nullptr) {
+      const auto it = std::lower_bound(holder.begin(), holder.end(), text,
+                                       [](const Held& h, std::string_view t) { return h.value < t; });
+      if (it != holder.end() && it->value == text) {
+        if (const Arg* arg = node != nullptr ? find_arg(*node, it->field) : nullptr) {
           from.argument = quib::cmdline::detail::arg_label(*arg);
         }
       }
@@ -336,8 +391,8 @@ class CallJudge {
               [](const FromShell& a, const FromShell& b) { return a.word < b.word; });
   }
 
-  void flag_swallowed_options(Judged& judged, const quib::cli::Commands& command) const {
-    for (OptionWarning& w : swallowed_options(tree_, call_.words, command)) {
+  void flag_swallowed_options(Judged& judged, const RecordPlace& record) const {
+    for (OptionWarning& w : swallowed_in(record, call_.words)) {
       judged.warnings.push_back(std::move(w.text));
       judged.warned_words.push_back(w.word);
     }
@@ -346,7 +401,7 @@ class CallJudge {
   const std::shared_ptr<const Command>& shared_tree_;
   const Command& tree_;
   const ScriptCall& call_;
-  std::vector<std::string> words_;
+  std::vector<std::string> words_;  // a copy of the call's words, made at the first stand-in
   std::vector<std::size_t> stood_;  // the words stood in for, sorted
 };
 
@@ -357,20 +412,20 @@ std::string shell_note(const ScriptCall& call, const Judged& judged) {
   std::string note = "depends on the shell: ";
   bool first = true;
   for (const FromShell& from : judged.from_shell) {
-    if (!first) note += ", ";
+    if (!first) note += ", "sv;
     first = false;
     append_quoted(note, call.words[from.word]);
     if (!from.argument.empty()) {
-      note += " as ";
+      note += " as "sv;
       note += from.argument;
     }
     if (from.stood_in) {
-      note += " (shown as ";
+      note += " (shown as "sv;
       note += stand_in;
       note += ')';
     }
   }
-  note += "; values from the shell are not judged";
+  note += "; values from the shell are not judged"sv;
   return note;
 }
 
@@ -379,19 +434,19 @@ std::string more_json(const ScriptCall& call, const Judged& judged) {
   for (std::size_t i = 0; i < judged.from_shell.size(); ++i) {
     const FromShell& from = judged.from_shell[i];
     if (i > 0) out += ',';
-    out += R"({"word":)";
+    out += R"({"word":)"sv;
     write_json_string(out, call.words[from.word]);
-    out += R"(,"argument":)";
+    out += R"(,"argument":)"sv;
     if (from.argument.empty()) {
-      out += "null";
+      out += "null"sv;
     } else {
       write_json_string(out, from.argument);
     }
-    out += R"(,"shown_as":)";
+    out += R"(,"shown_as":)"sv;
     out += from.stood_in ? "\"0\"" : "null";
     out += '}';
   }
-  out += R"(],"warnings":[)";
+  out += R"(],"warnings":[)"sv;
   for (std::size_t i = 0; i < judged.warnings.size(); ++i) {
     if (i > 0) out += ',';
     write_json_string(out, judged.warnings[i]);
@@ -401,7 +456,7 @@ std::string more_json(const ScriptCall& call, const Judged& judged) {
 }
 
 void write_expansion_array(std::string& out, const ScriptCall& call) {
-  out += R"(,"expansion":[)";
+  out += R"(,"expansion":[)"sv;
   for (std::size_t i = 0; i < call.expanding.size(); ++i) {
     if (i > 0) out += ',';
     write_json_string(out, call.words[call.expanding[i]]);
@@ -410,12 +465,15 @@ void write_expansion_array(std::string& out, const ScriptCall& call) {
 }
 
 void open_place(std::string& out, std::string_view file, std::optional<LineIndex::Place> place) {
-  out += R"({"file":)";
+  out += R"({"file":)"sv;
   write_json_string(out, file);
   if (place) {
-    out += R"(,"line":)" + std::to_string(place->line) + R"(,"column":)" + std::to_string(place->column);
+    out += R"(,"line":)"sv;
+    detail::append_number(out, place->line);
+    out += R"(,"column":)"sv;
+    detail::append_number(out, place->column);
   } else {
-    out += R"(,"line":null,"column":null)";
+    out += R"(,"line":null,"column":null)"sv;
   }
 }
 
@@ -424,18 +482,18 @@ void open_place(std::string& out, std::string_view file, std::optional<LineIndex
 void open_finding(std::string& out, std::string_view file, std::optional<LineIndex::Place> place, std::string_view kind,
                   std::string_view message, std::string_view outcome) {
   open_place(out, file, place);
-  out += R"(,"ok":false,"kind":)";
+  out += R"(,"ok":false,"kind":)"sv;
   write_json_string(out, kind);
-  out += R"(,"message":)";
+  out += R"(,"message":)"sv;
   write_json_string(out, message);
-  out += R"(,"outcome":")";
+  out += R"(,"outcome":")"sv;
   out += outcome;
   out += '"';
 }
 
 /// `,"rule":` and the id of `kind`'s rule.
 void write_rule_member(std::string& out, RuleKind kind) {
-  out += R"(,"rule":)";
+  out += R"(,"rule":)"sv;
   write_json_string(out, rule_of(kind).id);
 }
 
@@ -472,10 +530,36 @@ class ScriptCheck::Judge final : public ScriptSink {
   Judge(ScriptCheck& check, std::string_view file, std::string_view text)
       : check_(check), file_(file), text_(text), lines_(text) {}
 
-  void call(ScriptCall&& call) override;
-  void fault(ScriptFault&& fault) override;
+  // What the reader finds waits in a short queue and is judged a batch at a time: the
+  // reader's code and the parser's each stay in the processor's caches for a run of
+  // calls instead of taking turns at every command.
+  void call(ScriptCall&& call) override {
+    queue_.emplace_back(std::move(call));
+    if (queue_.size() == batch) judge_queue();
+  }
+  void fault(ScriptFault&& fault) override {
+    queue_.emplace_back(std::move(fault));
+    if (queue_.size() == batch) judge_queue();
+  }
+
+  /// Judges what waits, in the order it was found.
+  void judge_queue() {
+    for (auto& found : queue_) {
+      if (auto* c = std::get_if<ScriptCall>(&found)) {
+        judge_call(std::move(*c));
+      } else {
+        judge_fault(std::move(std::get<ScriptFault>(found)));
+      }
+    }
+    queue_.clear();
+  }
 
  private:
+  static constexpr std::size_t batch = 64;
+
+  void judge_call(ScriptCall&& call);
+  void judge_fault(ScriptFault&& fault);
+
   /// The text of the line that holds `offset`, without its line break.
   [[nodiscard]] std::string_view line_at(std::size_t offset, LineIndex::Place place) const {
     const std::size_t start = offset - (place.column - 1);
@@ -550,9 +634,10 @@ class ScriptCheck::Judge final : public ScriptSink {
   std::size_t cached_end_ = 0;
   std::vector<RuleKind> cached_;
   std::unordered_map<std::string, std::size_t> seen_;
+  std::vector<std::variant<ScriptCall, ScriptFault>> queue_;
 };
 
-void ScriptCheck::Judge::fault(ScriptFault&& f) {
+void ScriptCheck::Judge::judge_fault(ScriptFault&& f) {
   const LineIndex::Place place = lines_.place(f.offset);
   RuleKind rule = RuleKind::Unreadable;
   std::string_view kind = bad_input_kind;
@@ -590,12 +675,12 @@ void ScriptCheck::Judge::fault(ScriptFault&& f) {
   if (json()) {
     open_finding(out, file_, place, kind, f.what, outcome);
     write_rule_member(out, rule);
-    out += "}\n";
+    out += "}\n"sv;
   } else if (answers()) {
-    out += script_place(file_, place.line, place.column);
+    append_script_place(out, file_, place.line, place.column);
     out += rule == RuleKind::Unseen ? std::string_view("warning") : kind;
-    out += ": ";
-    quib::cmdline::append_escaped(out, f.what, quib::cmdline::Escaping::OneLine);
+    out += ": "sv;
+    detail::append_escaped(out, f.what, quib::cmdline::Escaping::OneLine);
     out += '\n';
   } else {
     report(rule, f.offset, place, f.what);
@@ -603,7 +688,7 @@ void ScriptCheck::Judge::fault(ScriptFault&& f) {
   check_.spill_();
 }
 
-void ScriptCheck::Judge::call(ScriptCall&& call) {
+void ScriptCheck::Judge::judge_call(ScriptCall&& call) {
   ScriptCounts& counts = check_.counts_;
   std::string& out = check_.out_;
   ++counts.calls;
@@ -620,18 +705,22 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
     ++counts.not_checkable;
     if (json()) {
       open_finding(out, file_, place, not_checkable_kind, judged.not_checkable, "not_checkable");
-      out += R"(,"word":)";
+      out += R"(,"word":)"sv;
       write_json_string(out, call.words[judged.blamed]);
-      out += R"(,"word_index":)" + std::to_string(judged.blamed);
+      out += R"(,"word_index":)"sv;
+      detail::append_number(out, judged.blamed);
       write_expansion_array(out, call);
-      out += R"(,"word_line":)" + std::to_string(at.line) + R"(,"word_column":)" + std::to_string(at.column);
+      out += R"(,"word_line":)"sv;
+      detail::append_number(out, at.line);
+      out += R"(,"word_column":)"sv;
+      detail::append_number(out, at.column);
       write_rule_member(out, RuleKind::NotCheckable);
-      out += "}\n";
+      out += "}\n"sv;
     } else if (answers()) {
-      out += script_place(file_, at.line, at.column);
+      append_script_place(out, file_, at.line, at.column);
       out += not_checkable_kind;
-      out += ": ";
-      quib::cmdline::append_one_line(out, judged.not_checkable);
+      out += ": "sv;
+      detail::append_escaped(out, judged.not_checkable, quib::cmdline::Escaping::OneLine);
       out += '\n';
     } else {
       report(RuleKind::NotCheckable, offset, at, judged.not_checkable);
@@ -678,20 +767,23 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
   std::string json_tail;
   if (json()) {
     json_tail = more_json(call, judged);
-    json_tail += R"(,"word_line":)" + std::to_string(blamed_at.line) + R"(,"word_column":)" +
-                 std::to_string(blamed_at.column) + R"(,"via":)";
+    json_tail += R"(,"word_line":)"sv;
+    detail::append_number(json_tail, blamed_at.line);
+    json_tail += R"(,"word_column":)"sv;
+    detail::append_number(json_tail, blamed_at.column);
+    json_tail += R"(,"via":)"sv;
     if (call.via.empty()) {
-      json_tail += "null";
+      json_tail += "null"sv;
     } else {
       write_json_string(json_tail, call.via);
     }
-    json_tail += R"(,"rule":)";
+    json_tail += R"(,"rule":)"sv;
     if (refused) {
       write_json_string(json_tail, rule_of(RuleKind::Refused).id);
     } else if (!warnings.empty()) {
       write_json_string(json_tail, rule_of(RuleKind::SwallowedOption).id);
     } else {
-      json_tail += "null";
+      json_tail += "null"sv;
     }
   }
   const LineContext context{.shell = true,
@@ -712,9 +804,9 @@ void ScriptCheck::Judge::call(ScriptCall&& call) {
     for (const std::size_t i : warnings) {
       const auto at = word_place(judged.warned_words[i]).second;
       out += '\n';
-      out += script_place(file_, at.line, at.column);
-      out += "warning: ";
-      quib::cmdline::append_one_line(out, judged.warnings[i]);
+      append_script_place(out, file_, at.line, at.column);
+      out += "warning: "sv;
+      detail::append_escaped(out, judged.warnings[i], quib::cmdline::Escaping::OneLine);
     }
   }
   out += '\n';
@@ -736,6 +828,7 @@ void ScriptCheck::check(std::string_view file, std::string_view text) {
   ++counts_.files;
   Judge judge(*this, file, text);
   read_script(text, judge);
+  judge.judge_queue();
 }
 
 void ScriptCheck::unreadable_file(std::string_view file, std::string_view problem) {
@@ -745,12 +838,12 @@ void ScriptCheck::unreadable_file(std::string_view file, std::string_view proble
   if (options_.format == ReportFormat::Json) {
     open_finding(out_, file, std::nullopt, bad_input_kind, message, "unreadable");
     write_rule_member(out_, RuleKind::UnreadableFile);
-    out_ += "}\n";
+    out_ += "}\n"sv;
   } else if (options_.format == ReportFormat::Gcc) {
     quib::cmdline::append_escaped(out_, file, quib::cmdline::Escaping::Message);
-    out_ += ": ";
+    out_ += ": "sv;
     out_ += bad_input_kind;
-    out_ += ": ";
+    out_ += ": "sv;
     out_ += message;
     out_ += '\n';
   } else {
@@ -775,10 +868,10 @@ void ScriptCheck::write_json_summary(int status) {
     if (!first) out += ',';
     out += '"';
     out += key;
-    out += "\":";
+    out += "\":"sv;
     out += std::to_string(n);
   };
-  out += R"({"summary":{)";
+  out += R"({"summary":{)"sv;
   field("files", counts_.files, true);
   field("unreadable_files", counts_.unreadable_files);
   field("calls", counts_.calls);
@@ -791,9 +884,9 @@ void ScriptCheck::write_json_summary(int status) {
   field("unseen", counts_.unseen);
   field("misread", counts_.misread);
   field("silenced", counts_.silenced);
-  out += R"(},"status":)";
+  out += R"(},"status":)"sv;
   out += std::to_string(status);
-  out += "}\n";
+  out += "}\n"sv;
 }
 
 std::string script_summary_line(const ScriptCounts& counts) {
@@ -805,7 +898,7 @@ std::string script_summary_line(const ScriptCounts& counts) {
   };
   add(counts.files, "file", "files");
   if (counts.unreadable_files > 0) out += " (" + std::to_string(counts.unreadable_files) + " unreadable)";
-  out += ", ";
+  out += ", "sv;
   add(counts.calls, "call found: ", "calls found: ");
   add(counts.refused, "refused, ", "refused, ");
   add(counts.not_checkable, "not checkable, ", "not checkable, ");

@@ -32,6 +32,17 @@ constexpr bool is_meta(char c) noexcept {
   return is_blank(c) || c == '\n' || c == '|' || c == '&' || c == ';' || c == '<' || c == '>' || c == '(' || c == ')';
 }
 
+/// The characters of an unquoted word that stand for themselves: no quote, escape,
+/// expansion, glob or brace, nothing that ends the word.
+constexpr std::array<bool, 256> plain_word_chars = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t c = 0; c < plain.size(); ++c) plain.at(c) = !is_meta(static_cast<char>(c));
+  for (const char c : std::string_view("\\'\"$`*?[{,}")) plain.at(static_cast<unsigned char>(c)) = false;
+  return plain;
+}();
+
+constexpr bool is_plain_word_char(char c) noexcept { return plain_word_chars[static_cast<unsigned char>(c)]; }
+
 constexpr bool is_name_start(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 constexpr bool is_name_char(char c) noexcept { return is_name_start(c) || (c >= '0' && c <= '9'); }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -230,11 +241,23 @@ enum class Stop : std::uint8_t {
 /// True when `program` names quib: `quib`, a path ending in `/quib`, or either with `.exe`.
 bool is_quib_program(std::string_view program) {
   if (program.size() >= 4) {
-    std::string tail(program.substr(program.size() - 4));
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    if (tail == ".exe") program.remove_suffix(4);
+    const std::string_view tail = program.substr(program.size() - 4);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (tail[0] == '.' && lower(tail[1]) == 'e' && lower(tail[2]) == 'x' && lower(tail[3]) == 'e') {
+      program.remove_suffix(4);
+    }
   }
   return program == "quib" || program.ends_with("/quib") || program.ends_with("\\quib");
+}
+
+/// False when `name` is surely none of the programs the reader looks through or follows
+/// (the wrappers, `xargs`, `find`, `parallel`, `watch`, `trap`, `eval`, the shells), by
+/// its length and first letter: most commands of a script are none, and are told so at
+/// once.
+constexpr bool may_run_another(std::string_view name) noexcept {
+  constexpr std::array<std::string_view, 9> first_letters = {"", "", "s", "e", "etnsfcbd", "nfxw", "si", "cbt", "p"};
+  return !name.empty() && name.size() < first_letters.size() &&
+         first_letters.at(name.size()).find(name[0]) != std::string_view::npos;
 }
 
 /// The last part of a program word written as a path: `/usr/bin/env` is `env`.
@@ -294,10 +317,12 @@ struct Shared {
 
   /// Gives the sink what was found, in the order of the script.
   void flush() {
-    std::stable_sort(calls.begin(), calls.end(),
-                     [](const ScriptCall& a, const ScriptCall& b) { return a.offset < b.offset; });
-    std::stable_sort(faults.begin(), faults.end(),
-                     [](const ScriptFault& a, const ScriptFault& b) { return a.offset < b.offset; });
+    // Mostly found in order already; a stable sort would take a buffer even then.
+    const auto by_offset = [](const auto& a, const auto& b) { return a.offset < b.offset; };
+    if (!std::is_sorted(calls.begin(), calls.end(), by_offset)) std::stable_sort(calls.begin(), calls.end(), by_offset);
+    if (!std::is_sorted(faults.begin(), faults.end(), by_offset)) {
+      std::stable_sort(faults.begin(), faults.end(), by_offset);
+    }
     const std::size_t given_before = given_up_to;
     const auto again = [this, given_before](std::size_t offset) { return resumed && offset < given_before; };
     auto fault = faults.begin();
@@ -543,6 +568,12 @@ class Reader {
     }
   }
 
+  /// True when `c` begins one of the words command() looks for.
+  static constexpr bool may_begin_reserved_word(char c) noexcept {
+    constexpr std::string_view first = "itedwu{}!cfs[(";
+    return first.find(c) != std::string_view::npos;
+  }
+
   /// One command: a compound command's reserved word, or a simple command.
   void command() {
     static constexpr std::array<std::string_view, 11> openers = {"if",    "then", "else", "elif", "do",    "while",
@@ -551,6 +582,8 @@ class Reader {
     while (true) {
       skip_space();
       if (!more()) return;
+      // Most commands begin with no reserved word: their first character says so.
+      if (!may_begin_reserved_word(at())) break;
       bool opened = false;
       for (const std::string_view word : openers) {
         if (at_keyword(word)) {
@@ -573,7 +606,9 @@ class Reader {
       }
       break;
     }
-    if (at_keyword("case")) {
+    if (!may_begin_reserved_word(at())) {
+      simple_command();
+    } else if (at_keyword("case")) {
       case_command();
     } else if (at_keyword("for") || at_keyword("select")) {
       for_command();
@@ -660,8 +695,33 @@ class Reader {
     if (heredoc) pending_.push_back({std::move(target.text), target.quoted, strip_tabs, begin});
   }
 
+  /// A list of words lent to one simple command while it is read, and given back for the
+  /// next: most of a script is simple commands, and each would otherwise grow a list of
+  /// its own. A command read inside another's word (a substitution) takes a second one.
+  class LentWords {
+   public:
+    explicit LentWords(std::vector<std::vector<Word>>& spare) : spare_(spare) {
+      if (!spare_.empty()) {
+        words_ = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    LentWords(const LentWords&) = delete;
+    LentWords& operator=(const LentWords&) = delete;
+    ~LentWords() {
+      words_.clear();
+      spare_.push_back(std::move(words_));
+    }
+    std::vector<Word>& words() noexcept { return words_; }
+
+   private:
+    std::vector<std::vector<Word>>& spare_;
+    std::vector<Word> words_;
+  };
+
   void simple_command() {
-    std::vector<Word> words;
+    LentWords lent(spare_words_);
+    std::vector<Word>& words = lent.words();
     std::vector<Word> assigned;  // the leading NAME=value words
     bool assignments = true;     // still in the leading NAME=value words
     std::size_t word_end = 0;    // where the last word kept ended
@@ -987,12 +1047,16 @@ class Reader {
           backquote(w);
           w.splits = true;
           break;
-        default:
+        default: {
           if (c == '*' || c == '?' || c == '[') w.expands = true;
           if (c == '{' || c == ',' || c == '}') w.brace_marks.push_back(w.text.size());
-          w.text += c;
-          ++i_;
+          // The plain characters after it join the word in one piece.
+          std::size_t end = i_ + 1;
+          while (end < s_.size() && is_plain_word_char(s_[end])) ++end;
+          w.text.append(s_.substr(i_, end - i_));
+          i_ = end;
           break;
+        }
       }
     }
   }
@@ -1363,6 +1427,7 @@ class Reader {
     const auto none = [](std::string_view, std::string_view) {};
     while (k < end && !words[k].expands) {
       const std::string_view name = program_name(text(k));
+      if (!may_run_another(name)) break;
       if (name == "exec") {
         k = options(words, k + 1, end, "a", "", none);
       } else if (name == "command") {
@@ -1436,6 +1501,15 @@ class Reader {
     }
     if (k >= end) return;
     const std::string_view name = words[k].expands ? std::string_view() : program_name(text(k));
+    if (may_run_another(name) && follows_another(words, k, end, name)) return;
+    if (runs_a_string(words, k, end)) return;
+    quib_call(words, k, end, input);
+  }
+
+  /// Follows the command `xargs`, `find`, `parallel` or `watch` runs, or the string a
+  /// command runs (run_a_string); true when `name` is one of those.
+  bool follows_another(std::vector<Word>& words, std::size_t k, std::size_t end, std::string_view name) {
+    const auto text = [&words](std::size_t i) -> const std::string& { return words[i].text; };
     if (name == "xargs") {
       Input in{"xargs", {}, false, false};
       k = options(words, k + 1, end, "adEILnPs",
@@ -1445,7 +1519,7 @@ class Reader {
                     if (n == "i" || n == "replace") in.placeholder = v.empty() ? "{}" : std::string(v);
                   });
       if (k < end) run(words, k, end, in);  // without a command, xargs runs echo
-      return;
+      return true;
     }
     if (name == "find") {
       for (std::size_t i = k + 1; i < end; ++i) {
@@ -1455,7 +1529,7 @@ class Reader {
         if (j > i + 1) run(words, i + 1, j, Input{"find", "{}", j < end && text(j) == "+", false});
         i = j;
       }
-      return;
+      return true;
     }
     if (name == "parallel") {
       Input in{"parallel", {}, false, true};
@@ -1471,17 +1545,17 @@ class Reader {
       std::size_t stop = k;
       while (stop < end && !text(stop).starts_with(":::")) ++stop;
       if (k < stop) run(words, k, stop, in);
-      return;
+      return true;
     }
     if (name == "watch") {
       bool exec = false;
       k = options(words, k + 1, end, "nq", " interval equexit ", [&exec](std::string_view n, std::string_view) {
         if (n == "x" || n == "exec") exec = true;
       });
-      if (k >= end) return;
+      if (k >= end) return true;
       if (exec) {
         run(words, k, end, {});
-        return;
+        return true;
       }
       // watch hands its words, joined by spaces, to `sh -c`.
       std::string joined;
@@ -1496,9 +1570,13 @@ class Reader {
       holder.verbatim = npos;
       if (expands) holder.text = joined;
       read_string(holder, joined);
-      return;
+      return true;
     }
-    if (runs_a_string(words, k, end)) return;
+    return false;
+  }
+
+  /// Keeps the call when `words[k]` is quib (or a variable that holds it).
+  void quib_call(std::vector<Word>& words, std::size_t k, std::size_t end, const Input& input) {
     const Word& program = words[k];
     std::string via;
     if (program.expands) {
@@ -1578,6 +1656,7 @@ class Reader {
   std::size_t opened_ = npos;  // the line word's quote or substitution not yet closed
   std::size_t i_ = 0;
   std::vector<Heredoc> pending_;
+  std::vector<std::vector<Word>> spare_words_;  // lists of words lent out and given back
 };
 
 /// Gives the sink each CR LF line end and each line's first NUL byte, in order with the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,12 +87,14 @@ bool LineReader::fill() {
 
 namespace {
 
+constexpr std::size_t read_chunk_size = std::size_t{1} << 16;
+
 // Appends to `text` what `read_chunk(buffer, got)` gives, a chunk at a time, until it
 // gives nothing (0) or fails (its error); past `limit` bytes the text is dropped and the
 // answer is EFBIG, so an endless input costs one chunk more than the limit.
 template <class ReadChunk>
 int read_bounded(std::string& text, std::size_t limit, const ReadChunk& read_chunk) {
-  constexpr std::size_t chunk = std::size_t{1} << 16;
+  constexpr std::size_t chunk = read_chunk_size;
   while (true) {
     const std::size_t size = text.size();
     if (size > limit) {
@@ -123,6 +126,12 @@ int read_file(const std::string& name, std::string& text, std::size_t limit) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return errno != 0 ? errno : ENOENT;
   text.clear();
+  // Room for the whole file at once (and the chunk read past its end): a large script is
+  // then not copied again each time the text grows. A size that cannot be told, or that
+  // changes while it is read, only costs the growing.
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ignored); !ignored) {
+    text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + read_chunk_size + 1);
+  }
   return read_bounded(text, limit, [&in](std::span<char> buffer, std::size_t& got) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     got = static_cast<std::size_t>(in.gcount());

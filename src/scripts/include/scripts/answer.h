@@ -61,6 +61,9 @@ struct LineContext {
 /// The text that begins a script call's answer lines: `FILE:LINE:COLUMN: `.
 [[nodiscard]] std::string script_place(std::string_view file, std::size_t line, std::size_t column);
 
+/// The same, appended to `out`.
+void append_script_place(std::string& out, std::string_view file, std::size_t line, std::size_t column);
+
 /// Appends one JSON object (no line break): `{"ok":true,"text":...,"record":...,"args":[...]}`
 /// for a record (`args`: its canonical words after the program name, from `quib::cli::to_args`;
 /// a command kept for older callers adds `"warning":...`, the warning quib writes, without
