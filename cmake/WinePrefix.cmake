@@ -11,13 +11,14 @@
 # starts beside it, their output away from CTest's: a test that starts the server itself
 # hands its output pipe to them, and CTest waits for that pipe to close until the server
 # has ended, some seconds after the test's own program has (engine_fuzz_replay: 7 s for
-# half a second's work). The server ends 30 s after its last program, or when the
-# fixture's last test, wine_prefix_end, stops it. The boot's output goes to a log beside
+# half a second's work). A server already up for the build's prefix is stopped first
+# (a second one would not start: `wineserver -p` exits with 2). The server ends 30 s
+# after its last program, or when the fixture's last test, wine_prefix_end, stops it. The boot's output goes to a log beside
 # the prefix, printed when the boot fails.
 find_program(QUIB_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 add_test(NAME wine_prefix
          COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-                 sh -c [=[mkdir -p "$WINEPREFIX" && { { "$0" -p30 && "$1" wineboot --init; } </dev/null >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log"; exit 1; }; }]=]
+                 sh -c [=[mkdir -p "$WINEPREFIX" && { { "$0" -k; "$0" -w; "$0" -p30 && "$1" wineboot --init; } </dev/null >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log"; exit 1; }; }]=]
                  ${QUIB_WINESERVER} ${QUIB_WINE})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
 # A server that has ended already leaves nothing to stop (wineserver -k then exits with 1).
