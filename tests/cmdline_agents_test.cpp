@@ -392,6 +392,21 @@ TEST(AgentTools, TheDeclarationChecksRefuseNamesNoAgentCanCall) {
       EXPECT_NE(faults.find(row.fault), std::string::npos) << faults;
     }
   }
+
+  // A property is said once for each one of its id before it at another level: 'v' of the
+  // command above and of the root for the first of s, both again for the second.
+  Command root("t");
+  root.arg(Arg("v").long_name("v").value_type(ValueType::Flag))
+      .subcommand(Command("g")
+                      .arg(Arg("v").long_name("w").value_type(ValueType::Flag))
+                      .subcommand(Command("s")
+                                      .arg(Arg("v").long_name("x").value_type(ValueType::Flag))
+                                      .arg(Arg("v").long_name("y").value_type(ValueType::Flag))));
+  std::size_t said = 0;
+  for (const auto& fault : quib::cmdline::declaration_faults(root)) {
+    if (fault.text() == "t g s: the tool property 'v' is declared by a command above it too") ++said;
+  }
+  EXPECT_EQ(said, 5U);
 }
 
 TEST(McpServer, AnswersJsonRpcAsItSays) {

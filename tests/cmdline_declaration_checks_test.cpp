@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <deque>
+#include <random>
+#include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/terminal.h>
+#include "cmdline/argument_index.h"
+#include "cmdline/declaration_checks.h"
 #include "cmdline_test_grammar.h"
 
 namespace {
@@ -170,6 +178,120 @@ TEST(DeclarationChecks, EachFaultIsFoundWithItsPath) {
     ASSERT_EQ(faults.size(), 1U) << one_per_line(faults);
     EXPECT_EQ(faults.front().text(), row.expected);
   }
+}
+
+namespace detail = quib::cmdline::detail;
+
+TEST(DeclarationChecks, AnIndexOfTheArgumentsFindsWhatAScanOfThemFinds) {
+  // The rules the compiler runs, asked through a scan of the other arguments and through
+  // the index the run time builds once per command: each finding, in order, the same.
+  using Finding = std::tuple<detail::DeclarationRule, std::size_t, std::size_t, std::string_view>;
+  const auto findings = [](std::span<const Arg> args, const auto& others, bool has_version) {
+    std::vector<Finding> out;
+    const auto sink = [&](const detail::DeclarationFinding& f) { out.emplace_back(f.rule, f.arg, f.other, f.word); };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      detail::check_argument(args, i, others, has_version, sink);
+      detail::check_conflicts_of(args, i, others, sink);
+    }
+    return out;
+  };
+  const auto check = [&](std::span<const Arg> args, bool has_version) {
+    const std::vector<Finding> scanned = findings(args, detail::ArgumentScan(args), has_version);
+    EXPECT_EQ(findings(args, detail::ArgumentIndex(args), has_version), scanned);
+    return scanned.size();
+  };
+
+  // Shapes spelled out, past the few a scan answers: an id three times, an empty one, a
+  // long and a short name twice, the help and version flags' names, a conflict with
+  // itself, with no argument and with one given twice, an optional positional, then a
+  // list, then a required positional and one more.
+  static constexpr std::array<std::string_view, 3> conflicts{"a", "nope", "dup"};
+  std::vector<Arg> args;
+  for (const std::string_view id : {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10", "p11"})
+    args.push_back(Arg(id).long_name(id).value_type(ValueType::Flag));
+  args.push_back(Arg("a").long_name("x").short_name('x').conflicts_with(conflicts));
+  args.push_back(Arg("dup").long_name("x"));
+  args.push_back(Arg("dup").short_name('x'));
+  args.push_back(Arg("dup").long_name("help").short_name('V'));
+  args.push_back(Arg("").long_name("version"));
+  args.emplace_back("o");
+  args.push_back(Arg("list").multiple_values().trailing());
+  args.push_back(Arg("q").required());
+  args.push_back(Arg("r").value_type(ValueType::Flag).default_value("x"));
+  EXPECT_GT(args.size(), detail::ArgumentIndex::scan_below);
+  EXPECT_GE(check(args, true), 12U);
+  EXPECT_EQ(check({}, false), 0U);
+
+  // And many drawn from a few ids and names, so that every kind of overlap comes up, in
+  // commands a scan answers and commands the index answers.
+  std::mt19937 draw(40);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same shapes on every run
+  const auto pick = [&](unsigned below) { return std::uniform_int_distribution<unsigned>(0, below - 1)(draw); };
+  static constexpr std::array<std::string_view, 6> ids{"a", "b", "c", "d", "e", ""};
+  static constexpr std::array<std::string_view, 7> longs{"", "", "x", "y", "z", "help", "version"};
+  static constexpr std::array<char, 6> shorts{0, 0, 'x', 'y', 'h', 'V'};
+  std::deque<std::vector<std::string_view>> conflict_lists;  // the arguments view them
+  std::size_t found = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Arg> drawn;
+    for (unsigned k = pick(round % 2 == 0 ? 9 : 48); k > 0; --k) {
+      Arg a(ids.at(pick(ids.size())));
+      a.long_name(longs.at(pick(longs.size()))).short_name(shorts.at(pick(shorts.size())));
+      a.required(pick(3) == 0).multiple_values(pick(5) == 0).trailing(pick(6) == 0);
+      if (pick(4) == 0) a.value_type(ValueType::Flag);
+      if (pick(5) == 0) a.default_value("1");
+      std::vector<std::string_view>& named = conflict_lists.emplace_back();
+      for (unsigned c = pick(3); c > 0; --c) named.push_back(pick(4) == 0 ? "zz" : ids.at(pick(ids.size())));
+      drawn.push_back(a.conflicts_with(named));
+    }
+    SCOPED_TRACE(round);
+    found += check(drawn, pick(2) == 0);
+  }
+  EXPECT_GT(found, 0U);
+}
+
+TEST(DeclarationChecks, ACommandOfManyArgumentsIsJudgedAsOneOfAFew) {
+  // The run time answers a command of many arguments from indexes: the faults of a
+  // command of a few, padded with sound arguments past that, are the same, in order.
+  static constexpr std::array<std::string_view, 1> b_id{"b"};
+  static constexpr std::array<std::string_view, 1> a_id{"a"};
+  static constexpr std::array<std::string_view, 2> needs{"G", "nope"};
+  static constexpr std::array<std::string_view, 2> members{"a", "b"};
+  static constexpr std::array<std::string_view, 4> twice{"on", "off", "on", "on"};
+  const auto faulty = [&](std::size_t padding) {
+    Command c("r");
+    c.group(ArgGroup("G").members(members))
+        .arg(Arg("a").long_name("a").needs(b_id))
+        .arg(Arg("b").long_name("b").conflicts_with(a_id))
+        .arg(Arg("c").long_name("c").exclusive().needs(needs))
+        .arg(Arg("m").long_name("m").allowed_values(twice))
+        .arg(Arg("p").required())
+        .arg(Arg("d").long_name("d").exclusive());
+    static constexpr std::array<std::string_view, 20> pads{"p0",  "p1",  "p2",  "p3",  "p4",  "p5",  "p6",
+                                                           "p7",  "p8",  "p9",  "p10", "p11", "p12", "p13",
+                                                           "p14", "p15", "p16", "p17", "p18", "p19"};
+    for (std::size_t k = 0; k < padding; ++k) c.arg(Arg(pads.at(k)).long_name(pads.at(k)).value_type(ValueType::Flag));
+    return c;
+  };
+  const auto few = declaration_faults(faulty(0));
+  EXPECT_EQ(one_per_line(few),
+            "r: 'a' can never be given: it needs 'b', which it cannot be used with\n"
+            "r: 'c' can never be given: it needs the group 'G', none of whose members it can be used with\n"
+            "r: 'c' needs unknown id 'nope'\n"
+            "r: 'c' can never be given: it stands alone, and 'p' is required\n"
+            "r: allowed value 'on' of 'm' is given twice\n"
+            "r: allowed value 'on' of 'm' is given twice\n"
+            "r: 'd' can never be given: it stands alone, and 'p' is required\n");
+  EXPECT_GT(faulty(20).get_args().size(), detail::ArgumentIndex::scan_below);
+  EXPECT_EQ(one_per_line(declaration_faults(faulty(20))), one_per_line(few));
+
+  // Allowed values past a few, repeated: each repetition said where it comes.
+  static constexpr std::array<std::string_view, 20> many{"0", "1", "2", "3", "4", "5", "6", "7", "8", "3",
+                                                         "9", "x", "y", "z", "3", "w", "v", "u", "x", "t"};
+  const auto repeated = declaration_faults(Command("r").arg(Arg("m").long_name("m").allowed_values(many)));
+  EXPECT_EQ(one_per_line(repeated),
+            "r: allowed value '3' of 'm' is given twice\n"
+            "r: allowed value '3' of 'm' is given twice\n"
+            "r: allowed value 'x' of 'm' is given twice\n");
 }
 
 }  // namespace

@@ -5,10 +5,16 @@
 #include "cmdline/agents/tools.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <quib/cmdline/terminal.h>
 #include <quib/cmdline/value.h>
+#include "cmdline/argument_index.h"
 #include "cmdline/convert.h"
 #include "cmdline/declaration_checks.h"
 #include "cmdline/word_rules.h"
@@ -19,6 +25,34 @@ namespace {
 /// "'id'": how a fault names an argument, a command or a word.
 std::string quoted(std::string_view text) { return '\'' + std::string(text) + '\''; }
 
+/// Which of a list of words stand earlier in it too: a few are compared with those before
+/// them, many are sorted once.
+class SeenBefore {
+ public:
+  explicit SeenBefore(std::span<const std::string_view> words) : words_(words) {
+    if (words.size() <= detail::ArgumentIndex::scan_below) return;
+    std::vector<std::pair<std::string_view, std::size_t>> sorted;
+    sorted.reserve(words.size());
+    for (std::size_t k = 0; k < words.size(); ++k) sorted.emplace_back(words[k], k);
+    std::ranges::sort(sorted);
+    repeated_.assign(words.size(), false);
+    for (std::size_t k = 1; k < sorted.size(); ++k) {
+      if (sorted[k].first == sorted[k - 1].first) repeated_[sorted[k].second] = true;
+    }
+  }
+
+  /// Whether word `k` is one of those before it.
+  [[nodiscard]] bool before(std::size_t k) const {
+    if (!repeated_.empty()) return repeated_[k];
+    return std::find(words_.begin(), words_.begin() + static_cast<std::ptrdiff_t>(k), words_[k]) !=
+           words_.begin() + static_cast<std::ptrdiff_t>(k);
+  }
+
+ private:
+  std::span<const std::string_view> words_;
+  std::vector<bool> repeated_;  ///< by word, for many: it is not the first of its kind
+};
+
 class Checker {
  public:
   explicit Checker(std::vector<DeclarationFault>& faults) : faults_(faults) {}
@@ -26,8 +60,9 @@ class Checker {
   void command(const Command& command, const std::string& path) {
     if (root_ == nullptr) root_ = &command;
     path_ = path;
-    args(command);
-    group(command);
+    const detail::ArgumentIndex others(command.get_args());
+    args(command, others);
+    group(command, others);
     words(command);
     if (command.is_subcommand_required() && command.get_subcommands().empty()) {
       fault("a command is required but none is declared");
@@ -91,40 +126,55 @@ class Checker {
     }
   }
 
-  void args(const Command& command) {
+  void args(const Command& command, const detail::ArgumentIndex& others) {
     const auto args = command.get_args();
     const auto sink = [&](const detail::DeclarationFinding& found) { report(command, found); };
     const detail::KeptApart<Command> kept_apart(command);
+    std::vector<std::size_t> required;  // what an argument that stands alone cannot be given with
+    for (std::size_t j = 0; j < args.size(); ++j) {
+      if (args[j].is_required()) required.push_back(j);
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
       const Arg& a = args[i];
-      detail::check_argument(args, i, !command.get_version().empty(), sink);
+      detail::check_argument(args, i, others, !command.get_version().empty(), sink);
       if (a.has_default() && detail::convert(a.get_value_type(), a.get_default()).fault != detail::ConvertFault::None) {
         fault("default " + quoted(a.get_default()) + " of " + quoted(a.id()) + " is not a valid " +
               std::string(type_name(a.get_value_type())));
       }
-      detail::check_conflicts_of(args, i, sink);
-      needs(command, kept_apart, i);
+      detail::check_conflicts_of(args, i, others, sink);
+      needs(command, others, kept_apart, i);
+      if (a.is_exclusive()) {
+        for (const std::size_t j : required) {
+          if (j != i) {
+            fault(quoted(a.id()) + " can never be given: it stands alone, and " + quoted(args[j].id()) +
+                  " is required");
+          }
+        }
+      }
       allowed_values(a, &command == root_);
     }
   }
 
   /// What an argument needs must name an argument or the group, and be given with it: an
   /// argument that needs one it is kept apart from can never be given.
-  void needs(const Command& command, const detail::KeptApart<Command>& kept_apart, std::size_t i) {
+  void needs(const Command& command, const detail::ArgumentIndex& others, const detail::KeptApart<Command>& kept_apart,
+             std::size_t i) {
     const auto args = command.get_args();
     const Arg& a = args[i];
+    if (a.get_needs().empty()) return;
     const std::string id = quoted(a.id());
-    const std::vector<std::size_t> apart = detail::kept_apart(kept_apart, i);
+    std::vector<std::size_t> apart;  // sorted, so that each need is looked up, not searched for
+    kept_apart.each(i, [&apart](std::size_t j, detail::Apart /*why*/) { apart.push_back(j); });
+    std::ranges::sort(apart);
     const auto kept_apart_from = [&](std::string_view other) {
-      const Arg* o = command.find_arg(other);
-      return o != nullptr &&
-             std::find(apart.begin(), apart.end(), static_cast<std::size_t>(o - args.data())) != apart.end();
+      const std::size_t o = others.first_with_id(other);
+      return o < args.size() && std::ranges::binary_search(apart, o);
     };
     for (const std::string_view other : a.get_needs()) {
       const ArgGroup* group = command.get_group();
       if (other == a.id()) {
         fault(id + " needs itself");
-      } else if (command.find_arg(other) != nullptr) {
+      } else if (others.first_with_id(other) < args.size()) {
         if (kept_apart_from(other))
           fault(id + " can never be given: it needs " + quoted(other) + ", which it cannot be used with");
       } else if (group != nullptr && group->id() == other) {
@@ -137,13 +187,6 @@ class Checker {
         fault(id + " needs unknown id " + quoted(other));
       }
     }
-    if (a.is_exclusive()) {
-      for (const Arg& other : args) {
-        if (&other != &a && other.is_required()) {
-          fault(id + " can never be given: it stands alone, and " + quoted(other.id()) + " is required");
-        }
-      }
-    }
   }
 
   /// Allowed values must be values of the argument's type, each once, its default among
@@ -153,15 +196,13 @@ class Checker {
     const auto words = a.get_allowed_values();
     if (!words.empty() && a.is_flag()) fault("flag " + id + " has allowed values");
     if (a.get_value_rule() != nullptr && a.is_flag()) fault("flag " + id + " has a value rule");
+    const SeenBefore seen(words);
     for (std::size_t k = 0; k < words.size(); ++k) {
       if (!a.is_flag() && detail::convert(a.get_value_type(), words[k]).fault != detail::ConvertFault::None) {
         fault("allowed value " + quoted(words[k]) + " of " + id + " is not a valid " +
               std::string(type_name(a.get_value_type())));
       }
-      if (std::find(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(k), words[k]) !=
-          words.begin() + static_cast<std::ptrdiff_t>(k)) {
-        fault("allowed value " + quoted(words[k]) + " of " + id + " is given twice");
-      }
+      if (seen.before(k)) fault("allowed value " + quoted(words[k]) + " of " + id + " is given twice");
     }
     if (a.has_default() && !detail::is_allowed(a, a.get_default())) {
       fault("default " + quoted(a.get_default()) + " of " + id + " is none of its allowed values");
@@ -183,11 +224,11 @@ class Checker {
     }
   }
 
-  void group(const Command& command) {
+  void group(const Command& command, const detail::ArgumentIndex& others) {
     const ArgGroup* group = command.get_group();
     if (group == nullptr) return;
     for (const std::string_view member : group->get_members()) {
-      if (command.find_arg(member) == nullptr) {
+      if (others.first_with_id(member) == command.get_args().size()) {
         fault("group " + quoted(group->id()) + " names unknown id " + quoted(member));
       }
     }

@@ -357,21 +357,24 @@ class Comparer {
   /// The words a value may be: a word no longer taken breaks the lines that gave it; a
   /// list made longer, or dropped, takes more.
   void allowed_values(const std::vector<std::string>& b, const std::vector<std::string>& a, const std::string& where) {
-    const auto takes = [](const std::vector<std::string>& words, const std::string& w) {
-      return words.empty() || std::find(words.begin(), words.end(), w) != words.end();
-    };
     if (b == a) return;
+    // Each word looked up, not searched for: a long list costs its length.
+    const std::unordered_set<std::string_view> in_b(b.begin(), b.end());
+    const std::unordered_set<std::string_view> in_a(a.begin(), a.end());
+    const auto takes = [](const std::unordered_set<std::string_view>& words, const std::string& w) {
+      return words.empty() || words.contains(w);
+    };
     if (b.empty()) {
       add(Step::Major, Kind::Changed, where, "now takes only " + quoted_list(a));
       return;
     }
     std::vector<std::string> gone;
     for (const std::string& w : b) {
-      if (!takes(a, w)) gone.push_back(w);
+      if (!takes(in_a, w)) gone.push_back(w);
     }
     if (!gone.empty()) {
       add(Step::Major, Kind::Changed, where, "no longer takes " + quoted_list(gone));
-    } else if (a.empty() || !std::all_of(a.begin(), a.end(), [&](const std::string& w) { return takes(b, w); })) {
+    } else if (a.empty() || !std::all_of(a.begin(), a.end(), [&](const std::string& w) { return takes(in_b, w); })) {
       add(Step::Minor, Kind::Changed, where, a.empty() ? "now takes any value" : "takes more values");
     } else {
       add(Step::Patch, Kind::Changed, where, "its values are listed in another order");
@@ -380,12 +383,14 @@ class Comparer {
 
   /// What must be given with the argument: a new need refuses the lines without it.
   void needs(const std::vector<std::string>& b, const std::vector<std::string>& a, const std::string& where) {
+    if (b == a) return;
+    const std::unordered_set<std::string_view> in_b(b.begin(), b.end());
+    const std::unordered_set<std::string_view> in_a(a.begin(), a.end());
     for (const std::string& id : a) {
-      if (std::find(b.begin(), b.end(), id) == b.end())
-        add(Step::Major, Kind::Changed, where, "now needs " + in_quotes(id));
+      if (!in_b.contains(id)) add(Step::Major, Kind::Changed, where, "now needs " + in_quotes(id));
     }
     for (const std::string& id : b) {
-      if (std::find(a.begin(), a.end(), id) == a.end()) {
+      if (!in_a.contains(id)) {
         add(Step::Minor, Kind::Changed, where, "no longer needs " + in_quotes(id));
       }
     }

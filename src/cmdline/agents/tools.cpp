@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <quib/cmdline/agents.h>
@@ -110,13 +111,15 @@ void append_tool_name_faults(const Command& root, std::vector<DeclarationFault>&
     if (!added) faults.push_back({path, "the tool name '" + tool.name + "' is that of '" + at->second + "' too"});
     // Properties are named by their ids alone, so one reached from a command above must
     // not share its id with one of the tool's own.
-    const std::vector<Property> properties = properties_of(tool);
-    for (std::size_t i = 0; i < properties.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (properties[j].arg->id() == properties[i].arg->id() && properties[j].level != properties[i].level) {
-          faults.push_back({path, "the tool property '" + std::string(properties[i].arg->id()) +
-                                      "' is declared by a command above it too"});
-        }
+    // Each property is said once for every earlier one of its id at another level: the
+    // earlier ones of its id, less those of its own level, counted as they come.
+    std::map<std::string_view, std::size_t> of_id;
+    std::map<std::pair<std::string_view, std::size_t>, std::size_t> of_id_at_level;
+    for (const Property& property : properties_of(tool)) {
+      const std::string_view id = property.arg->id();
+      const std::size_t elsewhere = of_id[id]++ - of_id_at_level[{id, property.level}]++;
+      for (std::size_t k = 0; k < elsewhere; ++k) {
+        faults.push_back({path, "the tool property '" + std::string(id) + "' is declared by a command above it too"});
       }
     }
   }
