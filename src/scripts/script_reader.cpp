@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace quib_parse {
+namespace quib::scripts {
 
 namespace {
 
@@ -1816,4 +1816,4 @@ LineIndex::Place LineIndex::place(std::size_t offset) const {
   return place;
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts
