@@ -12,7 +12,7 @@
 
 #include <quib/cmdline/escape.h>
 
-namespace quib_parse::detail {
+namespace quib::scripts::detail {
 
 /// True when every byte of `text` is printable ASCII (space to `~`) other than `"` and
 /// `\`: bytes no row of the table of escapes changes.
@@ -39,4 +39,4 @@ inline void append_number(std::string& out, std::size_t n) {
   out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
-}  // namespace quib_parse::detail
+}  // namespace quib::scripts::detail

@@ -29,7 +29,7 @@
 #include "scripts/json_form.h"
 #include "scripts/script_reader.h"
 
-namespace quib_parse {
+namespace quib::scripts {
 
 using namespace std::string_view_literals;
 
@@ -904,4 +904,4 @@ std::string script_summary_line(const ScriptCounts& counts) {
   return out;
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

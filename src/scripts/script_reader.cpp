@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace quib_parse {
+namespace quib::scripts {
 
 namespace {
 
@@ -1821,4 +1821,4 @@ LineIndex::Place LineIndex::place(std::size_t offset) const {
   return place;
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts
