@@ -380,11 +380,11 @@ TEST(ScriptReaderTest, AnEmptyPartTooDeepStandsAtItsOwnPlace) {
       script += empty;
       for (std::size_t i = 0; i < levels; ++i) script += " )";
       script += "\nquib ring y\n";
-      const quib_parse::ScriptRead read = quib_parse::read_script(script);
+      const quib::scripts::ScriptRead read = quib::scripts::read_script(script);
       EXPECT_EQ(read.calls.size(), 2U);
       ASSERT_LE(read.faults.size(), 1U);
       if (read.faults.empty()) continue;
-      const auto place = quib_parse::LineIndex(script).place(read.faults[0].offset);
+      const auto place = quib::scripts::LineIndex(script).place(read.faults[0].offset);
       EXPECT_EQ(place.line, 2U);
       // Columns from 1: the backquote or the quote that opens the empty part.
       placed_at_it = placed_at_it || place.column == 2 * levels + empty.find_first_of("`'") + 1;
