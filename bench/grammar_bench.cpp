@@ -23,7 +23,7 @@ std::vector<std::vector<std::string>> suite_lines() {
   std::vector<std::vector<std::string>> lines;
   for (std::string text; std::getline(in, text);) {
     std::vector<std::string> words{"quib"};
-    if (const std::string problem = quib_parse::read_words(text, words); !problem.empty()) {
+    if (const std::string problem = quib::scripts::read_words(text, words); !problem.empty()) {
       throw std::runtime_error("a line of " QUIB_SUITE_LINES " is no JSON array of strings: " + problem);
     }
     lines.push_back(std::move(words));

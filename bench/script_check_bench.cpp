@@ -49,7 +49,7 @@ void check(benchmark::State& state) {
   const std::string script = Make(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::string out;
-    quib_parse::ScriptCheck checker({.format = quib_parse::ReportFormat::Json}, out, [&out] { out.clear(); });
+    quib::scripts::ScriptCheck checker({.format = quib::scripts::ReportFormat::Json}, out, [&out] { out.clear(); });
     checker.check("-", script);
     benchmark::DoNotOptimize(out.data());
   }

@@ -6,9 +6,25 @@
 # wherever it is registered: quib_requires_wine_prefix(TESTS...) beside each add_test.
 # With `ctest -j` on many processors a test that lacks it starts beside `wineboot` and
 # fails at random, so the configure step holds every test to it (quib_check_wine_prefix).
-add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all
-                                  WINEDLLOVERRIDES=mscoree,mshtml= ${QUIB_WINE} wineboot --init)
+#
+# The fixture also keeps one Wine server up for all the tests, with the services Wine
+# starts beside it, their output away from CTest's: a test that starts the server itself
+# hands its output pipe to them, and CTest waits for that pipe to close until the server
+# has ended, some seconds after the test's own program has (engine_fuzz_replay: 7 s for
+# half a second's work). A server already up for the build's prefix is stopped first
+# (a second one would not start: `wineserver -p` exits with 2). The server ends 30 s
+# after its last program, or when the fixture's last test, wine_prefix_end, stops it. The boot's output goes to a log beside
+# the prefix, printed when the boot fails.
+find_program(QUIB_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
+add_test(NAME wine_prefix
+         COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+                 sh -c [=[mkdir -p "$WINEPREFIX" && { { "$0" -k; "$0" -w; "$0" -p30 && "$1" wineboot --init; } </dev/null >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log"; exit 1; }; }]=]
+                 ${QUIB_WINESERVER} ${QUIB_WINE})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+# A server that has ended already leaves nothing to stop (wineserver -k then exits with 1).
+add_test(NAME wine_prefix_end COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX}
+                                      sh -c [=["$0" -k 2>/dev/null; exit 0]=] ${QUIB_WINESERVER})
+set_tests_properties(wine_prefix_end PROPERTIES FIXTURES_CLEANUP wine_prefix)
 
 # quib_requires_wine_prefix(TESTS...)
 # The tests, all of the current directory, run only once Wine's prefix is set up. The
@@ -31,7 +47,7 @@ function(quib_check_directory_wine_prefix)
   set(lacking "")
   foreach(test IN LISTS tests)
     get_test_property(${test} FIXTURES_REQUIRED required)
-    if(NOT test STREQUAL "wine_prefix" AND NOT "wine_prefix" IN_LIST required)
+    if(NOT test MATCHES "^wine_prefix(_end)?$" AND NOT "wine_prefix" IN_LIST required)
       list(APPEND lacking ${test})
     endif()
   endforeach()
@@ -56,7 +72,7 @@ function(quib_check_wine_prefix)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     list(APPEND pending ${subdirs})
     get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
-    list(REMOVE_ITEM tests wine_prefix)
+    list(REMOVE_ITEM tests wine_prefix wine_prefix_end)
     if(tests AND NOT dir IN_LIST checked)
       list(JOIN tests ", " tests)
       list(APPEND lacking "${dir}: ${tests}")

@@ -30,10 +30,10 @@ std::string answer(std::string_view line, quib_parse::BatchOptions options) {
   batch.answer(out, line);
   if (batch.counts().answered == 0) {
     if (!out.empty()) fuzz::fail("a skipped line was answered", out);
-    if (!options.shell && !quib_parse::is_blank(line)) fuzz::fail("a line that is not blank was skipped", out);
+    if (!options.shell && !quib::scripts::is_blank(line)) fuzz::fail("a line that is not blank was skipped", out);
     return out;
   }
-  if (!options.shell && quib_parse::is_blank(line)) fuzz::fail("a blank line was answered", out);
+  if (!options.shell && quib::scripts::is_blank(line)) fuzz::fail("a blank line was answered", out);
   if (out.empty() || out.back() != '\n') fuzz::fail("an answer that is not whole lines", out);
   out.pop_back();
   if (options.json) {
@@ -63,7 +63,7 @@ void check_json(const std::string& text, bool shell) {
     if (!doc.contains("kind") || !doc["kind"].is_string() || !doc.contains("message") || !doc["message"].is_string()) {
       fuzz::fail("a refusal without a kind and a message", text);
     }
-    const bool unreadable = doc["kind"] == quib_parse::bad_input_kind;
+    const bool unreadable = doc["kind"] == quib::scripts::bad_input_kind;
     if (unreadable != (outcome == "unreadable")) fuzz::fail("an unreadable line's kind and outcome disagree", text);
     if (!unreadable && doc["status"] != (outcome == "report" ? 0 : 2)) {
       fuzz::fail("a refusal's outcome and status disagree", text);
@@ -84,7 +84,7 @@ void check_json(const std::string& text, bool shell) {
 /// finding and each result's place in the script.
 void check_sarif(std::string_view script, std::size_t lines) {
   std::string out;
-  quib_parse::ScriptCheck checker({.format = quib_parse::ReportFormat::Sarif}, out, [] {});
+  quib::scripts::ScriptCheck checker({.format = quib::scripts::ReportFormat::Sarif}, out, [] {});
   checker.check("-", script);
   checker.finish(checker.counts().status(false));
   const auto doc = nlohmann::json::parse(out, nullptr, false);
@@ -101,7 +101,7 @@ void check_sarif(std::string_view script, std::size_t lines) {
 /// Checks `script` with --json and holds the answers to their shape and the summary.
 void check_script(std::string_view script) {
   std::string out;
-  quib_parse::ScriptCheck checker({.format = quib_parse::ReportFormat::Json}, out, [] {});
+  quib::scripts::ScriptCheck checker({.format = quib::scripts::ReportFormat::Json}, out, [] {});
   checker.check("-", script);
   checker.finish(checker.counts().status(false));
   std::size_t lines = 1;

@@ -9,5 +9,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh windows
 export WINEDEBUG=-all
 cmake --preset windows
+# Wine sets up its prefix on its first start, seconds of mostly waiting: the fixture test
+# that does it runs while the build does, and finds the prefix ready when ctest runs it
+# again with the others.
+ctest --preset windows -R '^wine_prefix$' >build/windows/wine-prefix.log 2>&1 &
+prefix=$!
 cmake --build --preset windows
+wait "$prefix" || cat build/windows/wine-prefix.log
 ctest --preset windows

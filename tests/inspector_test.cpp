@@ -133,7 +133,7 @@ std::optional<std::vector<std::string>> bash_words(const std::string& setup, con
 }
 
 TEST(ShellWordsTest, SplitsAsBashDoes) {
-  using quib_parse::ShellProblem;
+  using quib::scripts::ShellProblem;
   struct Row {
     std::string_view name;
     std::string line;
@@ -177,21 +177,21 @@ TEST(ShellWordsTest, SplitsAsBashDoes) {
       {"unclosed substitution", "send \"$(id\"", "", {}, ShellProblem::UnclosedQuote, 5},
   };
   std::vector<std::string> words;
-  quib_parse::ShellLine read;
+  quib::scripts::ShellLine read;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    quib_parse::split_shell_line(row.line, words, read);
+    quib::scripts::split_shell_line(row.line, words, read);
     EXPECT_EQ(read.problem, row.problem);
     const auto expected = bash_words(row.setup, row.line);
     if (row.problem == ShellProblem::None) {
       ASSERT_TRUE(expected.has_value()) << row.line;
       EXPECT_EQ(words, *expected);
       EXPECT_EQ(read.expanding, row.expanding);
-      EXPECT_EQ(quib_parse::shell_problem_text(row.line, read), "");
+      EXPECT_EQ(quib::scripts::shell_problem_text(row.line, read), "");
     } else {
       EXPECT_FALSE(expected.has_value()) << "bash read " << row.line;
       EXPECT_EQ(read.at, row.at);
-      EXPECT_NE(quib_parse::shell_problem_text(row.line, read).find("unclosed"), std::string::npos);
+      EXPECT_NE(quib::scripts::shell_problem_text(row.line, read).find("unclosed"), std::string::npos);
     }
   }
 }
@@ -199,30 +199,30 @@ TEST(ShellWordsTest, SplitsAsBashDoes) {
 TEST(ShellWordsTest, RefusesWhatIsMoreThanOneSimpleCommand) {
   struct Row {
     std::string_view line;
-    quib_parse::ShellProblem problem;
+    quib::scripts::ShellProblem problem;
     std::size_t at;
     std::string_view text_has;
   };
   const std::vector<Row> rows = {
-      {"quib send x || true", quib_parse::ShellProblem::Operator, 12, "'||' at column 13"},
-      {"quib send x>/dev/null", quib_parse::ShellProblem::Operator, 11, "'>'"},
-      {"quib send x; quib ring", quib_parse::ShellProblem::Operator, 11, "';'"},
-      {"quib send x &", quib_parse::ShellProblem::Operator, 12, "'&'"},
-      {"quib send x \\", quib_parse::ShellProblem::Continued, 12, "continued"},
+      {"quib send x || true", quib::scripts::ShellProblem::Operator, 12, "'||' at column 13"},
+      {"quib send x>/dev/null", quib::scripts::ShellProblem::Operator, 11, "'>'"},
+      {"quib send x; quib ring", quib::scripts::ShellProblem::Operator, 11, "';'"},
+      {"quib send x &", quib::scripts::ShellProblem::Operator, 12, "'&'"},
+      {"quib send x \\", quib::scripts::ShellProblem::Continued, 12, "continued"},
   };
   std::vector<std::string> words;
-  quib_parse::ShellLine read;
+  quib::scripts::ShellLine read;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
-    quib_parse::split_shell_line(row.line, words, read);
+    quib::scripts::split_shell_line(row.line, words, read);
     EXPECT_EQ(read.problem, row.problem);
     EXPECT_EQ(read.at, row.at);
-    EXPECT_NE(quib_parse::shell_problem_text(row.line, read).find(row.text_has), std::string::npos)
-        << quib_parse::shell_problem_text(row.line, read);
+    EXPECT_NE(quib::scripts::shell_problem_text(row.line, read).find(row.text_has), std::string::npos)
+        << quib::scripts::shell_problem_text(row.line, read);
   }
   // Inside quotes and substitutions the same characters are plain.
-  quib_parse::split_shell_line(R"(send 'a|b' "c;d" $(e && f) \>)", words, read);
-  EXPECT_EQ(read.problem, quib_parse::ShellProblem::None);
+  quib::scripts::split_shell_line(R"(send 'a|b' "c;d" $(e && f) \>)", words, read);
+  EXPECT_EQ(read.problem, quib::scripts::ShellProblem::None);
   EXPECT_EQ(words, (std::vector<std::string>{"send", "a|b", "c;d", "$(e && f)", ">"}));
 }
 

@@ -71,7 +71,7 @@ TEST(JsonFormTest, CommandsAreObjectsInFieldOrder) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string json = quib_parse::json_form(row.value);
+    const std::string json = quib::scripts::json_form(row.value);
     EXPECT_EQ(json, row.json);
     EXPECT_TRUE(ordered_json::accept(json)) << json;
   }
@@ -95,7 +95,7 @@ TEST(JsonFormTest, StringsAreEscapedAndReadBackUnchanged) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     std::string out;
-    quib_parse::write_json_string(out, row.text);
+    quib::scripts::write_json_string(out, row.text);
     EXPECT_EQ(out, row.json);
     const auto back = ordered_json::parse(out);
     EXPECT_EQ(back.get<std::string>(), row.text);
@@ -128,7 +128,7 @@ TEST(JsonFormTest, EachMaximalIllFormedSubpartBecomesOneReplacement) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     std::string out;
-    quib_parse::write_json_string(out, row.bytes);
+    quib::scripts::write_json_string(out, row.bytes);
     EXPECT_EQ(out, '"' + row.text + '"');
     const auto back = ordered_json::parse(out);  // throws on invalid UTF-8
     EXPECT_EQ(back.get<std::string>(), row.text);
@@ -190,13 +190,13 @@ TEST(JsonFormTest, AnswersCarryRecordOrRefusal) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     std::string json;
-    quib_parse::write_json_answer(json, row.result);
+    quib::scripts::write_json_answer(json, row.result);
     EXPECT_EQ(json, row.json);
     EXPECT_TRUE(ordered_json::accept(json)) << json;
     std::string text;
-    quib_parse::write_text_answer(text, row.result);
+    quib::scripts::write_text_answer(text, row.result);
     EXPECT_EQ(text, row.text);
-    EXPECT_EQ(quib_parse::exit_status(row.result), row.status);
+    EXPECT_EQ(quib::scripts::exit_status(row.result), row.status);
   }
 }
 
@@ -204,25 +204,25 @@ TEST(JsonFormTest, TextInJsonAnswerIsTheTextForm) {
   const quib::cli::Cli record{
       .command = quib::cli::Live{.command = quib::cli::live::ContextSave{.self_id = "s\n", .summary = {}}}};
   std::string json;
-  quib_parse::write_json_answer(json, record);
+  quib::scripts::write_json_answer(json, record);
   const auto back = ordered_json::parse(json);
   EXPECT_EQ(back.at("text").get<std::string>(), quib::cli::text_form(*record.command));
 }
 
 TEST(JsonFormTest, BadInputAnswers) {
   std::string json;
-  quib_parse::write_json_bad_input(json, "element 2 is a number, not a string");
+  quib::scripts::write_json_bad_input(json, "element 2 is a number, not a string");
   EXPECT_EQ(json,
             R"({"ok":false,"kind":"BadInput","message":"element 2 is a number, not a string","outcome":"unreadable"})");
   json.clear();
-  quib_parse::write_json_bad_input(json, "x", 7);
+  quib::scripts::write_json_bad_input(json, "x", 7);
   EXPECT_EQ(json, R"({"line":7,"ok":false,"kind":"BadInput","message":"x","outcome":"unreadable"})");
   std::string text;
-  quib_parse::write_text_bad_input(text, "last read: 'a\\b\r'");
+  quib::scripts::write_text_bad_input(text, "last read: 'a\\b\r'");
   EXPECT_EQ(text, R"(BadInput: last read: 'a\\b\r')");
   // Bytes of the line that are not UTF-8 (quoted by the JSON reader) become U+FFFD.
   text.clear();
-  quib_parse::write_text_bad_input(text, "last read: '\xd1\xd0'");
+  quib::scripts::write_text_bad_input(text, "last read: '\xd1\xd0'");
   EXPECT_EQ(text, "BadInput: last read: '\xef\xbf\xbd\xef\xbf\xbd'");
 }
 
@@ -242,7 +242,7 @@ TEST(BatchLineTest, ArraysOfStringsGiveTheirWords) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     std::vector<std::string> words{"quib"};
-    EXPECT_EQ(quib_parse::read_words(row.line, words), "");
+    EXPECT_EQ(quib::scripts::read_words(row.line, words), "");
     std::vector<std::string> expected{"quib"};
     expected.insert(expected.end(), row.words.begin(), row.words.end());
     EXPECT_EQ(words, expected);
@@ -273,7 +273,7 @@ TEST(BatchLineTest, OtherLinesSayWhatIsWrong) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     std::vector<std::string> words{"quib"};
-    const std::string problem = quib_parse::read_words(row.line, words);
+    const std::string problem = quib::scripts::read_words(row.line, words);
     EXPECT_TRUE(problem.starts_with(row.problem)) << problem;
   }
 }
@@ -286,7 +286,7 @@ TEST(BatchLineTest, BlankLines) {
   const std::vector<Row> rows = {{"", true}, {"  \t \r", true}, {"[]", false}, {" x ", false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
-    EXPECT_EQ(quib_parse::is_blank(row.line), row.blank);
+    EXPECT_EQ(quib::scripts::is_blank(row.line), row.blank);
   }
 }
 

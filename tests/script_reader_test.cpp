@@ -97,7 +97,7 @@ class BashOracle {
 };
 
 /// The calls the reader finds, their words after `quib`, sorted.
-Calls found(const quib_parse::ScriptRead& read) {
+Calls found(const quib::scripts::ScriptRead& read) {
   Calls calls;
   for (const auto& call : read.calls) calls.emplace_back(call.words.begin() + 1, call.words.end());
   std::sort(calls.begin(), calls.end());
@@ -173,7 +173,7 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
   const BashOracle bash;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
+    const quib::scripts::ScriptRead read = quib::scripts::read_script(row.script);
     EXPECT_TRUE(read.faults.empty()) << read.faults.front().what;
     for (const auto& call : read.calls) EXPECT_TRUE(call.expanding.empty()) << call.words.at(1);
     const Calls expected = bash.run(row.script);
@@ -185,7 +185,7 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakes) {
 /// Whether a call the reader found stands for one bash made: every word the reader knows
 /// is the same, a word it marks as the shell's or its input's matches any word, and a
 /// word of input added at the end matches the words bash's call has left.
-bool stands_for(const quib_parse::ScriptCall& call, const std::vector<std::string>& made) {
+bool stands_for(const quib::scripts::ScriptCall& call, const std::vector<std::string>& made) {
   const auto expanding = [&call](std::size_t i) {
     return std::find(call.expanding.begin(), call.expanding.end(), i) != call.expanding.end();
   };
@@ -227,7 +227,7 @@ TEST(ScriptReaderTest, FindsTheCallsBashMakesThroughWrappersBracesAndVariables) 
   const BashOracle bash;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
+    const quib::scripts::ScriptRead read = quib::scripts::read_script(row.script);
     EXPECT_TRUE(read.unseen.empty()) << read.unseen.front().what;
     Calls expected = bash.run(row.script);
     ASSERT_EQ(read.calls.size(), expected.size()) << "found:\n" << shown(found(read)) << "bash:\n" << shown(expected);
@@ -262,7 +262,7 @@ TEST(ScriptReaderTest, SaysWhereItCannotSeeACall) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
+    const quib::scripts::ScriptRead read = quib::scripts::read_script(row.script);
     EXPECT_EQ(found(read), row.calls) << shown(found(read));
     EXPECT_EQ(read.unseen.size(), row.unseen);
     EXPECT_TRUE(read.faults.empty());
@@ -271,31 +271,31 @@ TEST(ScriptReaderTest, SaysWhereItCannotSeeACall) {
 
 TEST(ScriptReaderTest, MarksWhatAShellMisreads) {
   const std::string crlf = "if true; then\r\n  quib send lead ci-bot\r\nfi\r\n";
-  const quib_parse::ScriptRead read = quib_parse::read_script(crlf);
+  const quib::scripts::ScriptRead read = quib::scripts::read_script(crlf);
   ASSERT_EQ(read.faults.size(), 3U);
-  for (const auto& fault : read.faults) EXPECT_EQ(fault.kind, quib_parse::FaultKind::CarriageReturn);
-  EXPECT_EQ(quib_parse::LineIndex(crlf).place(read.faults[1].offset).column, 24U);  // the CR itself
+  for (const auto& fault : read.faults) EXPECT_EQ(fault.kind, quib::scripts::FaultKind::CarriageReturn);
+  EXPECT_EQ(quib::scripts::LineIndex(crlf).place(read.faults[1].offset).column, 24U);  // the CR itself
   ASSERT_EQ(read.calls.size(), 1U);
   EXPECT_EQ(read.calls[0].words.back(), "ci-bot\r");  // as bash would pass it
 
   const std::string nul = std::string("quib whoami\nquib send a\0\0b\n", 26);
-  const quib_parse::ScriptRead nul_read = quib_parse::read_script(nul);
+  const quib::scripts::ScriptRead nul_read = quib::scripts::read_script(nul);
   ASSERT_EQ(nul_read.faults.size(), 1U);  // one per line
-  EXPECT_EQ(nul_read.faults[0].kind, quib_parse::FaultKind::NulByte);
-  EXPECT_EQ(quib_parse::LineIndex(nul).place(nul_read.faults[0].offset).line, 2U);
+  EXPECT_EQ(nul_read.faults[0].kind, quib::scripts::FaultKind::NulByte);
+  EXPECT_EQ(quib::scripts::LineIndex(nul).place(nul_read.faults[0].offset).line, 2U);
 
   // A sequence too long to follow is said, not expanded.
-  const quib_parse::ScriptRead huge = quib_parse::read_script("quib send {1..100000000}\n");
+  const quib::scripts::ScriptRead huge = quib::scripts::read_script("quib send {1..100000000}\n");
   ASSERT_EQ(huge.faults.size(), 1U);
-  EXPECT_EQ(huge.faults[0].kind, quib_parse::FaultKind::TooManyWords);
+  EXPECT_EQ(huge.faults[0].kind, quib::scripts::FaultKind::TooManyWords);
 }
 
 TEST(ScriptReaderTest, PlacesEachWord) {
   const std::string script = "quib new-alarm me 10m \\\n  hi \\\n  --message-file f\nsh -c 'quib a; quib sned x'\n";
-  const quib_parse::ScriptRead read = quib_parse::read_script(script);
+  const quib::scripts::ScriptRead read = quib::scripts::read_script(script);
   ASSERT_EQ(read.calls.size(), 3U);
-  const quib_parse::LineIndex lines(script);
-  const auto at = [&](const quib_parse::ScriptCall& call, std::size_t word) {
+  const quib::scripts::LineIndex lines(script);
+  const auto at = [&](const quib::scripts::ScriptCall& call, std::size_t word) {
     const auto p = lines.place(call.word_offsets.at(word));
     return std::to_string(p.line) + ":" + std::to_string(p.column);
   };
@@ -312,9 +312,9 @@ TEST(ScriptReaderTest, PlacesCallsAndMarksExpansions) {
       "fi\n"
       "echo \"$(quib ring `hostname`)\"\n"
       "quib send \"$@\" \"${peers[@]}\" \"$one\"\n";
-  const quib_parse::ScriptRead read = quib_parse::read_script(script);
+  const quib::scripts::ScriptRead read = quib::scripts::read_script(script);
   ASSERT_EQ(read.calls.size(), 4U);
-  const quib_parse::LineIndex lines(script);
+  const quib::scripts::LineIndex lines(script);
   const auto place = [&](std::size_t i) {
     const auto p = lines.place(read.calls[i].offset);
     return std::to_string(p.line) + ":" + std::to_string(p.column);
@@ -358,12 +358,38 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const quib_parse::ScriptRead read = quib_parse::read_script(row.script);
+    const quib::scripts::ScriptRead read = quib::scripts::read_script(row.script);
     ASSERT_EQ(read.faults.size(), 1U);
-    EXPECT_EQ(quib_parse::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
+    EXPECT_EQ(quib::scripts::LineIndex(row.script).place(read.faults[0].offset).line, row.fault_line);
     EXPECT_NE(read.faults[0].what.find(row.what_has), std::string::npos) << read.faults[0].what;
     EXPECT_EQ(read.calls.size(), row.calls);
     EXPECT_LE(read.unseen.size(), 1U);
+  }
+}
+
+// An empty substitution or string read one level past the limit has no byte of its own to
+// be placed at: its fault once stood at the script's start, and the reader, going on at
+// the line after the fault, read the same line again for ever.
+TEST(ScriptReaderTest, AnEmptyPartTooDeepStandsAtItsOwnPlace) {
+  for (const std::string_view empty : {"echo ``", "sh -c ''"}) {
+    bool placed_at_it = false;
+    for (std::size_t levels = 50; levels < 80; ++levels) {
+      SCOPED_TRACE(std::string(empty) + " under " + std::to_string(levels) + " subshells");
+      std::string script = "quib whoami\n";
+      for (std::size_t i = 0; i < levels; ++i) script += "( ";
+      script += empty;
+      for (std::size_t i = 0; i < levels; ++i) script += " )";
+      script += "\nquib ring y\n";
+      const quib::scripts::ScriptRead read = quib::scripts::read_script(script);
+      EXPECT_EQ(read.calls.size(), 2U);
+      ASSERT_LE(read.faults.size(), 1U);
+      if (read.faults.empty()) continue;
+      const auto place = quib::scripts::LineIndex(script).place(read.faults[0].offset);
+      EXPECT_EQ(place.line, 2U);
+      // Columns from 1: the backquote or the quote that opens the empty part.
+      placed_at_it = placed_at_it || place.column == 2 * levels + empty.find_first_of("`'") + 1;
+    }
+    EXPECT_TRUE(placed_at_it) << empty << ": no depth put the fault at the empty part";
   }
 }
 

@@ -30,7 +30,7 @@ foreach(case IN LISTS cases)
   file(REMOVE_RECURSE ${project})
   file(WRITE ${project}/CMakeLists.txt
        "cmake_minimum_required(VERSION 3.25)\nproject(check NONE)\nenable_testing()\n"
-       "set(QUIB_WINE wine)\nset(QUIB_WINEPREFIX \${CMAKE_BINARY_DIR}/wine)\n"
+       "set(QUIB_WINE wine)\nset(QUIB_WINESERVER wineserver)\nset(QUIB_WINEPREFIX \${CMAKE_BINARY_DIR}/wine)\n"
        "include(${WINE_PREFIX_MODULE})\nadd_subdirectory(sub)\n")
   file(WRITE ${project}/sub/CMakeLists.txt "${lines}\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/build

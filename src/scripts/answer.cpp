@@ -21,7 +21,7 @@
 #include "plain_text.h"
 #include "scripts/json_form.h"
 
-namespace quib_parse {
+namespace quib::scripts {
 
 using namespace std::string_view_literals;
 
@@ -360,4 +360,4 @@ std::string read_words(std::string_view line, std::vector<std::string>& words) {
   return collector.problem().empty() ? std::string("not a JSON array of strings") : collector.problem();
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

@@ -12,7 +12,7 @@
 #include "scripts/json_form.h"
 #include "scripts/version.h"
 
-namespace quib_parse {
+namespace quib::scripts {
 
 namespace {
 
@@ -296,4 +296,4 @@ std::string fingerprint_of(std::string_view key) {
   return std::string(text.data(), 16);
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

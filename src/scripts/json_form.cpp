@@ -8,10 +8,11 @@
 #include "cmdline/agents/json_text.h"
 #include "plain_text.h"
 
-template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::LiveCommands& set);
-template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out, const quib::cli::Commands& set);
+template void quib::cli::write_set_form<quib::scripts::JsonFormat>(std::string& out,
+                                                                   const quib::cli::LiveCommands& set);
+template void quib::cli::write_set_form<quib::scripts::JsonFormat>(std::string& out, const quib::cli::Commands& set);
 
-namespace quib_parse {
+namespace quib::scripts {
 
 using namespace std::string_view_literals;
 
@@ -35,4 +36,4 @@ void JsonFormat::record(std::string& out, const quib::cli::RecordView& record) {
 
 void JsonFormat::number(std::string& out, std::uint64_t v) { quib::cmdline::detail::write_json_number(out, v); }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

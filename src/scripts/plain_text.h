@@ -3,6 +3,7 @@
 // printable ASCII stands for itself in every row of the engine's table of escapes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -11,16 +12,15 @@
 
 #include <quib/cmdline/escape.h>
 
-namespace quib_parse::detail {
+namespace quib::scripts::detail {
 
 /// True when every byte of `text` is printable ASCII (space to `~`) other than `"` and
 /// `\`: bytes no row of the table of escapes changes.
 [[nodiscard]] constexpr bool is_plain(std::string_view text) noexcept {
-  for (const char c : text) {
+  return std::ranges::all_of(text, [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') return false;
-  }
-  return true;
+    return byte >= 0x20 && byte <= 0x7E && c != '"' && c != '\\';
+  });
 }
 
 /// quib::cmdline::append_escaped, with text that needs no escape appended as it is.
@@ -39,4 +39,4 @@ inline void append_number(std::string& out, std::size_t n) {
   out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
-}  // namespace quib_parse::detail
+}  // namespace quib::scripts::detail

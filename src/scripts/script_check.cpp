@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -30,7 +29,7 @@
 #include "scripts/json_form.h"
 #include "scripts/script_reader.h"
 
-namespace quib_parse {
+namespace quib::scripts {
 
 using namespace std::string_view_literals;
 
@@ -357,31 +356,21 @@ class CallJudge {
   void name_arguments(Judged& judged, const RecordPlace& record) const {
     const Command* node = record.node;
     const quib::cli::RecordView& fields = record.fields;
-    // Each value the record holds, with the first field that holds it, sorted by value:
-    // one search per word, however many words the call has.
-    struct Held {
-      std::string value;
-      std::size_t order = 0;
-      std::string_view field;
-    };
-    std::vector<Held> holder;
+    // Each value the record holds, with the first field that holds it: one look-up per
+    // word, however many words the call has (a sorted list of them grew faster than
+    // twice per doubling past 32,768 words).
+    std::unordered_map<std::string, std::string_view> holder;
     for (const auto& field : fields.fields) {
-      for_each_text(field.value, [&](std::string_view text) {
-        holder.push_back({std::string(text), holder.size(), field.name});
-      });
+      for_each_text(field.value, [&](std::string_view text) { holder.try_emplace(std::string(text), field.name); });
     }
-    std::sort(holder.begin(), holder.end(),
-              [](const Held& a, const Held& b) { return std::tie(a.value, a.order) < std::tie(b.value, b.order); });
     judged.from_shell.reserve(judged.from_shell.size() + call_.expanding.size());
     for (const std::size_t word : call_.expanding) {
       if (stood_in(judged, word)) continue;
       std::string_view text = words()[word];
       if (text.starts_with("--") && text.find('=') != std::string_view::npos) text.remove_prefix(text.find('=') + 1);
       FromShell from{word, {}, false};
-      const auto it = std::lower_bound(holder.begin(), holder.end(), text,
-                                       [](const Held& h, std::string_view t) { return h.value < t; });
-      if (it != holder.end() && it->value == text) {
-        if (const Arg* arg = node != nullptr ? find_arg(*node, it->field) : nullptr) {
+      if (const auto it = holder.find(std::string(text)); it != holder.end()) {
+        if (const Arg* arg = node != nullptr ? find_arg(*node, it->second) : nullptr) {
           from.argument = quib::cmdline::detail::arg_label(*arg);
         }
       }
@@ -915,4 +904,4 @@ std::string script_summary_line(const ScriptCounts& counts) {
   return out;
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

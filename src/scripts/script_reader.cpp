@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace quib_parse {
+namespace quib::scripts {
 
 namespace {
 
@@ -354,7 +354,8 @@ struct Shared {
 class Reader {
  public:
   /// `map`, when given, holds the script offset of each byte of `text` (the body of a
-  /// backquoted substitution, read without its backslashes).
+  /// backquoted substitution, read without its backslashes), and one entry at least: an
+  /// empty text maps to the place of what holds it.
   Reader(std::string_view text, const std::vector<std::size_t>* map, std::size_t depth, Shared& out)
       : s_(text), map_(map), depth_(depth), out_(out) {}
 
@@ -363,6 +364,7 @@ class Reader {
   void script() {
     top_ = true;
     while (true) {
+      const std::size_t from = i_;
       try {
         list(Stop::End, 0);
         out_.flush();
@@ -372,7 +374,10 @@ class Reader {
         pending_.clear();
         depth_ = 0;
         out_.open_words = 0;
-        const std::size_t line_end = s_.find('\n', fault.offset);
+        // Past the line of the fault, and never back before where this round began: each
+        // round reads on from a later line, so a script ends in as many rounds as it has
+        // lines.
+        const std::size_t line_end = s_.find('\n', std::max(fault.offset, from));
         i_ = line_end == npos ? s_.size() : line_end + 1;
         // Calls found past the resumption point are found again from there: those not
         // yet given to the sink are dropped here, those given are not given again
@@ -428,7 +433,6 @@ class Reader {
   [[nodiscard]] char at(std::size_t k = 0) const noexcept { return i_ + k < s_.size() ? s_[i_ + k] : '\0'; }
   [[nodiscard]] std::size_t script_offset(std::size_t local) const {
     if (map_ == nullptr) return local;
-    if (map_->empty()) return 0;
     return (*map_)[std::min(local, map_->size() - 1)];
   }
   [[noreturn]] void fail(std::size_t local, std::string what) const {
@@ -608,7 +612,9 @@ class Reader {
     }
     if (!may_begin_reserved_word(at())) {
       simple_command();
-    } else if (at_keyword("case")) {
+      return;
+    }
+    if (at_keyword("case")) {
       case_command();
     } else if (at_keyword("for") || at_keyword("select")) {
       for_command();
@@ -767,8 +773,8 @@ class Reader {
       for (const Word& a : assigned) note_assignment(a);
       return;
     }
-    if (words[0].text == "export" || words[0].text == "local" || words[0].text == "declare" ||
-        words[0].text == "readonly" || words[0].text == "typeset") {
+    if (const std::string_view first = words[0].text;
+        first == "export" || first == "local" || first == "declare" || first == "readonly" || first == "typeset") {
       for (std::size_t k = 1; k < words.size(); ++k) {
         if (is_assignment(words[k])) note_assignment(words[k]);
       }
@@ -1282,6 +1288,7 @@ class Reader {
       ++j;
     }
     if (depth_ + 1 > max_depth) fail(open, "the script nests substitutions and compound commands too deeply to read");
+    if (map.empty()) map.push_back(script_offset(open));
     Reader inner(body, &map, depth_ + 1, out_);
     inner.body();
     i_ = j + 1;
@@ -1373,9 +1380,9 @@ class Reader {
       return;
     }
     if (depth_ + 1 > max_depth) fail(holder.start, "the script nests substitutions and strings too deeply to read");
-    std::vector<std::size_t> map(text.size(), script_offset(holder.start));
+    std::vector<std::size_t> map(std::max<std::size_t>(text.size(), 1), script_offset(holder.start));
     if (holder.verbatim != npos && holder.text == text) {
-      for (std::size_t k = 0; k < map.size(); ++k) map[k] = script_offset(holder.verbatim + k);
+      for (std::size_t k = 0; k < text.size(); ++k) map[k] = script_offset(holder.verbatim + k);
     }
     Reader inner(text, &map, depth_ + 1, out_);
     inner.body();
@@ -1385,7 +1392,7 @@ class Reader {
   /// `trap`, the words of `eval`, the script of `sh -c`. True when the command is one of
   /// those.
   bool runs_a_string(const std::vector<Word>& words, std::size_t k, std::size_t end) {
-    const std::string& program = words[k].text;
+    const std::string_view program = words[k].text;
     const auto is_shell = [](std::string_view p) {
       p = program_name(p);
       return p == "sh" || p == "bash" || p == "dash";
@@ -1814,4 +1821,4 @@ LineIndex::Place LineIndex::place(std::size_t offset) const {
   return place;
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

@@ -13,6 +13,23 @@
 
 namespace quib_parse {
 
+// The script library's answers and shell reader, which a batch line is answered with.
+using quib::scripts::is_blank;
+using quib::scripts::LineContext;
+using quib::scripts::OptionWarning;
+using quib::scripts::Outcome;
+using quib::scripts::outcome_of;
+using quib::scripts::read_words;
+using quib::scripts::shell_problem_text;
+using quib::scripts::ShellProblem;
+using quib::scripts::split_shell_line;
+using quib::scripts::swallowed_options;
+using quib::scripts::write_json_answer;
+using quib::scripts::write_json_bad_input;
+using quib::scripts::write_json_string;
+using quib::scripts::write_text_answer;
+using quib::scripts::write_text_bad_input;
+
 static_assert(max_line == 1048576, "page.h states the longest batch line");
 
 namespace {

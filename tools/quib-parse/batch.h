@@ -12,9 +12,11 @@
 
 #include "scripts/script_reader.h"
 
-namespace quib_parse {
-
+namespace quib::scripts {
 struct LineContext;
+}  // namespace quib::scripts
+
+namespace quib_parse {
 
 /// The longest batch line read, in bytes: a longer one is answered BadInput, unread, and
 /// the batch goes on. Memory stays bounded however long a line or the input is.
@@ -63,7 +65,7 @@ class Batch {
   /// The answer to a line that could not be read into words.
   void answer_unreadable(std::string& out, std::string_view problem);
   /// The answer to the words read from the line (`words_`), and its counts.
-  void answer_words(std::string& out, const LineContext& context);
+  void answer_words(std::string& out, const quib::scripts::LineContext& context);
 
   BatchOptions options_;
   BatchCounts counts_;
@@ -71,7 +73,7 @@ class Batch {
   /// name the arguments it declares.
   std::optional<quib::cmdline::Command> tree_;
   std::vector<std::string> words_;
-  ShellLine shell_;
+  quib::scripts::ShellLine shell_;
 };
 
 /// The one summary line of a checked batch, with its line break: "quib-parse: 18 lines

@@ -77,11 +77,11 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   quib_parse::Output out(quib::cmdline::standard_output);
   quib_parse::Output err(quib::cmdline::standard_error);
   if (json) {
-    quib_parse::write_json_answer(out.text(), result);
+    quib::scripts::write_json_answer(out.text(), result);
     out.text() += '\n';
   } else if (result.has_value()) {
     if (result->command) err.text() += quib::cli::deprecation_warning(*result->command, streams.err);
-    quib_parse::write_record_text(out.text(), *result);
+    quib::scripts::write_record_text(out.text(), *result);
     out.text() += '\n';
   } else {
     const quib::cmdline::ParseError& refusal = result.error();
@@ -90,7 +90,7 @@ int run_single(std::span<const std::string> quib_args, bool json, quib::cmdline:
   }
   err.flush();
   if (!out.flush()) return report_io_failure("write standard output", out.error());
-  return quib_parse::exit_status(result);
+  return quib::scripts::exit_status(result);
 }
 
 /// Answers every command line of standard input, in order, each with its line number.
@@ -120,12 +120,12 @@ int run_batch(quib_parse::BatchOptions options, bool check) {
 /// Checks each script given (`-` for standard input) and answers every quib call in it
 /// at its file, line and column. Checked, the status tells a refused call from a script
 /// that could not be read, and a summary goes to standard error.
-int run_script(std::span<const std::string> files, quib_parse::ScriptOptions options, bool check) {
+int run_script(std::span<const std::string> files, quib::scripts::ScriptOptions options, bool check) {
   quib_parse::Output out(quib::cmdline::standard_output);
   bool write_failed = false;
   // Each answer is written once the output has grown large: memory holds one piece of
   // the answers, not all of a script's.
-  quib_parse::ScriptCheck checker(options, out.text(), [&out, &write_failed] {
+  quib::scripts::ScriptCheck checker(options, out.text(), [&out, &write_failed] {
     if (!out.flush_if_full()) write_failed = true;
   });
   std::string text;
@@ -146,14 +146,14 @@ int run_script(std::span<const std::string> files, quib_parse::ScriptOptions opt
   text = std::string();
   int status = check ? checker.counts().status(options.strict) : quib::cmdline::exit_success;
   // A file that could not be read is never a pass, checked or not.
-  if (checker.counts().unreadable_files > 0) status = quib_parse::check_unreadable;
+  if (checker.counts().unreadable_files > 0) status = quib::scripts::check_unreadable;
   checker.finish(status);
   if (!out.flush()) return report_io_failure("write standard output", out.error());
   // The summary line is for people, beside gcc-style answers; the other formats hold
   // their summary, or none, on standard output, and standard error stays empty.
-  if (check && options.format == quib_parse::ReportFormat::Gcc) {
+  if (check && options.format == quib::scripts::ReportFormat::Gcc) {
     quib_parse::Output err(quib::cmdline::standard_error);
-    err.text() = quib_parse::script_summary_line(checker.counts());
+    err.text() = quib::scripts::script_summary_line(checker.counts());
     err.flush();
   }
   return status;
@@ -190,12 +190,12 @@ int run_stand_in(std::span<const std::string> quib_args, quib::cmdline::ColorCho
   // In UTF-8 on every system: a log under `C:\Users\Zoë` is found on Windows too.
   if (const auto log = quib::cmdline::environment_value("QUIB_PARSE_LOG"); log && !log->empty()) {
     std::string line;
-    quib_parse::write_stand_in_log_line(line, quib_args, result);
+    quib::scripts::write_stand_in_log_line(line, quib_args, result);
     if (const int error = quib_parse::append_to_file(*log, line); error != 0) {
       return report_io_failure("write the log QUIB_PARSE_LOG names", error);
     }
   }
-  return quib_parse::exit_status(result);
+  return quib::scripts::exit_status(result);
 }
 
 int run(std::span<const std::string> all_args) {
@@ -261,8 +261,8 @@ int run(std::span<const std::string> all_args) {
   if (script) {
     if (words_begin == args.end()) return misuse("--script needs a FILE to read (- for standard input)");
     check = check || strict;
-    const quib_parse::ReportFormat format =
-        quib_parse::report_format(format_word.value_or(json ? "json" : "gcc")).value_or(quib_parse::ReportFormat::Gcc);
+    const quib::scripts::ReportFormat format = quib::scripts::report_format(format_word.value_or(json ? "json" : "gcc"))
+                                                   .value_or(quib::scripts::ReportFormat::Gcc);
     return run_script(std::span<const std::string>(words_begin, args.end()), {.format = format, .strict = strict},
                       check);
   }

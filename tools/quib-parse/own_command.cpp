@@ -34,7 +34,7 @@ quib::cmdline::Command own_command() {
   using quib::cmdline::ValueType;
   quib::cmdline::Command command("quib-parse");
   command.about("Parse a quib command line and show the record or the refusal")
-      .version(version)
+      .version(quib::scripts::version)
       .sections(page::sections)
       .reserve(10, 0)
       .arg(Arg("json")

@@ -218,6 +218,7 @@ inline constexpr std::array<quib::cmdline::SectionEntry, 9> script_input{{
 
 /// The rules, as the page lists them: the id, then its meaning.
 inline constexpr auto rule_entries = [] {
+  using quib::scripts::rules;
   std::array<quib::cmdline::SectionEntry, rules.size()> out{};
   for (std::size_t i = 0; i < rules.size(); ++i) out[i] = {rules[i].id, rules[i].help, {}};
   return out;

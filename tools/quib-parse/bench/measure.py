@@ -99,19 +99,24 @@ def script(inspector: str, runs: int, sizes: list[int]) -> None:
             with open(path, "w", encoding="utf-8") as out:
                 out.write(hook * copies)
             bash = ["bash", "-n", path]
-            for form in FORMATS:
-                check = [inspector, "--script", "--check", "--format", form, path]
-                for _ in range(3):  # warm-up
+            checks = {form: [inspector, "--script", "--check", "--format", form, path] for form in FORMATS}
+            for _ in range(3):  # warm-up
+                for check in checks.values():
                     cpu_of(check)
                     cpu_of(bash)
-                ratios, checks, reads = [], [], []
-                for _ in range(runs):
-                    checks.append(cpu_of(check))
-                    reads.append(cpu_of(bash))
-                    ratios.append(checks[-1] / max(reads[-1], 1e-6))
+            # Round by round, every format in turn: a burst of load from elsewhere then
+            # falls on all the formats' pairs alike, not on one format's figures.
+            ratios, times, reads = ({form: [] for form in FORMATS} for _ in range(3))
+            for _ in range(runs):
+                for form, check in checks.items():
+                    times[form].append(cpu_of(check))
+                    reads[form].append(cpu_of(bash))
+                    ratios[form].append(times[form][-1] / max(reads[form][-1], 1e-6))
+            for form in FORMATS:
                 print(f"{hook.count(chr(10)) * copies} lines, --format {form}: --script --check median "
-                      f"{statistics.median(checks) * 1e3:.1f} ms, bash -n median {statistics.median(reads) * 1e3:.1f} "
-                      f"ms CPU; median of paired ratios {statistics.median(ratios):.2f} over {runs} pairs")
+                      f"{statistics.median(times[form]) * 1e3:.1f} ms, bash -n median "
+                      f"{statistics.median(reads[form]) * 1e3:.1f} ms CPU; median of paired ratios "
+                      f"{statistics.median(ratios[form]):.2f} over {runs} pairs")
 
 
 def main() -> None:

@@ -12,7 +12,7 @@
 #include <quib/cli/commands.h>
 #include <quib/cmdline/error.h>
 
-namespace quib_parse {
+namespace quib::scripts {
 
 /// Exit status of single mode: 0 for a record, a help or a version report; 2 for any
 /// other refusal.
@@ -108,4 +108,4 @@ void write_text_bad_input(std::string& out, std::string_view problem, std::size_
 /// hold some of its strings).
 [[nodiscard]] std::string read_words(std::string_view line, std::vector<std::string>& words);
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace quib_parse {
+namespace quib::scripts {
 
 /// How a report format ranks a finding.
 enum class Level : std::uint8_t { Error, Warning, Note };
@@ -110,4 +110,4 @@ class FindingWriter {
 /// A fingerprint of `key` (64-bit FNV-1a, 16 hex digits).
 [[nodiscard]] std::string fingerprint_of(std::string_view key);
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

@@ -12,7 +12,7 @@
 #include <quib/cli/text_form.h>
 #include <quib/cmdline/native.h>
 
-namespace quib_parse {
+namespace quib::scripts {
 
 /// Writes `bytes` as a JSON string, escaped as quib::cmdline::Escaping::Json says: no
 /// control character raw, and each maximal ill-formed UTF-8 subpart written as U+FFFD, so
@@ -37,15 +37,15 @@ struct JsonFormat {
   static void record(std::string& out, const quib::cli::RecordView& record);
 };
 
-}  // namespace quib_parse
+}  // namespace quib::scripts
 
 // The JSON form of the two command sets is compiled once, in json_form.cpp.
-extern template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out,
-                                                                       const quib::cli::LiveCommands& set);
-extern template void quib::cli::write_set_form<quib_parse::JsonFormat>(std::string& out,
-                                                                       const quib::cli::Commands& set);
+extern template void quib::cli::write_set_form<quib::scripts::JsonFormat>(std::string& out,
+                                                                          const quib::cli::LiveCommands& set);
+extern template void quib::cli::write_set_form<quib::scripts::JsonFormat>(std::string& out,
+                                                                          const quib::cli::Commands& set);
 
-namespace quib_parse {
+namespace quib::scripts {
 
 /// Appends the JSON form of `value` to `out`.
 template <class T>
@@ -59,4 +59,4 @@ template <class T>
   return quib::cli::form_of<JsonFormat>(value);
 }
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

@@ -17,7 +17,7 @@
 #include <quib/cmdline/program.h>
 #include "scripts/findings.h"
 
-namespace quib_parse {
+namespace quib::scripts {
 
 /// The status of a checked script whose calls all parse (warnings alone included).
 inline constexpr int check_passed = quib::cmdline::exit_success;
@@ -109,4 +109,4 @@ struct OptionWarning {
 /// are any.
 [[nodiscard]] std::string script_summary_line(const ScriptCounts& counts);
 
-}  // namespace quib_parse
+}  // namespace quib::scripts

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quib_parse {
+namespace quib::scripts {
 
 /// One call of quib in a script.
 struct ScriptCall {
@@ -143,4 +143,4 @@ class LineIndex {
   mutable std::size_t last_line_start_ = 0;
 };
 
-}  // namespace quib_parse
+}  // namespace quib::scripts
