@@ -88,8 +88,9 @@ void compat_siblings_renamed(benchmark::State& state) {
 }
 BENCHMARK(compat_siblings_renamed)->Apply(doublings)->Unit(benchmark::kMillisecond);
 
-// One command's arguments, the same on both sides: its pairs kept apart are gathered once
-// per command, not by a scan of every argument for each argument.
+// One command's arguments, the same on both sides: the declaration checks of each
+// snapshot read and the pairs kept apart are answered from indexes built once per
+// command, not by a scan of every argument for each argument.
 void compat_arguments(benchmark::State& state) {
   const std::string text = arguments(state.range(0));
   compare_texts(state, text, text);

@@ -17,6 +17,7 @@
 #include <quib/cmdline/command.h>
 #include <quib/cmdline/declaration_checks.h>
 #include <quib/cmdline/parse.h>
+#include "cmdline/kept_apart.h"
 #include "cmdline/validate.h"
 #include "cmdline/word_rules.h"
 #include "cmdline_test_grammar.h"

@@ -367,4 +367,30 @@ TEST(ScriptReaderTest, SaysWhatItCannotReadAndGoesOn) {
   }
 }
 
+// An empty substitution or string read one level past the limit has no byte of its own to
+// be placed at: its fault once stood at the script's start, and the reader, going on at
+// the line after the fault, read the same line again for ever.
+TEST(ScriptReaderTest, AnEmptyPartTooDeepStandsAtItsOwnPlace) {
+  for (const std::string_view empty : {"echo ``", "sh -c ''"}) {
+    bool placed_at_it = false;
+    for (std::size_t levels = 50; levels < 80; ++levels) {
+      SCOPED_TRACE(std::string(empty) + " under " + std::to_string(levels) + " subshells");
+      std::string script = "quib whoami\n";
+      for (std::size_t i = 0; i < levels; ++i) script += "( ";
+      script += empty;
+      for (std::size_t i = 0; i < levels; ++i) script += " )";
+      script += "\nquib ring y\n";
+      const quib::scripts::ScriptRead read = quib::scripts::read_script(script);
+      EXPECT_EQ(read.calls.size(), 2U);
+      ASSERT_LE(read.faults.size(), 1U);
+      if (read.faults.empty()) continue;
+      const auto place = quib::scripts::LineIndex(script).place(read.faults[0].offset);
+      EXPECT_EQ(place.line, 2U);
+      // Columns from 1: the backquote or the quote that opens the empty part.
+      placed_at_it = placed_at_it || place.column == 2 * levels + empty.find_first_of("`'") + 1;
+    }
+    EXPECT_TRUE(placed_at_it) << empty << ": no depth put the fault at the empty part";
+  }
+}
+
 }  // namespace

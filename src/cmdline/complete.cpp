@@ -16,6 +16,7 @@
 #include "cmdline/builtins.h"
 #include "cmdline/convert.h"
 #include "cmdline/doc_model.h"
+#include "cmdline/kept_apart.h"
 #include "cmdline/menu_text.h"
 #include "cmdline/native.h"
 #include "cmdline/reader.h"

@@ -17,6 +17,7 @@
 #include "cmdline/argument_index.h"
 #include "cmdline/convert.h"
 #include "cmdline/declaration_checks.h"
+#include "cmdline/kept_apart.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "cmdline/builtins.h"
+#include "cmdline/kept_apart.h"
 #include "cmdline/word_rules.h"
 
 namespace quib::cmdline::detail {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cmdline/kept_apart.h"
 #include "cmdline/render.h"
 #include "cmdline/word_rules.h"
 

@@ -1,6 +1,5 @@
-// Whether an argument may still be given beside those given before it: the rule the
-// parser refuses conflicts and groups by, asked by every part that must agree with it;
-// and the value of an option among a line's leading options, read as the parser reads it.
+// How the parser reads an option word and a command word, and the value of an option
+// among a line's leading options, read as the parser reads it.
 #include "cmdline/word_rules.h"
 
 #include <algorithm>
@@ -69,29 +68,6 @@ const Command* command_named_by(const Command& root, std::string_view words) noe
   return node;
 }
 
-std::vector<std::size_t> kept_apart(const KeptApart<Command>& apart, std::size_t i) {
-  std::vector<std::size_t> out;
-  apart.each(i, [&out](std::size_t j, Apart /*why*/) {
-    if (std::find(out.begin(), out.end(), j) == out.end()) out.push_back(j);
-  });
-  return out;
-}
-
-std::vector<std::size_t> kept_apart(const Command& command, std::size_t i) {
-  return kept_apart(KeptApart<Command>(command), i);
-}
-
-std::size_t kept_apart_from(const KeptApart<Command>& apart, std::size_t i, const std::vector<bool>& given) {
-  for (const std::size_t j : kept_apart(apart, i)) {
-    if (given[j]) return j;
-  }
-  return apart.size();
-}
-
-std::size_t kept_apart_from(const Command& command, std::size_t i, const std::vector<bool>& given) {
-  return kept_apart_from(KeptApart<Command>(command), i, given);
-}
-
 std::optional<std::string_view> leading_value(std::string_view long_name, std::span<const std::string> args) noexcept {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view word = args[i];
@@ -105,11 +81,6 @@ std::optional<std::string_view> leading_value(std::string_view long_name, std::s
     if (rest.front() == '=') return rest.substr(1);
   }
   return std::nullopt;
-}
-
-bool may_still_give(const Command& command, std::size_t i, const std::vector<bool>& given) {
-  if (given[i] && !may_repeat(command.get_args()[i])) return false;
-  return kept_apart_from(command, i, given) == command.get_args().size();
 }
 
 }  // namespace quib::cmdline::detail

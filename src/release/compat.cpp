@@ -13,6 +13,7 @@
 #include <quib/cmdline/value.h>
 #include "cmdline/convert.h"
 #include "cmdline/doc_model.h"
+#include "cmdline/kept_apart.h"
 #include "cmdline/validate.h"
 #include "cmdline/word_rules.h"
 
@@ -510,7 +511,7 @@ class Comparer {
       const auto [at, fresh] = out.apart.try_emplace({std::move(x), std::move(y)}, why);
       if (!fresh && why < at->second) at->second = why;  // the enumerators go from the most telling
     };
-    // The pairs are the parser's own (word_rules.h), read over the snapshot.
+    // The pairs are the parser's own (kept_apart.h), read over the snapshot.
     const cmdline::detail::KeptApart<SnapCommand> kept_apart(c);
     for (std::size_t i = 0; i < c.args.size(); ++i) {
       kept_apart.each(i, [&](std::size_t j, cmdline::detail::Apart why) {

@@ -354,7 +354,8 @@ struct Shared {
 class Reader {
  public:
   /// `map`, when given, holds the script offset of each byte of `text` (the body of a
-  /// backquoted substitution, read without its backslashes).
+  /// backquoted substitution, read without its backslashes), and one entry at least: an
+  /// empty text maps to the place of what holds it.
   Reader(std::string_view text, const std::vector<std::size_t>* map, std::size_t depth, Shared& out)
       : s_(text), map_(map), depth_(depth), out_(out) {}
 
@@ -363,6 +364,7 @@ class Reader {
   void script() {
     top_ = true;
     while (true) {
+      const std::size_t from = i_;
       try {
         list(Stop::End, 0);
         out_.flush();
@@ -372,7 +374,10 @@ class Reader {
         pending_.clear();
         depth_ = 0;
         out_.open_words = 0;
-        const std::size_t line_end = s_.find('\n', fault.offset);
+        // Past the line of the fault, and never back before where this round began: each
+        // round reads on from a later line, so a script ends in as many rounds as it has
+        // lines.
+        const std::size_t line_end = s_.find('\n', std::max(fault.offset, from));
         i_ = line_end == npos ? s_.size() : line_end + 1;
         // Calls found past the resumption point are found again from there: those not
         // yet given to the sink are dropped here, those given are not given again
@@ -428,7 +433,6 @@ class Reader {
   [[nodiscard]] char at(std::size_t k = 0) const noexcept { return i_ + k < s_.size() ? s_[i_ + k] : '\0'; }
   [[nodiscard]] std::size_t script_offset(std::size_t local) const {
     if (map_ == nullptr) return local;
-    if (map_->empty()) return 0;
     return (*map_)[std::min(local, map_->size() - 1)];
   }
   [[noreturn]] void fail(std::size_t local, std::string what) const {
@@ -1284,6 +1288,7 @@ class Reader {
       ++j;
     }
     if (depth_ + 1 > max_depth) fail(open, "the script nests substitutions and compound commands too deeply to read");
+    if (map.empty()) map.push_back(script_offset(open));
     Reader inner(body, &map, depth_ + 1, out_);
     inner.body();
     i_ = j + 1;
@@ -1375,9 +1380,9 @@ class Reader {
       return;
     }
     if (depth_ + 1 > max_depth) fail(holder.start, "the script nests substitutions and strings too deeply to read");
-    std::vector<std::size_t> map(text.size(), script_offset(holder.start));
+    std::vector<std::size_t> map(std::max<std::size_t>(text.size(), 1), script_offset(holder.start));
     if (holder.verbatim != npos && holder.text == text) {
-      for (std::size_t k = 0; k < map.size(); ++k) map[k] = script_offset(holder.verbatim + k);
+      for (std::size_t k = 0; k < text.size(); ++k) map[k] = script_offset(holder.verbatim + k);
     }
     Reader inner(text, &map, depth_ + 1, out_);
     inner.body();

@@ -17,6 +17,7 @@
 #include <quib/cmdline/command.h>
 #include "cmdline/agents/json_text.h"
 #include "cmdline/doc_model.h"
+#include "cmdline/kept_apart.h"
 #include "cmdline/render.h"
 #include "cmdline/suggest.h"
 #include "cmdline/utf8.h"
