@@ -356,21 +356,38 @@ class CallJudge {
   void name_arguments(Judged& judged, const RecordPlace& record) const {
     const Command* node = record.node;
     const quib::cli::RecordView& fields = record.fields;
-    // Each value the record holds, with the first field that holds it: one look-up per
-    // word, however many words the call has (a sorted list of them grew faster than
-    // twice per doubling past 32,768 words).
+    // The first field that holds a word's value: for a few words, looked for field by
+    // field; for many, in a map of every value the record holds, one look-up per word
+    // however many words the call has (a sorted list of them grew faster than twice per
+    // doubling past 32,768 words).
+    constexpr std::size_t few = 4;
+    const bool many = call_.expanding.size() > few;
     std::unordered_map<std::string, std::string_view> holder;
-    for (const auto& field : fields.fields) {
-      for_each_text(field.value, [&](std::string_view text) { holder.try_emplace(std::string(text), field.name); });
+    if (many) {
+      for (const auto& field : fields.fields) {
+        for_each_text(field.value, [&](std::string_view text) { holder.try_emplace(std::string(text), field.name); });
+      }
     }
+    const auto holder_of = [&](std::string_view text) -> std::optional<std::string_view> {
+      if (many) {
+        const auto it = holder.find(std::string(text));
+        return it == holder.end() ? std::nullopt : std::optional(it->second);
+      }
+      for (const auto& field : fields.fields) {
+        bool holds = false;
+        for_each_text(field.value, [&](std::string_view value) { holds = holds || value == text; });
+        if (holds) return field.name;
+      }
+      return std::nullopt;
+    };
     judged.from_shell.reserve(judged.from_shell.size() + call_.expanding.size());
     for (const std::size_t word : call_.expanding) {
       if (stood_in(judged, word)) continue;
       std::string_view text = words()[word];
       if (text.starts_with("--") && text.find('=') != std::string_view::npos) text.remove_prefix(text.find('=') + 1);
       FromShell from{word, {}, false};
-      if (const auto it = holder.find(std::string(text)); it != holder.end()) {
-        if (const Arg* arg = node != nullptr ? find_arg(*node, it->second) : nullptr) {
+      if (const std::optional<std::string_view> field = holder_of(text)) {
+        if (const Arg* arg = node != nullptr ? find_arg(*node, *field) : nullptr) {
           from.argument = quib::cmdline::detail::arg_label(*arg);
         }
       }
