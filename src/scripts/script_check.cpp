@@ -415,7 +415,9 @@ class CallJudge {
 /// in for a value the record needed.
 std::string shell_note(const ScriptCall& call, const Judged& judged) {
   if (judged.from_shell.empty()) return {};
-  std::string note = "depends on the shell: ";
+  std::string note;
+  note.reserve(96 + 48 * judged.from_shell.size());  // what a note of that many words takes
+  note += "depends on the shell: "sv;
   bool first = true;
   for (const FromShell& from : judged.from_shell) {
     if (!first) note += ", "sv;
@@ -436,7 +438,10 @@ std::string shell_note(const ScriptCall& call, const Judged& judged) {
 }
 
 std::string more_json(const ScriptCall& call, const Judged& judged) {
-  std::string out = R"(,"from_shell":[)";
+  std::string out;
+  // Room for what most calls add here and after it, rather than growing a piece at a time.
+  out.reserve(256 + 64 * judged.from_shell.size());
+  out += R"(,"from_shell":[)"sv;
   for (std::size_t i = 0; i < judged.from_shell.size(); ++i) {
     const FromShell& from = judged.from_shell[i];
     if (i > 0) out += ',';
