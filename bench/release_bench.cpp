@@ -43,11 +43,14 @@ std::string arguments(std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) {
     const std::string id = 'a' + std::to_string(i);
     if (i > 0) text += ',';
-    text += R"({"id":")" + id + R"(","form":"flag","long":")" + id +
-            R"(","short":null,"value_name":"V","type":"flag","action":"set_true","required":false,"default":null,)"
-            R"("conflicts":[")" +
-            'a' + std::to_string((i + 1) % count) +
-            R"("],"multiple_values":false,"trailing":false,"hidden":false,"help":"","long_help":""})";
+    text += R"({"id":")";
+    text += id;
+    text += R"(","form":"flag","long":")";
+    text += id;
+    text += R"(","short":null,"value_name":"V","type":"flag","action":"set_true","required":false,"default":null,)"
+            R"("conflicts":["a)";
+    text += std::to_string((i + 1) % count);
+    text += R"("],"multiple_values":false,"trailing":false,"hidden":false,"help":"","long_help":""})";
   }
   return text + "],\"subcommands\":[]}]}}";
 }
