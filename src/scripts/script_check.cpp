@@ -566,7 +566,9 @@ class ScriptCheck::Judge final : public ScriptSink {
   }
 
  private:
-  static constexpr std::size_t batch = 64;
+  // Enough calls for the caches to pay; 64 took 2 % more CPU than 16 (the more calls
+  // freed at once, the more of their memory goes past the allocator's quick lists).
+  static constexpr std::size_t batch = 16;
 
   void judge_call(ScriptCall&& call);
   void judge_fault(ScriptFault&& fault);
