@@ -1094,8 +1094,11 @@ class Reader {
       } else if (c == '`') {
         backquote(w);
       } else {
-        w.text += c;
-        ++i_;
+        // The characters up to the next one that means something here, in one piece.
+        std::size_t end = i_ + 1;
+        while (end < s_.size() && s_[end] != '"' && s_[end] != '\\' && s_[end] != '$' && s_[end] != '`') ++end;
+        w.text.append(s_.substr(i_, end - i_));
+        i_ = end;
       }
     }
   }
