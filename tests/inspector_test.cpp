@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -1082,6 +1084,41 @@ TEST(InspectorScriptTest, CommentsSilenceAndMisreadScriptsFail) {
     EXPECT_EQ(run.status, row.status) << run.out << run.err;
     EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
   }
+}
+
+TEST(InspectorScriptTest, AnswersKeepTheScriptsOrderPastManyFindings) {
+  // Calls, parts no shell reads and calls the check cannot see, interleaved over more
+  // findings than the check judges at once: every line answered once, in order.
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kinds{{
+      {"quib send lead", "record"},
+      {")", "unreadable"},
+      {"$TOOL run", "unseen"},
+      {"quib sned lead", "refusal"},
+  }};
+  constexpr std::size_t lines = 150;
+  std::string script;
+  for (std::size_t i = 0; i < lines; ++i) {
+    script += kinds[i % kinds.size()].first;
+    script += '\n';
+  }
+  const Outcome json = run_inspector({"--script", "--format", "json", "-"}, script);
+  const auto objects = lines_of(json.out);
+  ASSERT_EQ(objects.size(), lines + 1) << json.err;  // and the summary
+  for (std::size_t i = 0; i < lines; ++i) {
+    SCOPED_TRACE(i + 1);
+    const auto answer = ordered_json::parse(objects[i]);
+    EXPECT_EQ(answer.at("line"), i + 1);
+    EXPECT_EQ(answer.at("outcome"), kinds[i % kinds.size()].second);
+  }
+  const Outcome gcc = run_inspector({"--script", "-"}, script);
+  std::size_t line = 0;
+  for (const std::string& answer : lines_of(gcc.out)) {
+    if (answer.starts_with("  ") || answer.empty() || !answer.starts_with("-:")) continue;  // a refusal's own lines
+    const std::size_t number = std::stoul(answer.substr(2));
+    EXPECT_GE(number, line) << answer;
+    line = number;
+  }
+  EXPECT_EQ(line, lines);
 }
 
 TEST(InspectorScriptTest, EndlessInputEndsWithOneAnswer) {

@@ -100,6 +100,27 @@ TEST(JsonFormTest, StringsAreEscapedAndReadBackUnchanged) {
     const auto back = ordered_json::parse(out);
     EXPECT_EQ(back.get<std::string>(), row.text);
   }
+  // Long strings are looked at eight bytes at a time: an escaped character is found
+  // wherever it stands in one, and the plain bytes around it are kept.
+  const std::vector<std::pair<std::string, std::string>> escaped = {
+      {std::string(1, '\0'), R"(\u0000)"},
+      {"\x1f", R"(\u001f)"},
+      {"\"", R"(\")"},
+      {"\\", R"(\\)"},
+      {"\x7f", R"(\u007f)"},
+      {"\xc2\x9b", R"(\u009b)"},
+      {"\xc3\xa9", "\xc3\xa9"},
+  };
+  for (const auto& [character, written] : escaped) {
+    for (std::size_t at = 0; at <= 16; ++at) {
+      SCOPED_TRACE(testing::Message() << written << " at byte " << at);
+      const std::string before(at, 'a');
+      const std::string after(16 - at, 'z');
+      std::string out;
+      quib::scripts::write_json_string(out, before + character + after);
+      EXPECT_EQ(out, '"' + before + written + after + '"');
+    }
+  }
 }
 
 // The engine's rule, as in every other reader of text here: each maximal ill-formed

@@ -208,6 +208,7 @@ void write_json_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   open_answer(out, line.number, &line);
   if (result.has_value()) {
     std::string text;
+    text.reserve(128);  // most records' text form, without growing it piece by piece
     write_record_text(text, *result);
     out += R"("ok":true,"text":)"sv;
     write_json_string(out, text);
@@ -265,7 +266,8 @@ void write_text_answer(std::string& out, const quib::cmdline::Result<quib::cli::
   }
   // One note line for what a reader of the script should know beyond the answer.
   std::string note;
-  const auto add = [&note](std::string_view part) {
+  const auto add = [&note, &line](std::string_view part) {
+    if (note.empty()) note.reserve(line.shell_note.size() + 96);
     note += note.empty() ? "note: " : "; ";
     note += part;
   };

@@ -7,6 +7,8 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,22 @@
 namespace quib::scripts::detail {
 
 /// True when every byte of `text` is printable ASCII (space to `~`) other than `"` and
-/// `\`: bytes no row of the table of escapes changes.
-[[nodiscard]] constexpr bool is_plain(std::string_view text) noexcept {
-  return std::ranges::all_of(text, [](char c) {
+/// `\`: bytes no row of the table of escapes changes. Asked of nearly every string an
+/// answer holds, it reads eight bytes at a time (the tests for a byte below, above or
+/// equal to a value that stay within each byte of a word).
+[[nodiscard]] inline bool is_plain(std::string_view text) noexcept {
+  constexpr std::uint64_t ones = 0x0101010101010101U;
+  constexpr std::uint64_t highs = 0x8080808080808080U;
+  const auto has_zero = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const bool below_space = ((word - ones * 0x20U) & ~word & highs) != 0;
+    const bool above_tilde = (((word + ones * 0x01U) | word) & highs) != 0;
+    if (below_space || above_tilde || has_zero(word ^ (ones * '"')) || has_zero(word ^ (ones * '\\'))) return false;
+  }
+  return std::ranges::all_of(text.substr(at), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 0x20 && byte <= 0x7E && c != '"' && c != '\\';
   });

@@ -413,9 +413,11 @@ class CallJudge {
 
 /// The note on the words from the shell: which argument each went to, and what stands
 /// in for a value the record needed.
-std::string shell_note(const ScriptCall& call, const Judged& judged) {
-  if (judged.from_shell.empty()) return {};
-  std::string note = "depends on the shell: ";
+/// It is appended to `note`, after "; " when `note` holds something already.
+void append_shell_note(std::string& note, const ScriptCall& call, const Judged& judged) {
+  if (judged.from_shell.empty()) return;
+  if (!note.empty()) note += "; "sv;
+  note += "depends on the shell: "sv;
   bool first = true;
   for (const FromShell& from : judged.from_shell) {
     if (!first) note += ", "sv;
@@ -432,11 +434,10 @@ std::string shell_note(const ScriptCall& call, const Judged& judged) {
     }
   }
   note += "; values from the shell are not judged"sv;
-  return note;
 }
 
-std::string more_json(const ScriptCall& call, const Judged& judged) {
-  std::string out = R"(,"from_shell":[)";
+void append_more_json(std::string& out, const ScriptCall& call, const Judged& judged) {
+  out += R"(,"from_shell":[)"sv;
   for (std::size_t i = 0; i < judged.from_shell.size(); ++i) {
     const FromShell& from = judged.from_shell[i];
     if (i > 0) out += ',';
@@ -458,7 +459,6 @@ std::string more_json(const ScriptCall& call, const Judged& judged) {
     write_json_string(out, judged.warnings[i]);
   }
   out += ']';
-  return out;
 }
 
 void write_expansion_array(std::string& out, const ScriptCall& call) {
@@ -561,7 +561,9 @@ class ScriptCheck::Judge final : public ScriptSink {
   }
 
  private:
-  static constexpr std::size_t batch = 64;
+  // Enough calls for the caches to pay; 64 took 2 % more CPU than 16 (the more calls
+  // freed at once, the more of their memory goes past the allocator's quick lists).
+  static constexpr std::size_t batch = 16;
 
   void judge_call(ScriptCall&& call);
   void judge_fault(ScriptFault&& fault);
@@ -641,6 +643,8 @@ class ScriptCheck::Judge final : public ScriptSink {
   std::vector<RuleKind> cached_;
   std::unordered_map<std::string, std::size_t> seen_;
   std::vector<std::variant<ScriptCall, ScriptFault>> queue_;
+  std::string note_;       // the note of the call being answered
+  std::string json_tail_;  // the JSON members that end its answer
 };
 
 void ScriptCheck::Judge::judge_fault(ScriptFault&& f) {
@@ -764,15 +768,18 @@ void ScriptCheck::Judge::judge_call(ScriptCall&& call) {
     check_.spill_();
     return;
   }
-  std::string note = shell_note(call, judged);
+  // Written into the judge's own strings, whose room the next call reuses.
+  std::string& note = note_;
+  note.clear();
   if (!call.via.empty()) {
-    std::string via = "seen as a call of quib: ";
-    via += call.via;
-    note = note.empty() ? via : via + "; " + note;
+    note += "seen as a call of quib: "sv;
+    note += call.via;
   }
-  std::string json_tail;
+  append_shell_note(note, call, judged);
+  std::string& json_tail = json_tail_;
+  json_tail.clear();
   if (json()) {
-    json_tail = more_json(call, judged);
+    append_more_json(json_tail, call, judged);
     json_tail += R"(,"word_line":)"sv;
     detail::append_number(json_tail, blamed_at.line);
     json_tail += R"(,"word_column":)"sv;

@@ -589,8 +589,9 @@ class Reader {
       // Most commands begin with no reserved word: their first character says so.
       if (!may_begin_reserved_word(at())) break;
       bool opened = false;
+      const char first = at();
       for (const std::string_view word : openers) {
-        if (at_keyword(word)) {
+        if (word[0] == first && at_keyword(word)) {
           i_ += word.size();
           opened = true;
           if (word == "time") {
@@ -602,7 +603,7 @@ class Reader {
       }
       if (opened) continue;
       for (const std::string_view word : closers) {
-        if (at_keyword(word)) {
+        if (word[0] == first && at_keyword(word)) {
           i_ += word.size();
           redirections();
           return;
@@ -1093,8 +1094,11 @@ class Reader {
       } else if (c == '`') {
         backquote(w);
       } else {
-        w.text += c;
-        ++i_;
+        // The characters up to the next one that means something here, in one piece.
+        std::size_t end = i_ + 1;
+        while (end < s_.size() && s_[end] != '"' && s_[end] != '\\' && s_[end] != '$' && s_[end] != '`') ++end;
+        w.text.append(s_.substr(i_, end - i_));
+        i_ = end;
       }
     }
   }
