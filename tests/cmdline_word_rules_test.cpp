@@ -196,6 +196,11 @@ TEST(WordRules, KeptApartGivesWhatAScanOfEveryArgumentGives) {
       std::copy_if(expected.begin(), expected.end(), std::back_inserter(expected_conflicts),
                    [](const auto& pair) { return pair.second == detail::Apart::Conflict; });
       EXPECT_EQ(conflicts, expected_conflicts) << "argument " << i;
+      // And asked of one pair at a time.
+      for (std::size_t j = 0; j <= c.args.size(); ++j) {
+        const bool given = std::any_of(expected.begin(), expected.end(), [&](const auto& p) { return p.first == j; });
+        EXPECT_EQ(apart.keeps_apart(i, j), given) << "arguments " << i << " and " << j;
+      }
     }
   };
 

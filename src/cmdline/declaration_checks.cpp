@@ -164,12 +164,8 @@ class Checker {
     const Arg& a = args[i];
     if (a.get_needs().empty()) return;
     const std::string id = quoted(a.id());
-    std::vector<std::size_t> apart;  // sorted, so that each need is looked up, not searched for
-    kept_apart.each(i, [&apart](std::size_t j, detail::Apart /*why*/) { apart.push_back(j); });
-    std::ranges::sort(apart);
     const auto kept_apart_from = [&](std::string_view other) {
-      const std::size_t o = others.first_with_id(other);
-      return o < args.size() && std::ranges::binary_search(apart, o);
+      return kept_apart.keeps_apart(i, others.first_with_id(other));
     };
     for (const std::string_view other : a.get_needs()) {
       const ArgGroup* group = command.get_group();

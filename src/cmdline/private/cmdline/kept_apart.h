@@ -118,6 +118,21 @@ class KeptApart {
     }
   }
 
+  /// Whether `j` is one of those each(i) gives: found from the two arguments, not by
+  /// going through them all (an argument that stands alone gives every other).
+  [[nodiscard]] bool keeps_apart(std::size_t i, std::size_t j) const {
+    if (j >= args_.size() || j == i) return false;
+    if (Shape::alone(args_[i]) || Shape::alone(args_[j])) return true;
+    // each(i) gives the first argument of each id it names, of each member's id.
+    const auto first_of_its_id = [&] { return index_of(Shape::id(args_[j])) == j; };
+    const auto names = [](const auto& ids, std::string_view id) {
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    if (names(Shape::conflicts(args_[j]), Shape::id(args_[i]))) return true;
+    if (names(Shape::conflicts(args_[i]), Shape::id(args_[j])) && first_of_its_id()) return true;
+    return !in_group_.empty() && in_group_[i] && in_group_[j] && first_of_its_id();
+  }
+
   /// Up to this many arguments the rule scans them rather than build the index.
   static constexpr std::size_t scan_below = 16;
 
