@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <quib/cmdline/escape.h>
 #include <quib/cmdline/value.h>
@@ -81,12 +82,23 @@ constexpr auto words_of_snapshot = [](const SnapCommand& sub, const auto& each) 
 };
 
 /// A command with what each word selects among its commands, looked up once per level, so
-/// that comparing a level costs its size whatever the number of siblings.
+/// that comparing a level costs its size whatever the number of siblings; and the first of
+/// its positionals of each value type, in order, for the same reason (the first positional
+/// that takes a word is the first of these that does: one of a later positional's type
+/// stands before it).
 struct Level {
-  explicit Level(const SnapCommand& c) : command(c), words(c.subcommands, words_of_snapshot) {}
+  explicit Level(const SnapCommand& c) : command(c), words(c.subcommands, words_of_snapshot) {
+    for (const SnapArg& arg : c.args) {
+      if (arg.form != ArgForm::Positional) continue;
+      if (std::none_of(first_of_type.begin(), first_of_type.end(),
+                       [&](const SnapArg* seen) { return seen->type == arg.type; }))
+        first_of_type.push_back(&arg);
+    }
+  }
 
   const SnapCommand& command;
   cmdline::detail::WordIndex words;
+  std::vector<const SnapArg*> first_of_type;
 };
 
 /// Whether `word` selects a command of `c`: a declared one, or the built-in `help`.
@@ -99,12 +111,10 @@ bool selects_command(const Level& c, std::string_view word) {
 /// no command of it (the parser asks that first) and is not read as an option.
 const SnapArg* positional_taking(const Level& level, const std::string& word) {
   if (cmdline::detail::is_hyphen_word(word) || selects_command(level, word)) return nullptr;
-  const SnapCommand& c = level.command;
-  const auto it = std::find_if(c.args.begin(), c.args.end(), [&](const SnapArg& arg) {
-    return arg.form == ArgForm::Positional &&
-           cmdline::detail::convert(arg.type, word).fault == cmdline::detail::ConvertFault::None;
+  const auto it = std::find_if(level.first_of_type.begin(), level.first_of_type.end(), [&](const SnapArg* arg) {
+    return cmdline::detail::convert(arg->type, word).fault == cmdline::detail::ConvertFault::None;
   });
-  return it == c.args.end() ? nullptr : &*it;
+  return it == level.first_of_type.end() ? nullptr : *it;
 }
 
 std::string joined(const std::vector<std::string>& items) {
