@@ -33,13 +33,25 @@ std::string siblings(std::int64_t count, std::string_view prefix) {
   return text + "]}}";
 }
 
-/// A snapshot whose one command has `count` options, each conflicting with the next (the
-/// last with the first), the
-/// first four an exclusive group: the pairs kept apart grow with the arguments.
-std::string arguments(std::int64_t count) {
+/// How the arguments of `arguments` are kept apart.
+enum class Apart : std::uint8_t {
+  Ring,   ///< each conflicts with the next (the last with the first), the first four an exclusive group
+  Alone,  ///< every one stands alone
+  Group,  ///< all of them are one exclusive group
+};
+
+/// A snapshot whose one command has `count` flags, kept apart as `apart` says: the pairs
+/// kept apart grow with the arguments (for Alone and Group, with their square).
+std::string arguments(std::int64_t count, Apart apart = Apart::Ring) {
   std::string text = R"({"snapshot_format":1,"root":)" + opening("t") + R"({"word":"c",)";
   text += command_fields.substr(0, command_fields.find(R"("group")"));
-  text += R"("group":{"id":"g","members":["a0","a1","a2","a3"],"multiple":false,"required":false},"args":[)";
+  text += R"("group":{"id":"g","members":[)";
+  for (std::int64_t i = 0; i < (apart == Apart::Group ? count : apart == Apart::Ring ? 4 : 0); ++i) {
+    text += i > 0 ? R"(,"a)" : R"("a)";
+    text += std::to_string(i);
+    text += '"';
+  }
+  text += R"(],"multiple":false,"required":false},"args":[)";
   for (std::int64_t i = 0; i < count; ++i) {
     const std::string id = 'a' + std::to_string(i);
     if (i > 0) text += ',';
@@ -48,11 +60,16 @@ std::string arguments(std::int64_t count) {
     text += R"(","form":"flag","long":")";
     text += id;
     text += R"(","short":null,"value_name":"V","type":"flag","action":"set_true","required":false,"default":null,)"
-            R"("conflicts":["a)";
-    text += std::to_string((i + 1) % count);
-    text += R"("],"multiple_values":false,"trailing":false,"hidden":false,"help":"","long_help":""})";
+            R"("conflicts":[)";
+    if (apart == Apart::Ring) {
+      text += R"("a)";
+      text += std::to_string((i + 1) % count);
+      text += '"';
+    }
+    text += R"(],"multiple_values":false,"trailing":false,"hidden":false,"help":"","long_help":"",)";
+    text += apart == Apart::Alone ? R"("alone":true})" : R"("alone":false})";
   }
-  return text + "],\"subcommands\":[]}]}}";
+  return text + R"(],"subcommands":[]}]}})";
 }
 
 /// A snapshot of a chain of `levels` commands below the root.
@@ -99,6 +116,20 @@ void compat_arguments(benchmark::State& state) {
   compare_texts(state, text, text);
 }
 BENCHMARK(compat_arguments)->Apply(doublings)->Unit(benchmark::kMillisecond);
+
+// Every argument standing alone, or all in one exclusive group: the pairs they make are
+// asked of the sets that make them, never listed.
+void compat_arguments_alone(benchmark::State& state) {
+  const std::string text = arguments(state.range(0), Apart::Alone);
+  compare_texts(state, text, text);
+}
+BENCHMARK(compat_arguments_alone)->Apply(doublings)->Unit(benchmark::kMillisecond);
+
+void compat_arguments_grouped(benchmark::State& state) {
+  const std::string text = arguments(state.range(0), Apart::Group);
+  compare_texts(state, text, text);
+}
+BENCHMARK(compat_arguments_grouped)->Apply(doublings)->Unit(benchmark::kMillisecond);
 
 // Nesting up to the deepest a snapshot may hold (two levels per command).
 void compat_nesting(benchmark::State& state) {

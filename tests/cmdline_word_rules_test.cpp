@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <span>
@@ -186,7 +187,15 @@ TEST(WordRules, KeptApartGivesWhatAScanOfEveryArgumentGives) {
     for (std::size_t i = 0; i < c.args.size(); ++i) {
       Pairs got;
       apart.each(i, [&](std::size_t j, detail::Apart why) { got.emplace_back(j, why); });
-      EXPECT_EQ(got, scanned(c, i)) << "argument " << i;
+      const Pairs expected = scanned(c, i);
+      EXPECT_EQ(got, expected) << "argument " << i;
+      // Its conflicts alone: the same, but for those of the group and of standing alone.
+      Pairs conflicts;
+      apart.each_conflict(i, [&](std::size_t j, detail::Apart why) { conflicts.emplace_back(j, why); });
+      Pairs expected_conflicts;
+      std::copy_if(expected.begin(), expected.end(), std::back_inserter(expected_conflicts),
+                   [](const auto& pair) { return pair.second == detail::Apart::Conflict; });
+      EXPECT_EQ(conflicts, expected_conflicts) << "argument " << i;
     }
   };
 

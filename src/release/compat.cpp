@@ -1,6 +1,7 @@
 #include "release/compat.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -492,40 +493,86 @@ class Comparer {
 
   /// What a command forbids a caller, whatever declares it, with its arguments named by
   /// `name`: the pairs that may not stand together (a conflict, declared on either side,
-  /// or two members of an exclusive group) and the sets of which one must be given (a
-  /// required group; a required argument alone).
+  /// two members of an exclusive group, or one that stands alone and any other) and the
+  /// sets of which one must be given (a required group; a required argument alone). Only
+  /// the conflicts are listed as pairs: those of the group and of standing alone are asked
+  /// of the sets that make them, as a group of m members makes m(m-1)/2 of them and an
+  /// argument that stands alone one with every other.
   struct Rules {
-    /// Each pair → what declares it: a conflict where one does, else the group, else one standing alone.
-    std::map<std::pair<std::string, std::string>, cmdline::detail::Apart> apart;
-    std::set<std::string> exclusive;  ///< an exclusive group's members
-    std::set<std::string> one_of;     ///< a required group's members
-    std::set<std::string> required;   ///< the arguments required alone
+    /// Each pair a conflict declares, the smaller name first.
+    std::set<std::pair<std::string, std::string>> conflicts;
+    std::set<std::string, std::less<>> names;    ///< every argument
+    std::set<std::string, std::less<>> alone;    ///< the arguments that stand alone
+    std::set<std::string, std::less<>> grouped;  ///< the arguments an exclusive group holds
+    std::set<std::string> exclusive;             ///< an exclusive group's members, as it lists them
+    std::set<std::string> one_of;                ///< a required group's members
+    std::set<std::string> required;              ///< the arguments required alone
+
+    /// Whether the two arguments of `pair` (two names, the smaller first) may not stand
+    /// together, whatever declares it.
+    [[nodiscard]] bool keeps_apart(const std::pair<std::string, std::string>& pair) const {
+      const auto& [x, y] = pair;
+      if (conflicts.contains(pair)) return true;
+      if (x == y || !names.contains(x) || !names.contains(y)) return false;
+      return alone.contains(x) || alone.contains(y) || (grouped.contains(x) && grouped.contains(y));
+    }
   };
 
   template <class Name>
   static Rules rules_of(const SnapCommand& c, const Name& name) {
     Rules out;
-    const auto keep_apart = [&](std::string x, std::string y, cmdline::detail::Apart why) {
-      if (x == y) return;
-      if (y < x) std::swap(x, y);
-      const auto [at, fresh] = out.apart.try_emplace({std::move(x), std::move(y)}, why);
-      if (!fresh && why < at->second) at->second = why;  // the enumerators go from the most telling
-    };
     // The pairs are the parser's own (kept_apart.h), read over the snapshot.
     const cmdline::detail::KeptApart<SnapCommand> kept_apart(c);
+    const std::set<std::string_view> members =
+        c.group && !c.group->multiple ? std::set<std::string_view>(c.group->members.begin(), c.group->members.end())
+                                      : std::set<std::string_view>{};
     for (std::size_t i = 0; i < c.args.size(); ++i) {
-      kept_apart.each(i, [&](std::size_t j, cmdline::detail::Apart why) {
-        keep_apart(name(c.args[i].id), name(c.args[j].id), why);
+      std::string self = name(c.args[i].id);
+      kept_apart.each_conflict(i, [&](std::size_t j, cmdline::detail::Apart /*why*/) {
+        std::string other = name(c.args[j].id);
+        if (other == self) return;
+        out.conflicts.insert(self < other ? std::pair(self, std::move(other)) : std::pair(std::move(other), self));
       });
-      if (c.args[i].required) out.required.insert(name(c.args[i].id));
+      if (c.args[i].alone) out.alone.insert(self);
+      if (c.args[i].required) out.required.insert(self);
+      if (members.contains(c.args[i].id)) out.grouped.insert(self);
+      out.names.insert(std::move(self));
     }
     if (c.group) {
-      std::set<std::string> members;
-      for (const std::string& m : c.group->members) members.insert(name(m));
-      if (!c.group->multiple && members.size() >= 2) out.exclusive = members;
-      if (c.group->required) out.one_of = std::move(members);
+      std::set<std::string> listed;
+      for (const std::string& m : c.group->members) listed.insert(name(m));
+      if (!c.group->multiple && listed.size() >= 2) out.exclusive = listed;
+      if (c.group->required) out.one_of = std::move(listed);
     }
     return out;
+  }
+
+  /// Whether two arguments that only the exclusive group of `own` keeps apart, both
+  /// `eligible`, may stand together by `other`'s rules: counted, not listed. Every
+  /// eligible one is an argument of `other` too (a name both grammars share).
+  template <class Eligible>
+  static bool group_pair_freed(const Rules& own, const Rules& other, const Eligible& eligible) {
+    // One that stands alone by `other` is kept apart from every argument there.
+    std::set<std::string_view> free;
+    for (const std::string& x : own.grouped) {
+      if (eligible(x) && !other.alone.contains(x)) free.insert(x);
+    }
+    const auto pairs = [](std::size_t k) { return k < 2 ? std::size_t{0} : k * (k - 1) / 2; };
+    const auto in_other_group = [&](std::string_view x) { return other.grouped.contains(x); };
+    std::size_t left =
+        pairs(free.size()) - pairs(static_cast<std::size_t>(std::count_if(free.begin(), free.end(), in_other_group)));
+    // Less the pairs a conflict keeps apart on either side, each once.
+    for (const auto& pair : own.conflicts) {
+      if (free.contains(pair.first) && free.contains(pair.second) &&
+          !(in_other_group(pair.first) && in_other_group(pair.second)))
+        --left;
+    }
+    for (const auto& pair : other.conflicts) {
+      if (free.contains(pair.first) && free.contains(pair.second) && !own.conflicts.contains(pair) &&
+          !(in_other_group(pair.first) && in_other_group(pair.second)))
+        --left;
+    }
+    return left > 0;
   }
 
   /// Whether every line that `rules` lets through gives one of `ids`.
@@ -579,33 +626,22 @@ class Comparer {
 
     // Two arguments an older call may have given together, now kept apart. No older
     // call gives a new argument: a pair with one is no narrowing, and the group's line
-    // would only repeat the argument's.
-    bool group_narrows = false;
-    for (const auto& [pair, why] : after.apart) {
-      // That an argument now stands alone is said once, with the argument.
-      if (before.apart.contains(pair) || why == cmdline::detail::Apart::Alone) continue;
-      const bool by_conflict = why == cmdline::detail::Apart::Conflict;
+    // would only repeat the argument's. That an argument stands alone (now or no longer)
+    // is said once, with the argument; what the group forbids, once for the group.
+    for (const auto& pair : after.conflicts) {
+      if (before.keeps_apart(pair)) continue;
       const bool fresh = is_new(pair.first) || is_new(pair.second);
-      if (by_conflict) {
-        add(fresh ? Step::Minor : Step::Major, Kind::Added, where,
-            "conflict added: " + name(pair.first) + " and " + name(pair.second) + " may not be given together");
-      } else {
-        group_narrows = group_narrows || !fresh;
-      }
+      add(fresh ? Step::Minor : Step::Major, Kind::Added, where,
+          "conflict added: " + name(pair.first) + " and " + name(pair.second) + " may not be given together");
     }
+    const bool group_narrows = group_pair_freed(after, before, [](const std::string& x) { return !is_new(x); });
     // Pairs kept apart before whose arguments both remain, now allowed together.
-    bool group_widens = false;
-    for (const auto& [pair, why] : before.apart) {
-      if (after.apart.contains(pair) || !kept(pair.first) || !kept(pair.second)) continue;
-      if (why == cmdline::detail::Apart::Alone) continue;  // said with the argument
-      const bool by_conflict = why == cmdline::detail::Apart::Conflict;
-      if (by_conflict) {
-        add(Step::Minor, Kind::Removed, where,
-            "conflict removed: " + name(pair.first) + " and " + name(pair.second) + " may be given together");
-      } else {
-        group_widens = true;
-      }
+    for (const auto& pair : before.conflicts) {
+      if (after.keeps_apart(pair) || !kept(pair.first) || !kept(pair.second)) continue;
+      add(Step::Minor, Kind::Removed, where,
+          "conflict removed: " + name(pair.first) + " and " + name(pair.second) + " may be given together");
     }
+    const bool group_widens = group_pair_freed(before, after, kept);
 
     const std::size_t lines = changes.size();
     // A set of which one must be given is no narrowing where every older call gave one

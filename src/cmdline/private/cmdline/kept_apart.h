@@ -76,33 +76,44 @@ class KeptApart {
   /// argument give none.
   template <class Each>
   void each(std::size_t i, const Each& each) const {
+    each_conflict(i, each);
     const std::size_t n = args_.size();
-    const auto& arg = args_[i];
     const auto give = [&](std::size_t j, Apart why) {
       if (j < n && j != i) each(j, why);
     };
-    const bool indexed = n > scan_below;
-    for (const auto& id : Shape::conflicts(arg)) give(index_of(id), Apart::Conflict);
-    const std::string_view self = Shape::id(arg);
-    if (indexed) {
-      for (auto at = lower(named_by_, self); at != named_by_.end() && at->first == self; ++at)
-        give(at->second, Apart::Conflict);
-    } else {
-      for (std::size_t j = 0; j < n; ++j) {
-        const auto& named = Shape::conflicts(args_[j]);
-        if (std::find(named.begin(), named.end(), self) != named.end()) give(j, Apart::Conflict);
-      }
-    }
     if (!in_group_.empty() && in_group_[i]) {
       for (const auto& id : members_) give(index_of(id), Apart::Group);
     }
-    if (Shape::alone(arg)) {
+    if (Shape::alone(args_[i])) {
       for (std::size_t j = 0; j < n; ++j) give(j, Apart::Alone);
-    } else if (indexed) {
+    } else if (n > scan_below) {
       for (const std::size_t j : alone_) give(j, Apart::Alone);
     } else {
       for (std::size_t j = 0; j < n; ++j) {
         if (Shape::alone(args_[j])) give(j, Apart::Alone);
+      }
+    }
+  }
+
+  /// The first of those: the arguments `i` conflicts with, then those that conflict with
+  /// it. For a caller that says what a group and standing alone forbid once, not once per
+  /// pair (a group of m members makes m(m-1)/2 pairs, an argument that stands alone one
+  /// with every other).
+  template <class Each>
+  void each_conflict(std::size_t i, const Each& each) const {
+    const std::size_t n = args_.size();
+    const auto& arg = args_[i];
+    const auto give = [&](std::size_t j) {
+      if (j < n && j != i) each(j, Apart::Conflict);
+    };
+    for (const auto& id : Shape::conflicts(arg)) give(index_of(id));
+    const std::string_view self = Shape::id(arg);
+    if (n > scan_below) {
+      for (auto at = lower(named_by_, self); at != named_by_.end() && at->first == self; ++at) give(at->second);
+    } else {
+      for (std::size_t j = 0; j < n; ++j) {
+        const auto& named = Shape::conflicts(args_[j]);
+        if (std::find(named.begin(), named.end(), self) != named.end()) give(j);
       }
     }
   }
