@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,20 +39,39 @@ namespace detail {
 
 namespace {
 
-void collect(const Command& command, std::vector<const Command*>& levels, std::vector<std::string_view>& words,
-             std::vector<Tool>& out) {
-  levels.push_back(&command);
+/// Walks the commands of the tree below `command` as tools_of lists its tools:
+/// `enter(c)` before the commands below a command that has some, `leave(c)` after them,
+/// `tool(c)` for each command that has none; `words` holds the command words to each.
+/// Hidden commands and what is below them are no tools.
+template <class Enter, class Leave, class OnTool>
+void walk_tools(const Command& command, std::vector<std::string_view>& words, const Enter& enter, const Leave& leave,
+                const OnTool& tool) {
   if (command.get_subcommands().empty()) {
-    out.push_back({levels, words, tool_name(words)});
-  } else {
-    for (const Command& sub : command.get_subcommands()) {
-      if (sub.is_hidden()) continue;
-      words.push_back(sub.name());
-      collect(sub, levels, words, out);
-      words.pop_back();
-    }
+    tool(command);
+    return;
   }
-  levels.pop_back();
+  enter(command);
+  for (const Command& sub : command.get_subcommands()) {
+    if (sub.is_hidden()) continue;
+    words.push_back(sub.name());
+    walk_tools(sub, words, enter, leave, tool);
+    words.pop_back();
+  }
+  leave(command);
+}
+
+/// Whether `arg` of a command a tool reaches is one of its properties: a positional of a
+/// command above would stand before the next command word, which a call cannot place;
+/// only options and flags reach down. `own`: the command is the tool's own.
+bool reaches_tool(const Arg& arg, bool own) noexcept { return is_property(arg) && (own || !arg.is_positional()); }
+
+std::string path_of(const Command& root, std::span<const std::string_view> words) {
+  std::string path(root.name());
+  for (const std::string_view word : words) {
+    path += ' ';
+    path += word;
+  }
+  return path;
 }
 
 char lower(char c) noexcept { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -62,7 +82,13 @@ std::vector<Tool> tools_of(const Command& root) {
   std::vector<Tool> out;
   std::vector<const Command*> levels;
   std::vector<std::string_view> words;
-  collect(root, levels, words, out);
+  walk_tools(
+      root, words, [&](const Command& c) { levels.push_back(&c); }, [&](const Command& /*c*/) { levels.pop_back(); },
+      [&](const Command& c) {
+        levels.push_back(&c);
+        out.push_back({levels, words, tool_name(words)});
+        levels.pop_back();
+      });
   if (root.get_subcommands().empty()) out.front().name = root.name();
   return out;
 }
@@ -72,22 +98,13 @@ std::vector<Property> properties_of(const Tool& tool) {
   for (std::size_t level = 0; level < tool.levels.size(); ++level) {
     const bool own = level + 1 == tool.levels.size();
     for (const Arg& arg : tool.levels[level]->get_args()) {
-      // A positional of a command above would stand before the next command word, which
-      // a call cannot place; only options and flags reach down.
-      if (is_property(arg) && (own || !arg.is_positional())) out.push_back({&arg, level});
+      if (reaches_tool(arg, own)) out.push_back({&arg, level});
     }
   }
   return out;
 }
 
-std::string tool_path(const Command& root, const Tool& tool) {
-  std::string path(root.name());
-  for (const std::string_view word : tool.words) {
-    path += ' ';
-    path += word;
-  }
-  return path;
-}
+std::string tool_path(const Command& root, const Tool& tool) { return path_of(root, tool.words); }
 
 bool is_allowed_tool_name(std::string_view name) noexcept {
   constexpr std::size_t longest = 128;
@@ -99,31 +116,55 @@ bool is_allowed_tool_name(std::string_view name) noexcept {
 
 void append_tool_name_faults(const Command& root, std::vector<DeclarationFault>& faults) {
   std::map<std::string, std::string, std::less<>> first;  // a tool name, and the command that has it
-  for (const Tool& tool : tools_of(root)) {
-    const std::string path = tool_path(root, tool);
-    if (!is_allowed_tool_name(tool.name)) {
+  // Properties are named by their ids alone, so one reached from a command above must
+  // not share its id with one of the tool's own: each property is said once for every
+  // property before it of its id at another level, which is to say at a level above it.
+  // Those are counted on the way down, once per command, not once for each tool below.
+  std::map<std::string_view, std::size_t> above;  // the ids reached from the commands above, counted
+  std::vector<std::string_view> said;             // an id for each fault of the levels above, in order
+  std::vector<std::size_t> said_before;           // said's size as each level above was entered
+  const auto each_fault = [&](const Command& c, bool own, const auto& each) {
+    for (const Arg& arg : c.get_args()) {
+      if (!reaches_tool(arg, own)) continue;
+      const auto it = above.find(arg.id());
+      for (std::size_t k = it == above.end() ? 0 : it->second; k > 0; --k) each(arg.id());
+    }
+  };
+  const auto enter = [&](const Command& c) {
+    said_before.push_back(said.size());
+    each_fault(c, false, [&](std::string_view id) { said.push_back(id); });
+    for (const Arg& arg : c.get_args()) {
+      if (reaches_tool(arg, false)) ++above[arg.id()];
+    }
+  };
+  const auto leave = [&](const Command& c) {
+    for (const Arg& arg : c.get_args()) {
+      if (!reaches_tool(arg, false)) continue;
+      if (const auto it = above.find(arg.id()); --it->second == 0) above.erase(it);
+    }
+    said.resize(said_before.back());
+    said_before.pop_back();
+  };
+  std::vector<std::string_view> words;
+  const auto tool = [&](const Command& c) {
+    const std::string path = path_of(root, words);
+    const std::string name = words.empty() ? std::string(root.name()) : tool_name(words);
+    if (!is_allowed_tool_name(name)) {
       std::string what = "the tool name '";
-      append_lossy(what, tool.name);
+      append_lossy(what, name);
       what += "' is not one the protocol allows (1 to 128 of A-Z, a-z, 0-9, '_', '-', '.')";
       faults.push_back({path, std::move(what)});
-      continue;
+      return;
     }
-    const auto [at, added] = first.emplace(tool.name, path);
-    if (!added) faults.push_back({path, "the tool name '" + tool.name + "' is that of '" + at->second + "' too"});
-    // Properties are named by their ids alone, so one reached from a command above must
-    // not share its id with one of the tool's own.
-    // Each property is said once for every earlier one of its id at another level: the
-    // earlier ones of its id, less those of its own level, counted as they come.
-    std::map<std::string_view, std::size_t> of_id;
-    std::map<std::pair<std::string_view, std::size_t>, std::size_t> of_id_at_level;
-    for (const Property& property : properties_of(tool)) {
-      const std::string_view id = property.arg->id();
-      const std::size_t elsewhere = of_id[id]++ - of_id_at_level[{id, property.level}]++;
-      for (std::size_t k = 0; k < elsewhere; ++k) {
-        faults.push_back({path, "the tool property '" + std::string(id) + "' is declared by a command above it too"});
-      }
-    }
-  }
+    const auto [at, added] = first.emplace(name, path);
+    if (!added) faults.push_back({path, "the tool name '" + name + "' is that of '" + at->second + "' too"});
+    const auto say = [&](std::string_view id) {
+      faults.push_back({path, "the tool property '" + std::string(id) + "' is declared by a command above it too"});
+    };
+    for (const std::string_view id : said) say(id);
+    each_fault(c, true, say);
+  };
+  walk_tools(root, words, enter, leave, tool);
 }
 
 std::string folded_name(std::string_view name) {
