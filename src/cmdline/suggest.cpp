@@ -18,7 +18,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) noexcept {
 
 }  // namespace
 
-std::size_t edit_distance(std::string_view a, std::string_view b) {
+std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t limit) {
   // Three rows of the table: the one two back (for a swap), the last, the one being made.
   // The words a command line offers are short, and their rows fit on the stack.
   constexpr std::size_t on_stack = 32;
@@ -43,6 +43,11 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
         cur[j] = std::min(cur[j], before[j - 2] + 1);
       }
     }
+    // Once two rows in a row are past the limit, every later cell is too: each is one edit
+    // more than a cell of the row above, or of the row two above for a swap, or no less
+    // than the cell diagonally above.
+    const std::size_t least = *std::min_element(cur, cur + width);
+    if (least > limit && std::min(least, *std::min_element(prev, prev + width)) > limit - 1) return limit + 1;
     std::swap(before, prev);
     std::swap(prev, cur);
   }
@@ -56,7 +61,7 @@ std::size_t closeness(std::string_view typed, std::string_view candidate) {
   const std::size_t gap =
       typed.size() > candidate.size() ? typed.size() - candidate.size() : candidate.size() - typed.size();
   if (gap > 2) return no_suggestion;  // the distance is at least the gap; skips long words cheaply
-  const std::size_t d = edit_distance(typed, candidate);
+  const std::size_t d = edit_distance(typed, candidate, 2);
   return d <= 2 && 2 * d < candidate.size() ? d : no_suggestion;
 }
 
