@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/suggest.h"
 #include "cmdline/utf8.h"
 #include "cmdline_test_grammar.h"
 
@@ -291,6 +292,29 @@ TEST(Parse, SuggestionsNameOnlyVisibleCloseWords) {
       EXPECT_EQ(message.find("tip:"), std::string::npos) << message;
     } else {
       EXPECT_NE(message.find(row.tip), std::string::npos) << message;
+    }
+  }
+}
+
+// With a limit, the distance stops once no cell can come back under it: up to the limit
+// the answer is the distance itself, past it some number above the limit. Every pair of
+// words of up to four letters over "abA" (a case pair and a letter to swap with).
+TEST(Parse, AnEditDistanceWithALimitAgreesWithTheWholeTable) {
+  std::vector<std::string> words{""};
+  for (std::size_t from = 0; words[from].size() < 4; ++from) {
+    for (const char c : std::string_view("abA")) words.push_back(words[from] + c);
+  }
+  for (const std::string& a : words) {
+    for (const std::string& b : words) {
+      const std::size_t whole = quib::cmdline::detail::edit_distance(a, b);
+      for (std::size_t limit = 0; limit <= 4; ++limit) {
+        const std::size_t bounded = quib::cmdline::detail::edit_distance(a, b, limit);
+        if (whole <= limit) {
+          EXPECT_EQ(bounded, whole) << "'" << a << "' '" << b << "' within " << limit;
+        } else {
+          EXPECT_GT(bounded, limit) << "'" << a << "' '" << b << "' within " << limit;
+        }
+      }
     }
   }
 }

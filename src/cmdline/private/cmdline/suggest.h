@@ -11,8 +11,11 @@ namespace quib::cmdline::detail {
 /// What closeness gives a candidate too far to be worth suggesting.
 inline constexpr std::size_t no_suggestion = static_cast<std::size_t>(-1);
 
-/// Edit distance that counts a swap of two neighbours as one edit, ignoring ASCII case.
-[[nodiscard]] std::size_t edit_distance(std::string_view a, std::string_view b);
+/// Edit distance that counts a swap of two neighbours as one edit, ignoring ASCII case;
+/// past `limit`, some number above it (the search stops once no cell can come back under
+/// it), as a caller that wants close words only asks.
+[[nodiscard]] std::size_t edit_distance(std::string_view a, std::string_view b,
+                                        std::size_t limit = static_cast<std::size_t>(-1) - 1);
 
 /// How close `candidate` is to what was typed (lower is closer), or no_suggestion when it
 /// is too far to be worth suggesting. Short words need closer matches, so that "x" does
