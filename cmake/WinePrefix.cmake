@@ -13,8 +13,8 @@
 # has ended, some seconds after the test's own program has (engine_fuzz_replay: 7 s for
 # half a second's work). A server already up for the build's prefix is stopped first
 # (a second one would not start: `wineserver -p` exits with 2). The server ends 30 s
-# after its last program, or when the fixture's last test, wine_prefix_end, stops it. The boot's output goes to a log beside
-# the prefix, printed when the boot fails.
+# after its last program, or when the fixture's last test, wine_prefix_end, stops it.
+# The boot's output goes to a log beside the prefix, printed when the boot fails.
 find_program(QUIB_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 add_test(NAME wine_prefix
          COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIB_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
